@@ -1,0 +1,63 @@
+#include "main_form.h"
+#include "platform/administrator.h"
+#include "platform/dialogs.h"
+#include "platform/display.h"
+#include "platform/registry.h"
+#include "platform/single_instance.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* MutexName = "YuunfhzJuiMfxDnc";
+
+bool hasArgument(int argc, char** argv, const char* wanted)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], wanted) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (hasArgument(argc, argv, "--version")) {
+        std::printf("corvala %s\n", CORVALA_VERSION);
+        return 0;
+    }
+    const bool exitWhenIdle = hasArgument(argc, argv, "--exit-when-idle");
+
+    // A second copy ends at once, showing nothing; the running copy is left alone.
+    const corvala::SingleInstanceLock instance(MutexName);
+    if (instance.alreadyRunning())
+        return 0;
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("corvala"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Orvendale Training"));
+    QApplication::setApplicationVersion(QStringLiteral(CORVALA_VERSION));
+
+    corvala::MessageBoxDialogs dialogs;
+    corvala::DesktopDisplaySettings display;
+    corvala::SystemdPower power;
+    corvala::TForm1 mainForm({dialogs, display, power, &corvala::IsAdministrator,
+                              std::filesystem::current_path(), corvala::Registry::defaultLocation()});
+    if (mainForm.StartupFailed())
+        return 1;
+    dialogs.setOwner(&mainForm);
+
+    mainForm.show();
+    if (exitWhenIdle)
+        QTimer::singleShot(0, &mainForm, [&mainForm] {
+            QCoreApplication::processEvents();
+            mainForm.SendCloseRequest();
+        });
+    return QApplication::exec();
+}

@@ -1,0 +1,45 @@
+#include "shell_config.h"
+
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+
+namespace corvala {
+
+void ReadProgramIdentity(const std::filesystem::path& programFolder, TShellConfig& config)
+{
+    const std::string installIni = (programFolder / "install.ini").string();
+    if (paths::exists(installIni)) {
+        const IniFile install(installIni);
+        config.ProgramName = install.readString("Main", "Program Name", DefaultProgramName);
+        config.RegistryKey = install.readString("Main", "DatabaseKey", DefaultRegistryKey);
+        return;
+    }
+    const IniFile app((programFolder / "app.ini").string());
+    config.ProgramName = app.readString("Main", "AppName", DefaultProgramName);
+    config.RegistryKey = "Software\\" + config.ProgramName + "\\Lumora";
+}
+
+std::string WithTrailingBackslash(const std::string& folder)
+{
+    return paths::endsWithSeparator(folder) ? folder : folder + "\\";
+}
+
+void ReadInstallationFolders(const RegistryKey& key, TShellConfig& config)
+{
+    config.MovieDir = key.readString("MovieDir");
+    config.DatabaseDir = WithTrailingBackslash(key.readString("DatabaseDir"));
+    config.TempDir = key.readString("TempDir");
+    config.GraphicDir = key.readString("GraphicDir") + "\\";
+    config.ServerAddress = key.readString("ServerAddress");
+    config.ServerPort = key.readString("ServerPort");
+    config.ClipFileType = key.readString("ClipFileType");
+    config.SkinDir = key.readString("SkinDir");
+    config.HelpDir = key.readString("HelpDir") + "\\";
+}
+
+bool ReadSkipRegistration(const std::string& schemeFile)
+{
+    return paths::equalsIgnoreCase(IniFile(schemeFile).readString("Misc", "SkipRegistration", "false"), "true");
+}
+
+}  // namespace corvala

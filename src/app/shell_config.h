@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/registry.h"
+
+#include <filesystem>
+#include <string>
+
+namespace corvala {
+
+// The installation as start-up finds it; filled once and never reloaded (choosing another skin
+// may change SkinDir). Folder values carry their trailing separator and paths are joined by
+// plain concatenation, as the installation's authoring tools wrote them.
+struct TShellConfig {
+    std::string ProgramName;
+    std::string RegistryKey;
+    std::string MovieDir;
+    std::string DatabaseDir;
+    std::string TempDir;
+    std::string GraphicDir;
+    std::string ServerAddress;
+    std::string ServerPort;
+    std::string ClipFileType;
+    std::string SkinDir;
+    std::string HelpDir;
+    bool SkipRegistration = false;
+    bool IsAdministrator = false;
+
+    std::string skinFolder() const { return GraphicDir + SkinDir; }
+    std::string schemeFile() const { return skinFolder() + "scheme.ini"; }
+};
+
+inline constexpr const char* DefaultProgramName = "Tavrex\\Corvala";
+inline constexpr const char* DefaultRegistryKey = "Software\\Tavrex\\Corvala\\Lumora";
+
+// ProgramName and RegistryKey from install.ini in the folder, or from app.ini when there is no
+// install.ini; the defaults when a file or a key is missing.
+void ReadProgramIdentity(const std::filesystem::path& programFolder, TShellConfig& config);
+
+// The installation's folders from its registry key.
+void ReadInstallationFolders(const RegistryKey& key, TShellConfig& config);
+
+// The folder with a backslash appended unless it already ends in a separator.
+std::string WithTrailingBackslash(const std::string& folder);
+
+// Unattended mode: [Misc] SkipRegistration of the skin's scheme.ini equals "true" in any case.
+bool ReadSkipRegistration(const std::string& schemeFile);
+
+}  // namespace corvala

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvala {
+
+// What the main window knows about the run in progress.
+struct TShellSession {
+    std::optional<int> CurrentUserId;
+    std::string SelectedCourseId;
+    std::string CourseTestId;
+    std::optional<int> OpenCourseSessionId;
+    int CurrentPage = 1;
+    int CurrentButton = 1;
+
+    bool StartupFailed = true;
+    bool TestInProgress = false;
+    bool MovieBookmarksChanged = false;
+    bool CourseWasListed = false;
+    bool StudyGuidePrinting = false;
+    bool CertificatePrinting = false;
+    bool FirstActivationDone = false;
+
+    std::vector<std::string> CourseIdList;
+};
+
+}  // namespace corvala

@@ -1,0 +1,82 @@
+#include "demo_installation.h"
+
+#include "demo_skin.h"
+
+#include <fstream>
+
+namespace corvala::demo {
+
+namespace fs = std::filesystem;
+
+bool WriteTextFile(const fs::path& file, const std::string& text)
+{
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    return out && (out << text) && out.flush();
+}
+
+namespace {
+
+std::string folderValue(const fs::path& folder)
+{
+    return folder.string() + "/";
+}
+
+DemoResult writeInstallationFiles(const fs::path& root)
+{
+    const std::string install = "[Main]\r\n"
+                                "Program Name=Tavrex\\Corvala\r\n"
+                                "DatabaseKey=Software\\Tavrex\\Corvala\\Lumora\r\n";
+    const std::string registry = "[Software\\Tavrex\\Corvala\\Lumora]\r\n"
+                                 "DatabaseDir=" + folderValue(root / "data") + "\r\n"
+                                 "GraphicDir=" + (root / "skins").string() + "\r\n"
+                                 "SkinDir=" + std::string(DemoSkinName) + "\\\r\n"
+                                 "HelpDir=" + (root / "help").string() + "\r\n"
+                                 "MovieDir=" + folderValue(root / "movies") + "\r\n"
+                                 "TempDir=" + folderValue(root / "temp") + "\r\n"
+                                 "ClipFileType=avi\r\n";
+    if (!WriteTextFile(root / "install.ini", install) || !WriteTextFile(root / "registry.ini", registry))
+        return DemoResult::failure("cannot write the installation files in " + root.string());
+    std::error_code error;
+    for (const char* folder : {"data", "movies", "temp"})
+        fs::create_directories(root / folder, error);
+    if (error)
+        return DemoResult::failure("cannot create the folders of " + root.string() + ": " + error.message());
+    return {};
+}
+
+DemoResult writeHelp(const fs::path& root)
+{
+    const std::string page =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>Corvala help</title>\n"
+        "<style>body{font-family:Arial,Helvetica,sans-serif;margin:2em;max-width:40em;color:#222}"
+        "h1{color:#1d4f7a}</style></head>\n<body>\n<h1>Corvala help</h1>\n"
+        "<p>Sign in with your user name and password. The first person to use the player registers the "
+        "first user.</p>\n"
+        "<p>Choose one of the courses assigned to you from the course list. Each course plays its movies page "
+        "by page; watched lines are marked as done.</p>\n"
+        "<p>Take the course test open-book, or closed-book with a time limit of two minutes a question. A "
+        "test passes with 80 percent of the questions answered correctly.</p>\n"
+        "<p>To leave the player, use the exit button and confirm with Yes.</p>\n</body>\n</html>\n";
+    if (!WriteTextFile(root / "help" / "index.html", page))
+        return DemoResult::failure("cannot write the help page");
+    return {};
+}
+
+}  // namespace
+
+DemoResult WriteDemoInstallation(const fs::path& folder)
+{
+    std::error_code error;
+    const fs::path root = fs::absolute(folder, error);
+    if (error)
+        return DemoResult::failure("cannot use the folder " + folder.string());
+    for (const auto& step : {writeInstallationFiles, writeHelp}) {
+        if (const DemoResult result = step(root); !result.ok)
+            return result;
+    }
+    return WriteDemoSkin(root / "skins" / DemoSkinName);
+}
+
+}  // namespace corvala::demo

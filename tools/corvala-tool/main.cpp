@@ -1,0 +1,39 @@
+// corvala-tool: the command line of a Corvala installation's authors and administrators.
+#include "command.h"
+
+#include <cstdio>
+#include <cstring>
+#include <span>
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(corvala::tool::CommandArguments);
+};
+
+constexpr Command Commands[] = {
+    {"demo", "demo DIR                      write a complete demo installation into DIR", corvala::tool::runDemoCommand},
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: corvala-tool COMMAND [ARGUMENTS]\n\ncommands:\n");
+    for (const Command& command : Commands)
+        std::fprintf(stderr, "  %s\n", command.usage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+    for (const Command& command : Commands)
+        if (std::strcmp(argv[1], command.name) == 0)
+            return command.run(std::span<char* const>(argv + 2, static_cast<std::size_t>(argc - 2)));
+    std::fprintf(stderr, "corvala-tool: unknown command '%s'\n", argv[1]);
+    return usage();
+}
