@@ -1,0 +1,125 @@
+#include "app/exit_form.h"
+#include "app/main_form.h"
+#include "fake_dialogs.h"
+#include "temp_folder.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace corvala {
+namespace {
+
+using testing::FakeDialogs;
+using testing::FakeDisplay;
+using testing::FakePower;
+using testing::TempFolder;
+
+// An installation folder with its registry file and a skin, as the player finds one.
+struct Installation {
+    TempFolder folder;
+    FakeDialogs dialogs;
+    FakeDisplay display;
+    FakePower power;
+
+    explicit Installation(const std::string& skipRegistration = "false")
+    {
+        folder.write("install.ini", "[Main]\r\nDatabaseKey=Software\\Test\\Lumora\r\n");
+        folder.write("registry.ini", "[Software\\Test\\Lumora]\r\nDatabaseDir=" + (folder / "data").string() +
+                                         "\r\nGraphicDir=" + (folder / "skins").string() +
+                                         "\r\nSkinDir=Plain\\\r\nHelpDir=" + (folder / "help").string() + "\r\n");
+        folder.write("skins/Plain/scheme.ini", "[Misc]\r\nSkipRegistration=" + skipRegistration + "\r\n");
+        std::filesystem::create_directories(folder / "data");
+    }
+
+    ShellServices services()
+    {
+        return {dialogs, display, power, [] { return true; }, folder.path(), (folder / "registry.ini").string()};
+    }
+};
+
+TEST(MainForm, StartUpReadsTheInstallation)
+{
+    Installation installation;
+    TForm1 form(installation.services());
+    EXPECT_FALSE(form.StartupFailed());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Corvala"));
+    EXPECT_EQ(form.size(), QSize(640, 480));
+    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(form.Config().RegistryKey, "Software\\Test\\Lumora");
+    EXPECT_EQ(form.Config().DatabaseDir, (installation.folder / "data").string() + "\\");
+    EXPECT_FALSE(form.Config().SkipRegistration);
+    EXPECT_TRUE(form.Config().IsAdministrator);
+    EXPECT_TRUE(installation.dialogs.shown.empty());
+}
+
+TEST(MainForm, MissingRegistryKeyStopsStartUpWithItsMessage)
+{
+    Installation installation;
+    installation.folder.write("install.ini", "[Main]\r\nDatabaseKey=Software\\Elsewhere\r\n");
+    TForm1 form(installation.services());
+    EXPECT_TRUE(form.StartupFailed());
+    // Once from the start-up picture window, once from the main window.
+    const QString message = QStringLiteral("Registry entry not found for the home directory");
+    EXPECT_EQ(installation.dialogs.texts(), (QStringList{message, message}));
+}
+
+TEST(MainForm, DisplayThatCannotBeDeepenedStopsStartUp)
+{
+    Installation installation;
+    installation.display.now = {800, 600, 8, 60};
+    TForm1 form(installation.services());
+    EXPECT_TRUE(form.StartupFailed());
+}
+
+TEST(MainForm, UnattendedModeDeletesTheNineFilesWhateverTheirCase)
+{
+    Installation installation("True");
+    const char* deleted[] = {"ASSIGN.CDX", "assign.dbf", "Assign.fpt", "Users.cdx", "users.FPT",
+                             "USERS.dbf",  "TestSess.cdx", "TestSess.dbf", "testsess.fpt"};
+    const char* kept[] = {"Courses.dbf", "Courses.fpt", "gtest.dbf", "Glossary.dbf"};
+    for (const char* name : deleted)
+        installation.folder.write(std::string("data/") + name, "x");
+    for (const char* name : kept)
+        installation.folder.write(std::string("data/") + name, "x");
+
+    TForm1 form(installation.services());
+    EXPECT_FALSE(form.StartupFailed());
+    EXPECT_TRUE(form.Config().SkipRegistration);
+    for (const char* name : deleted)
+        EXPECT_FALSE(std::filesystem::exists(installation.folder / "data" / name)) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(std::filesystem::exists(installation.folder / "data" / name)) << name;
+}
+
+TEST(MainForm, ExitWithNoKeepsTheWindowAndYesClosesIt)
+{
+    Installation installation;
+    TForm1 form(installation.services());
+    form.show();
+    QCoreApplication::processEvents();
+
+    QTimer::singleShot(0, [&form] { form.ExitForm().btnNo->click(); });
+    form.RequestExit();
+    EXPECT_TRUE(form.isVisible());
+
+    QTimer::singleShot(0, [&form] { form.ExitForm().btnYes->click(); });
+    form.RequestExit();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(MainForm, ExitFormHasItsLayout)
+{
+    TExitForm exitForm;
+    EXPECT_EQ(exitForm.size(), QSize(326, 165));
+    EXPECT_EQ(exitForm.btnYes->geometry(), QRect(53, 107, 87, 37));
+    EXPECT_EQ(exitForm.btnNo->geometry(), QRect(177, 107, 87, 37));
+    EXPECT_TRUE(exitForm.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+}  // namespace
+}  // namespace corvala

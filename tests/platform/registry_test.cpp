@@ -1,0 +1,38 @@
+#include "platform/registry.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace corvala {
+namespace {
+
+using testing::TempFolder;
+
+TEST(Registry, KeysAreSectionsAndValuesAreStrings)
+{
+    TempFolder folder;
+    const auto file = folder.write("registry.ini",
+                                   "[Software\\Tavrex\\Corvala\\Lumora]\nDatabaseDir=C:\\Data\nSkinDir=Classic\\\n");
+    Registry registry(file.string());
+    EXPECT_FALSE(registry.openKey("Software\\Other"));
+    auto key = registry.openKey("\\software\\TAVREX\\Corvala\\Lumora");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->readString("databasedir"), "C:\\Data");
+    EXPECT_EQ(key->readString("HelpDir"), "");
+
+    ASSERT_TRUE(key->writeString("SkinDir", "Slate\\"));
+    EXPECT_EQ(Registry(file.string()).openKey("Software\\Tavrex\\Corvala\\Lumora")->readString("SkinDir"), "Slate\\");
+}
+
+TEST(Registry, LocationComesFromTheEnvironmentFirst)
+{
+    ::setenv("CORVALA_REGISTRY", "/somewhere/registry.ini", 1);
+    EXPECT_EQ(Registry::defaultLocation(), "/somewhere/registry.ini");
+    ::unsetenv("CORVALA_REGISTRY");
+    EXPECT_NE(Registry::defaultLocation(), "/somewhere/registry.ini");
+}
+
+}  // namespace
+}  // namespace corvala
