@@ -1,11 +1,13 @@
 #include "main_form.h"
 
+#include "app_icon.h"
 #include "display_check.h"
 #include "exit_form.h"
 #include "init_dialog.h"
 #include "platform/registry.h"
 #include "unattended.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -37,6 +39,7 @@ void TForm1::FormCreate()
     session_.FirstActivationDone = false;
 
     ReadProgramIdentity(services_.programFolder, config_);
+    QApplication::setWindowIcon(ApplicationIcon());
 
     const Registry registry(services_.registryFile);
     initDialog_ = std::make_unique<TInitDialog>(registry, config_.RegistryKey, services_.dialogs);
