@@ -1,0 +1,73 @@
+#include "image_button.h"
+
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+namespace corvala {
+
+namespace {
+
+QPixmap greyedOut(const QPixmap& image)
+{
+    QImage grey = image.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const int level = 128 + qGray(line[x]) / 2;
+            line[x] = qRgba(level, level, level, qAlpha(line[x]) / 2);
+        }
+    }
+    return QPixmap::fromImage(grey);
+}
+
+}  // namespace
+
+ImageButton::ImageButton(QWidget* parent, const QString& hint) : QAbstractButton(parent)
+{
+    setToolTip(hint);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void ImageButton::setImage(const QPixmap& image)
+{
+    image_ = image;
+    disabledImage_ = image.isNull() ? QPixmap() : greyedOut(image);
+    update();
+}
+
+QSize ImageButton::sizeHint() const
+{
+    return image_.isNull() ? QSize(80, 30) : image_.size();
+}
+
+void ImageButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const bool pressed = isDown();
+    if (image_.isNull()) {
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.setBrush(palette().color(pressed ? QPalette::Mid : QPalette::Button));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    } else if (!isEnabled()) {
+        painter.drawPixmap(0, 0, disabledImage_);
+    } else {
+        const int offset = pressed ? 1 : 0;
+        painter.drawPixmap(offset, offset, image_);
+        if (pressed) {
+            painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+            painter.fillRect(rect(), QColor(0, 0, 0, 40));
+        }
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+}  // namespace corvala

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+class QBuffer;
+class QMovie;
+
+namespace corvala {
+
+// Shows a GIF picture, single or animated: at its own size from the top-left corner, stretched
+// over the control, centred, or tiled. Pictures that cannot be decoded leave it empty.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { Normal, Stretch, Center, Tile };
+
+    explicit PictureBox(QWidget* parent = nullptr, Mode mode = Mode::Normal);
+    ~PictureBox() override;
+
+    void setMode(Mode mode);
+    // Loads the file; false (and empty) when it is not a picture.
+    bool loadFile(const QString& file);
+    // Shows a picture held in memory; false (and empty) when it is not a picture.
+    bool loadData(const QByteArray& data);
+    void clear();
+
+    bool isEmpty() const { return frame_.isNull(); }
+    QSize pictureSize() const { return frame_.size(); }
+    bool isAnimated() const;
+    // Frames per second factor of an animation, 100 = as authored.
+    void setSpeed(int percent);
+
+signals:
+    // Presses and drags on the picture; a window that is moved by its background listens here.
+    void mousePressed(QMouseEvent* event);
+    void mouseMoved(QMouseEvent* event);
+    void mouseReleased(QMouseEvent* event);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool startMovie(std::unique_ptr<QMovie> movie);
+
+    Mode mode_;
+    QByteArray data_;
+    std::unique_ptr<QBuffer> buffer_;
+    std::unique_ptr<QMovie> movie_;
+    QImage frame_;
+};
+
+}  // namespace corvala

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "skin_values.h"
+
+#include <QByteArray>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace corvala {
+
+// The screens whose background pictures the skin names; the screens draw them when entered.
+enum class SkinBackground {
+    MoviePage,
+    Login,
+    RegistrationAddUser,
+    RegistrationFirstUser,
+    Challenge,
+    CourseSelection,
+    TestTypeSelection,
+    Test,
+    ItemReview,
+    ItemReviewPost,
+    ExamAnalysis,
+    Genesis,
+    Bookmark,
+    ReportPopup,
+    Admin,
+    Count
+};
+
+// Every image button the skin dresses, in the order the loader reads their images.
+enum class SkinButton {
+    // The main window.
+    Login, AddUser, RegEnter, RegAdd, RegCancel, RegAdmin, SelectCourse, GenesisContinue,
+    Play, Pause, Stop, OpenBook, ClosedBook,
+    TestLeft, TestRight, ItemReview, Exhibit, Hint, Reference, TestReport, Main, MarkClosed, MarkOpen,
+    ReviewIncomplete, ReviewEnd, Review, PrintStudyGuide, PrintCertificate, BookmarkYes, BookmarkNo,
+    Directory, Test, Challenge, Glossary, Interact, AdminDone, AdminPrint,
+    AboutField, MinimizeField, ExitField, Help2, Minimize2, Close2,
+    // The other windows.
+    StepsClose, Steps, TryAgain, CoachMe, ReportReturn, GlossaryClose, ExitYes, ExitNo,
+    AboutLumoraClose, AboutClose, NoticeClose, BadLoginNo, MoviesDoneChallenges, MoviesDoneTest,
+    Count
+};
+
+// Pictures of windows, loaded into them at once.
+enum class SkinPicture {
+    MovieFrame, BadLogin, AboutLumora, About, Exit, Notice, MoviesDone, ChallengeIncorrect,
+    PleaseWait, PleaseWaitLogo, AboutSkin,
+    Count
+};
+
+// A picture key of the scheme: the file when it exists. A missing file leaves the window's
+// previous picture; a file that is not a picture leaves it empty.
+struct PictureFile {
+    QString file;
+};
+
+struct MoviePanelLook {
+    std::optional<QString> background;
+    std::optional<QString> buttonFilename;
+    std::optional<QString> arrowFilename;
+    QString fontName = QStringLiteral("Arial");
+    int fontSize = 11;
+    TColor currentColor = PlainColor(0, 0, 255);
+    TColor doneColor = PlainColor(128, 128, 128);
+    TColor notDoneColor = PlainColor(0, 0, 0);
+};
+
+struct MoviePositions {
+    QPoint largeGenesisFrame{242, 160};
+    QPoint largeGenesisMovie{250, 171};
+    QPoint largeMovieFrame{140, 42};
+    QPoint largeMovie{147, 53};
+    QPoint motionMovie{11, 12};
+};
+
+struct CourseListLook {
+    TColor color = PaletteColor(191, 191, 191);
+    TColor fontColor = PlainColor(255, 255, 255);
+    int fontSize = 12;
+    QString fontName = QStringLiteral("Times New Roman");
+};
+
+struct AboutTexts {
+    QString businessName;
+    QString copyrightMessage;
+    QString webAddress;
+    QString version = QStringLiteral("1");
+
+    // The second about entry is offered for a business of the skin's own, not for the maker.
+    bool showsSecondAbout() const;
+    QString secondAboutCaption() const { return QStringLiteral("About ") + businessName; }
+};
+
+struct AboutSkinLook {
+    bool linkVisible = false;
+    QString linkAddress = QStringLiteral("https://www.tavrex.example/");
+    QRect linkArea;
+};
+
+// Everything a skin's scheme.ini says, as far as the loader got. Values of steps the loader
+// did not reach keep their defaults, pictures and button images it did not reach are absent, so
+// applying a partly loaded skin changes exactly what was loaded.
+struct TSkin {
+    QString folder;  // ends in a separator
+    SkinColors colors;
+    MoviePanelLook moviePanel;
+    std::optional<QByteArray> correctPicture;
+    std::optional<QByteArray> incorrectPicture;
+    std::array<QString, static_cast<std::size_t>(SkinBackground::Count)> backgrounds;
+    std::array<std::optional<QPixmap>, static_cast<std::size_t>(SkinButton::Count)> buttons;
+    std::array<std::optional<PictureFile>, static_cast<std::size_t>(SkinPicture::Count)> pictures;
+    MoviePositions moviePositions;
+    int logoSpeed = 1;
+    CourseListLook courseList;
+    AboutTexts about;
+    AboutSkinLook aboutSkin;
+    QRect exitCords{570, 450, 45, 25};
+    QRect movieButtonCords{18, 378, 373, 95};
+
+    QString background(SkinBackground screen) const { return backgrounds[static_cast<std::size_t>(screen)]; }
+    QString backgroundFile(SkinBackground screen) const { return folder + background(screen); }
+    const std::optional<QPixmap>& button(SkinButton which) const { return buttons[static_cast<std::size_t>(which)]; }
+    const std::optional<PictureFile>& picture(SkinPicture which) const { return pictures[static_cast<std::size_t>(which)]; }
+};
+
+struct SkinLoadResult {
+    TSkin skin;
+    // Empty when the whole scheme was applied; otherwise why the loader stopped.
+    QString error;
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads graphicDir + skinDir + "scheme.ini" in the loader's order, stopping at the first button
+// image or rectangle it cannot use.
+SkinLoadResult LoadSkin(const std::string& graphicDir, const std::string& skinDir);
+
+// A button image: a Windows bitmap whose lower-left pixel colour is transparent. Null when
+// the file cannot be read as a bitmap.
+QPixmap LoadButtonImage(const QString& file);
+
+}  // namespace corvala
