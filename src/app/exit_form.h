@@ -1,32 +1,26 @@
 #pragma once
 
-#include <QDialog>
-
-class QLabel;
-class QPushButton;
+#include "skinned_window.h"
 
 namespace corvala {
 
-// The exit confirmation: a borderless, always-on-top, centred window asking whether the student
-// really wants to leave. exec() returns Accepted for Yes.
-class TExitForm : public QDialog {
+// The exit confirmation: asks whether the student really wants to leave. exec() returns
+// Accepted for Yes.
+class TExitForm : public SkinnedWindow {
     Q_OBJECT
 public:
     explicit TExitForm(QWidget* parent = nullptr);
 
+    void applySkin(const TSkin& skin);
     bool answeredYes() const { return answeredYes_; }
 
-    QLabel* GIFImage1;
-    QPushButton* btnYes;
-    QPushButton* btnNo;
+    ImageButton* btnYes;
+    ImageButton* btnNo;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void btnYesClick();
-    void btnNoClick();
-
     bool answeredYes_ = false;
 };
 

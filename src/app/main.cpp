@@ -48,9 +48,16 @@ int main(int argc, char** argv)
     corvala::DesktopDisplaySettings display;
     corvala::SystemdPower power;
     corvala::TForm1 mainForm({dialogs, display, power, &corvala::IsAdministrator,
-                              std::filesystem::current_path(), corvala::Registry::defaultLocation()});
+                              std::filesystem::current_path(), corvala::Registry::defaultLocation(), {}});
     if (mainForm.StartupFailed())
         return 1;
+    // The skin dresses every window before the main window is first shown; a skin that cannot
+    // be loaded ends the program.
+    const QString skinError = mainForm.LoadSkin(mainForm.Config().GraphicDir, mainForm.Config().SkinDir);
+    if (!skinError.isEmpty()) {
+        dialogs.showError(skinError, true, {});
+        return 1;
+    }
     dialogs.setOwner(&mainForm);
 
     mainForm.show();

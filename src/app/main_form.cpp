@@ -1,29 +1,80 @@
 #include "main_form.h"
 
+#include "about_forms.h"
 #include "app_icon.h"
+#include "bad_login.h"
 #include "display_check.h"
 #include "exit_form.h"
 #include "init_dialog.h"
+#include "movies_done.h"
+#include "notice_form.h"
+#include "please_wait.h"
+#include "platform/paths.h"
 #include "platform/registry.h"
 #include "unattended.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
-#include <QPainter>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 
 namespace corvala {
 
+namespace {
+
+// The background a screen shows again when another skin is loaded while it is current.
+std::optional<SkinBackground> RedrawnBackground(TScreenKind kind)
+{
+    switch (kind) {
+    case TScreenKind::skMoviePage: return SkinBackground::MoviePage;
+    case TScreenKind::skChallenge: return SkinBackground::Challenge;
+    case TScreenKind::skLogin: return SkinBackground::Login;
+    case TScreenKind::skCourseSelection: return SkinBackground::CourseSelection;
+    case TScreenKind::skTest: return SkinBackground::Test;
+    case TScreenKind::skTestTypeSelection: return SkinBackground::TestTypeSelection;
+    case TScreenKind::skItemReview: return SkinBackground::ItemReview;
+    case TScreenKind::skExamAnalysis: return SkinBackground::ExamAnalysis;
+    case TScreenKind::skBookmark: return SkinBackground::Bookmark;
+    case TScreenKind::skGenesis: return SkinBackground::Genesis;
+    case TScreenKind::skRegistration: return SkinBackground::RegistrationAddUser;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
 TForm1::TForm1(ShellServices services, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), services_(std::move(services)),
-      exitForm_(std::make_unique<TExitForm>(this))
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), Background(new PictureBox(this)),
+      services_(std::move(services))
 {
     setWindowTitle(QStringLiteral("Corvala"));
     setFixedSize(640, 480);
+    setAutoFillBackground(true);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    setFont(font);
+    Background->setGeometry(0, 0, 640, 480);
+    connect(Background, &PictureBox::mousePressed, this, &TForm1::BackgroundMouseDown);
+    connect(Background, &PictureBox::mouseMoved, this, &TForm1::BackgroundMouseMove);
+    connect(Background, &PictureBox::mouseReleased, this, &TForm1::BackgroundMouseUp);
+    createTitleFields();
+    createAboutPopup();
+
     FormCreate();
+
+    // The companion windows exist, hidden, for the whole run.
+    moviesDone_ = std::make_unique<TMoviesDone>(this);
+    exitForm_ = std::make_unique<TExitForm>(this);
+    badLogin_ = std::make_unique<TBadLogin>(this);
+    noticeForm_ = std::make_unique<TNoticeForm>(this);
+    aboutForm_ = std::make_unique<TAboutForm>(this);
+    aboutForm2_ = std::make_unique<TAboutForm2>(this);
+    pleaseWait_ = std::make_unique<TPleaseWait>(this);
+
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }
@@ -31,6 +82,40 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
 TForm1::~TForm1()
 {
     FormDestroy();
+}
+
+void TForm1::createTitleFields()
+{
+    const auto field = [this](const QRect& geometry, const QString& hint, const QString& caption) {
+        auto* button = new ImageButton(this, hint);
+        button->setGeometry(geometry);
+        button->setText(caption);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QAbstractButton::clicked, this, [this, button] { FieldClick(button); });
+        return button;
+    };
+    AboutField = field({580, 2, 17, 15}, QStringLiteral("Help"), QStringLiteral("?"));
+    MinimizeField = field({600, 2, 17, 15}, QStringLiteral("Minimize"), QStringLiteral("_"));
+    Exitfield = field({619, 2, 17, 15}, QStringLiteral("Close"), QStringLiteral("x"));
+    btnHelp2 = field({600, 0, 12, 11}, QStringLiteral("Help"), QStringLiteral("?"));
+    btnMinimize2 = field({613, 0, 12, 11}, QStringLiteral("Minimize"), QStringLiteral("_"));
+    btnClose2 = field({626, 0, 12, 11}, QStringLiteral("Close"), QStringLiteral("x"));
+    // The small title-bar buttons belong to the movie page.
+    for (ImageButton* button : {btnHelp2, btnMinimize2, btnClose2})
+        button->hide();
+}
+
+void TForm1::createAboutPopup()
+{
+    AboutPopup = new QMenu(this);
+    Help1 = AboutPopup->addAction(QStringLiteral("Help"), this, &TForm1::Help1Click);
+    SelectSkin1 = AboutPopup->addAction(QStringLiteral("Select Skin"));
+    SelectSkin1->setVisible(false);
+    AboutLumora1 = AboutPopup->addAction(QStringLiteral("About Tavrex Training"), this, &TForm1::AboutLumora1Click);
+    AboutSkin1 = AboutPopup->addAction(QStringLiteral("About Skin"));
+    AboutSkin1->setVisible(false);
+    About2 = AboutPopup->addAction(QStringLiteral("About"), this, &TForm1::About2Click);
+    About2->setVisible(false);
 }
 
 void TForm1::FormCreate()
@@ -73,6 +158,7 @@ void TForm1::FormCreate()
     session_.CurrentButton = 1;
     session_.TestInProgress = false;
     session_.MovieBookmarksChanged = false;
+    currentScreen_ = TScreenKind::skNone;
     incompleteItems_.Init();
 
     session_.StartupFailed = false;
@@ -99,11 +185,81 @@ void TForm1::FormDestroy()
     session_.CourseIdList.clear();
 }
 
-void TForm1::RequestExit()
+QString TForm1::LoadSkin(const std::string& graphicDir, const std::string& skinDir)
 {
-    exitForm_->exec();
-    if (exitForm_->answeredYes())
-        SendCloseRequest();
+    SkinLoadResult result = corvala::LoadSkin(graphicDir, skinDir);
+    skin_ = std::move(result.skin);
+    applySkin();
+    return result.error;
+}
+
+void TForm1::applySkin()
+{
+    const auto setImage = [](ImageButton* button, const std::optional<QPixmap>& image) {
+        if (image)
+            button->setImage(*image);
+    };
+    setImage(AboutField, skin_.button(SkinButton::AboutField));
+    setImage(MinimizeField, skin_.button(SkinButton::MinimizeField));
+    setImage(Exitfield, skin_.button(SkinButton::ExitField));
+    setImage(btnHelp2, skin_.button(SkinButton::Help2));
+    setImage(btnMinimize2, skin_.button(SkinButton::Minimize2));
+    setImage(btnClose2, skin_.button(SkinButton::Close2));
+
+    exitForm_->applySkin(skin_);
+    noticeForm_->applySkin(skin_);
+    badLogin_->applySkin(skin_);
+    aboutForm_->applySkin(skin_);
+    aboutForm2_->applySkin(skin_);
+    moviesDone_->applySkin(skin_);
+    pleaseWait_->applySkin(skin_);
+
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, ToQColor(skin_.colors.MediumColor));
+    setPalette(colors);
+
+    About2->setVisible(skin_.about.showsSecondAbout());
+    if (skin_.about.showsSecondAbout())
+        About2->setText(skin_.about.secondAboutCaption());
+
+    if (const auto background = RedrawnBackground(currentScreen_))
+        DrawBackground(*background);
+}
+
+void TForm1::DrawBackground(SkinBackground screen)
+{
+    if (!Background->loadFile(QString::fromStdString(paths::resolve(skin_.backgroundFile(screen).toStdString()).string())))
+        Background->clear();
+}
+
+void TForm1::ShowScreen(TScreenKind kind)
+{
+    moviesDone_->hide();
+    if (kind == TScreenKind::skExit) {
+        exitForm_->exec();
+        if (exitForm_->answeredYes())
+            SendCloseRequest();
+        return;
+    }
+    const TScreenKind previous = currentScreen_;
+    currentScreen_ = TScreenKind::skSwitching;
+    if (const auto leaving = screens_.find(previous); leaving != screens_.end())
+        leaving->second->Leave();
+    else if (previous == TScreenKind::skNone)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (const auto entering = screens_.find(kind); entering != screens_.end())
+        entering->second->Enter();
+}
+
+void TForm1::SendShowScreen(int screen)
+{
+    ShowScreen(static_cast<TScreenKind>(screen & 0xFF));
+}
+
+void TForm1::PostShowScreen(int screen)
+{
+    QMetaObject::invokeMethod(this, [this, screen] { SendShowScreen(screen); }, Qt::QueuedConnection);
 }
 
 void TForm1::SendCloseRequest()
@@ -115,6 +271,60 @@ void TForm1::SendCloseRequest()
 void TForm1::PostCloseRequest()
 {
     QMetaObject::invokeMethod(this, &TForm1::SendCloseRequest, Qt::QueuedConnection);
+}
+
+void TForm1::FieldClick(QObject* sender)
+{
+    if (sender == AboutField || sender == btnHelp2) {
+        // Below AboutField for both buttons, even while AboutField itself is hidden.
+        AboutPopup->popup(mapToGlobal(QPoint(AboutField->x(), AboutField->y() + AboutField->height())));
+    } else if (sender == Exitfield || sender == btnClose2) {
+        moviesDone_->hide();
+        ShowScreen(TScreenKind::skExit);
+    } else if (sender == MinimizeField || sender == btnMinimize2) {
+        showMinimized();
+    }
+}
+
+void TForm1::Help1Click()
+{
+    const QString page = QString::fromStdString(paths::resolve(config_.HelpDir + "index.html").string());
+    if (services_.openDocument)
+        services_.openDocument(page);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    QTimer::singleShot(2000, this, &QWidget::showMinimized);
+}
+
+void TForm1::AboutLumora1Click()
+{
+    aboutForm_->exec();
+}
+
+void TForm1::About2Click()
+{
+    aboutForm2_->exec();
+}
+
+void TForm1::BackgroundMouseDown(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    dragStart_ = event->position().toPoint();
+    setCursor(Qt::SizeAllCursor);
+}
+
+void TForm1::BackgroundMouseMove(QMouseEvent* event)
+{
+    if (!dragStart_)
+        return;
+    move(pos() + event->position().toPoint() - *dragStart_);
+}
+
+void TForm1::BackgroundMouseUp(QMouseEvent*)
+{
+    dragStart_.reset();
+    unsetCursor();
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -134,19 +344,13 @@ void TForm1::changeEvent(QEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // A close from the desktop (the window manager's close, Alt+F4) asks first like every exit.
+    // A close from the desktop (the window manager's close, Alt+F4) asks first, like the exit field.
     if (!closeAllowed_) {
         event->ignore();
-        QMetaObject::invokeMethod(this, &TForm1::RequestExit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { ShowScreen(TScreenKind::skExit); }, Qt::QueuedConnection);
         return;
     }
     QWidget::closeEvent(event);
-}
-
-void TForm1::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
 }
 
 }  // namespace corvala

@@ -1,22 +1,36 @@
 #pragma once
 
+#include "screen.h"
 #include "shell_config.h"
 #include "shell_services.h"
 #include "shell_session.h"
+#include "skins/skin.h"
 #include "store/utilities.h"
 
 #include <QWidget>
 
+#include <map>
 #include <memory>
+
+class QAction;
+class QMenu;
 
 namespace corvala {
 
+class ImageButton;
+class PictureBox;
+class TAboutForm;
+class TAboutForm2;
+class TBadLogin;
 class TExitForm;
 class TInitDialog;
+class TMoviesDone;
+class TNoticeForm;
+class TPleaseWait;
 
 // The player's main window: a borderless 640 × 480 window that owns the configuration, the state
-// of the run and every screen. Constructing it runs the start-up sequence (FormCreate);
-// destroying it after a completed start-up runs the end of the run (FormDestroy).
+// of the run, the companion windows and every screen. Constructing it runs the start-up sequence
+// (FormCreate); destroying it after a completed start-up runs the end of the run (FormDestroy).
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -25,22 +39,65 @@ public:
 
     bool StartupFailed() const { return session_.StartupFailed; }
     const TShellConfig& Config() const { return config_; }
+    TShellSession& Session() { return session_; }
     const TShellSession& Session() const { return session_; }
-    TExitForm& ExitForm() { return *exitForm_; }
-    bool HasInitDialog() const { return initDialog_ != nullptr; }
+    DialogService& Dialogs() { return services_.dialogs; }
 
-    // Exit confirmation: closes the main window when the student answers yes.
-    void RequestExit();
-    // The private close request: closes the window, ending the run. Send runs it now, post
-    // queues it behind the events already waiting.
+    // Reads the skin and dresses every window with it; the reason when the skin could not be
+    // loaded completely.
+    QString LoadSkin(const std::string& graphicDir, const std::string& skinDir);
+    const TSkin& Skin() const { return skin_; }
+    // Draws the screen's background picture from the skin.
+    void DrawBackground(SkinBackground screen);
+
+    TScreenKind CurrentScreen() const { return currentScreen_; }
+    void SetCurrentScreen(TScreenKind kind) { currentScreen_ = kind; }
+    // The one way to change screens: the leave routine of the current screen, then the enter
+    // routine of the new one. skExit asks for the exit confirmation instead.
+    void ShowScreen(TScreenKind kind);
+    // The private show-screen request; its low byte is the screen. Send runs it now, post queues it.
+    void SendShowScreen(int screen);
+    void PostShowScreen(int screen);
+
+    // The private close request: closes the window, ending the run.
     void SendCloseRequest();
     void PostCloseRequest();
+
+    void FieldClick(QObject* sender);
+    void Help1Click();
+    void AboutLumora1Click();
+    void About2Click();
+
+    TExitForm& ExitForm() { return *exitForm_; }
+    TNoticeForm& NoticeForm() { return *noticeForm_; }
+    TBadLogin& BadLogin() { return *badLogin_; }
+    TAboutForm& AboutForm() { return *aboutForm_; }
+    TAboutForm2& AboutForm2() { return *aboutForm2_; }
+    TPleaseWait& PleaseWait() { return *pleaseWait_; }
+    TMoviesDone& MoviesDone() { return *moviesDone_; }
+    bool HasInitDialog() const { return initDialog_ != nullptr; }
+
+    PictureBox* Background;
+    ImageButton* AboutField;
+    ImageButton* MinimizeField;
+    ImageButton* Exitfield;
+    ImageButton* btnHelp2;
+    ImageButton* btnMinimize2;
+    ImageButton* btnClose2;
+    QMenu* AboutPopup;
+    QAction* Help1;
+    QAction* SelectSkin1;
+    QAction* AboutLumora1;
+    QAction* AboutSkin1;
+    QAction* About2;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+
+    // Screens register their enter and leave routines here.
+    void RegisterScreen(TScreenKind kind, Screen& screen) { screens_[kind] = &screen; }
 
 private:
     void FormCreate();
@@ -48,12 +105,29 @@ private:
     void FormActivate();
     void FormDestroy();
 
+    void createTitleFields();
+    void createAboutPopup();
+    void applySkin();
+    void BackgroundMouseDown(QMouseEvent* event);
+    void BackgroundMouseMove(QMouseEvent* event);
+    void BackgroundMouseUp(QMouseEvent* event);
+
     ShellServices services_;
     TShellConfig config_;
     TShellSession session_;
+    TSkin skin_;
     ItemList incompleteItems_;
+    TScreenKind currentScreen_ = TScreenKind::skNone;
+    std::map<TScreenKind, Screen*> screens_;
     std::unique_ptr<TInitDialog> initDialog_;
+    std::unique_ptr<TMoviesDone> moviesDone_;
     std::unique_ptr<TExitForm> exitForm_;
+    std::unique_ptr<TBadLogin> badLogin_;
+    std::unique_ptr<TNoticeForm> noticeForm_;
+    std::unique_ptr<TAboutForm> aboutForm_;
+    std::unique_ptr<TAboutForm2> aboutForm2_;
+    std::unique_ptr<TPleaseWait> pleaseWait_;
+    std::optional<QPoint> dragStart_;
     bool closeAllowed_ = false;
 };
 

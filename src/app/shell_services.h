@@ -3,6 +3,8 @@
 #include "platform/dialogs.h"
 #include "platform/display.h"
 
+#include <QString>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,6 +21,9 @@ struct ShellServices {
     std::filesystem::path programFolder;
     // The registry file.
     std::string registryFile;
+    // The desktop's "open" action for a file or web address; the desktop's default handler when
+    // not set.
+    std::function<void(const QString&)> openDocument;
 };
 
 }  // namespace corvala

@@ -4,7 +4,6 @@
 #include "temp_folder.h"
 
 #include <QCoreApplication>
-#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -38,7 +37,7 @@ struct Installation {
 
     ShellServices services()
     {
-        return {dialogs, display, power, [] { return true; }, folder.path(), (folder / "registry.ini").string()};
+        return {dialogs, display, power, [] { return true; }, folder.path(), (folder / "registry.ini").string(), {}};
     }
 };
 
@@ -104,11 +103,11 @@ TEST(MainForm, ExitWithNoKeepsTheWindowAndYesClosesIt)
     QCoreApplication::processEvents();
 
     QTimer::singleShot(0, [&form] { form.ExitForm().btnNo->click(); });
-    form.RequestExit();
+    form.ShowScreen(TScreenKind::skExit);
     EXPECT_TRUE(form.isVisible());
 
     QTimer::singleShot(0, [&form] { form.ExitForm().btnYes->click(); });
-    form.RequestExit();
+    form.ShowScreen(TScreenKind::skExit);
     EXPECT_FALSE(form.isVisible());
 }
 

@@ -1,0 +1,86 @@
+#include "about_forms.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QUrl>
+
+namespace corvala {
+
+namespace {
+
+// A label that opens the maker's address when clicked.
+class LinkLabel : public QLabel {
+public:
+    explicit LinkLabel(QWidget* parent) : QLabel(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        QFont underlined = font();
+        underlined.setUnderline(true);
+        setFont(underlined);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { QDesktopServices::openUrl(QUrl(QString::fromLatin1(MakerWebAddress))); }
+};
+
+}  // namespace
+
+AboutWindowBase::AboutWindowBase(QWidget* parent)
+    : SkinnedWindow({326, 166}, parent), btnClose(addButton({156, 105, 152, 39}, tr("Close"))), Label1(new QLabel(this)),
+      Label2(new LinkLabel(this))
+{
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(btnClose, &QAbstractButton::clicked, this, &QDialog::accept);
+}
+
+QLabel* AboutWindowBase::addVersionLabel()
+{
+    auto* label = new QLabel(QStringLiteral("Version 1.0"), this);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // Right-aligned at x 258: the label ends there and grows to the left.
+    label->setGeometry(158, 86, 100, 16);
+    return label;
+}
+
+void AboutWindowBase::applyColors(const TSkin& skin)
+{
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, ToQColor(skin.colors.DarkColor));
+    setPalette(colors);
+}
+
+TAboutForm::TAboutForm(QWidget* parent) : AboutWindowBase(parent), lblVersion(addVersionLabel())
+{
+    setWindowTitle(QStringLiteral("About Lumora"));
+    Label1->setGeometry(148, 14, 165, 63);
+    Label1->setWordWrap(true);
+    Label1->setText(tr("Corvala training player by Tavrex."));
+    Label2->setGeometry(150, 50, 165, 16);
+    Label2->setText(QString::fromLatin1(MakerWebAddress));
+}
+
+void TAboutForm::applySkin(const TSkin& skin)
+{
+    applyColors(skin);
+    setSkinPicture(skin.picture(SkinPicture::AboutLumora));
+    setButtonImage(btnClose, skin.button(SkinButton::AboutLumoraClose));
+}
+
+TAboutForm2::TAboutForm2(QWidget* parent) : AboutWindowBase(parent), lblversion(addVersionLabel())
+{
+    Label1->setGeometry(148, 14, 165, 85);
+    Label1->setWordWrap(true);
+    Label2->setGeometry(150, 50, 150, 13);
+}
+
+void TAboutForm2::applySkin(const TSkin& skin)
+{
+    applyColors(skin);
+    setSkinPicture(skin.picture(SkinPicture::About));
+    setButtonImage(btnClose, skin.button(SkinButton::AboutClose));
+    Label1->setText(skin.about.copyrightMessage);
+    Label2->setText(skin.about.webAddress);
+    lblversion->setText(QStringLiteral("Version ") + skin.about.version);
+}
+
+}  // namespace corvala

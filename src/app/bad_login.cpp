@@ -1,0 +1,28 @@
+#include "bad_login.h"
+
+#include <QKeyEvent>
+
+namespace corvala {
+
+TBadLogin::TBadLogin(QWidget* parent) : SkinnedWindow({326, 166}, parent), btnNo(addButton({151, 104, 154, 40}, tr("OK")))
+{
+    GIFImage1->setGeometry(0, 0, 326, 165);
+    connect(btnNo, &QAbstractButton::clicked, this, &QDialog::accept);
+}
+
+void TBadLogin::applySkin(const TSkin& skin)
+{
+    setSkinPicture(skin.picture(SkinPicture::BadLogin));
+    setButtonImage(btnNo, skin.button(SkinButton::BadLoginNo));
+}
+
+void TBadLogin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    SkinnedWindow::keyPressEvent(event);
+}
+
+}  // namespace corvala

@@ -1,0 +1,27 @@
+#include "movies_done.h"
+
+namespace corvala {
+
+TMoviesDone::TMoviesDone(QWidget* parent)
+    : SkinnedWindow({326, 249}, parent), button1(addButton({26, 78, 60, 62}, tr("Challenges"))),
+      Button2(addButton({26, 159, 60, 62}, tr("Test")))
+{
+    setWindowTitle(QStringLiteral("Training Complete"));
+    setModal(false);
+    const auto closeThen = [this](const std::function<void()>& action) {
+        hide();
+        if (action)
+            action();
+    };
+    connect(button1, &QAbstractButton::clicked, this, [this, closeThen] { closeThen(OnChallenges); });
+    connect(Button2, &QAbstractButton::clicked, this, [this, closeThen] { closeThen(OnTest); });
+}
+
+void TMoviesDone::applySkin(const TSkin& skin)
+{
+    setSkinPicture(skin.picture(SkinPicture::MoviesDone));
+    setButtonImage(button1, skin.button(SkinButton::MoviesDoneChallenges));
+    setButtonImage(Button2, skin.button(SkinButton::MoviesDoneTest));
+}
+
+}  // namespace corvala

@@ -1,0 +1,33 @@
+#include "notice_form.h"
+
+#include <QLabel>
+
+namespace corvala {
+
+TNoticeForm::TNoticeForm(QWidget* parent)
+    : SkinnedWindow({326, 166}, parent), btnNo(addButton({151, 106, 154, 40}, tr("Close"))), Label1(new QLabel(this))
+{
+    Label1->setGeometry(16, 8, 295, 93);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    Label1->setAttribute(Qt::WA_TranslucentBackground);
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(29);
+    Label1->setFont(font);
+    Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    connect(btnNo, &QAbstractButton::clicked, this, &QDialog::accept);
+}
+
+void TNoticeForm::applySkin(const TSkin& skin)
+{
+    setSkinPicture(skin.picture(SkinPicture::Notice));
+    setButtonImage(btnNo, skin.button(SkinButton::NoticeClose));
+}
+
+void TNoticeForm::ShowNotice(const QString& text)
+{
+    Label1->setText(text);
+    exec();
+}
+
+}  // namespace corvala

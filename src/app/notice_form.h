@@ -1,0 +1,23 @@
+#pragma once
+
+#include "skinned_window.h"
+
+class QLabel;
+
+namespace corvala {
+
+// The skinned message box: one picture, one message, one close button.
+class TNoticeForm : public SkinnedWindow {
+    Q_OBJECT
+public:
+    explicit TNoticeForm(QWidget* parent = nullptr);
+
+    void applySkin(const TSkin& skin);
+    // Shows the message modally; returns when the window closes.
+    void ShowNotice(const QString& text);
+
+    ImageButton* btnNo;
+    QLabel* Label1;
+};
+
+}  // namespace corvala

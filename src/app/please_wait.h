@@ -1,0 +1,24 @@
+#pragma once
+
+#include "skinned_window.h"
+
+class QLabel;
+
+namespace corvala {
+
+// "Loading Training Information Please Wait..": a picture, an animated logo and the message.
+class TPleaseWait : public SkinnedWindow {
+    Q_OBJECT
+public:
+    explicit TPleaseWait(QWidget* parent = nullptr);
+    void applySkin(const TSkin& skin);
+
+    PictureBox* Background;
+    PictureBox* Spin;
+    QLabel* lblMessage;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+}  // namespace corvala
