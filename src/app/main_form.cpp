@@ -3,12 +3,19 @@
 #include "about_forms.h"
 #include "app_icon.h"
 #include "bad_login.h"
+#include "course_selection_screen.h"
 #include "display_check.h"
 #include "exit_form.h"
 #include "init_dialog.h"
+#include "login_screen.h"
 #include "movies_done.h"
 #include "notice_form.h"
 #include "please_wait.h"
+#include "registration_screen.h"
+#include "store/engine_context.h"
+#include "store/t_assignment.h"
+#include "store/t_courses.h"
+#include "store/t_user.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "unattended.h"
@@ -74,6 +81,8 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
     aboutForm_ = std::make_unique<TAboutForm>(this);
     aboutForm2_ = std::make_unique<TAboutForm2>(this);
     pleaseWait_ = std::make_unique<TPleaseWait>(this);
+    if (!session_.StartupFailed)
+        createScreens();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
@@ -82,6 +91,52 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
 TForm1::~TForm1()
 {
     FormDestroy();
+}
+
+void TForm1::createScreens()
+{
+    loginScreen_ = std::make_unique<LoginScreen>(*this);
+    registrationScreen_ = std::make_unique<RegistrationScreen>(*this);
+    courseSelectionScreen_ = std::make_unique<CourseSelectionScreen>(*this);
+    RegisterScreen(TScreenKind::skLogin, *loginScreen_);
+    RegisterScreen(TScreenKind::skRegistration, *registrationScreen_);
+    RegisterScreen(TScreenKind::skCourseSelection, *courseSelectionScreen_);
+
+    const RegistrationScreen& registration = *registrationScreen_;
+    QWidget::setTabOrder(loginScreen_->edtUserName, registration.edtRegFirstName);
+    QWidget::setTabOrder(registration.edtRegFirstName, registration.edtRegLastName);
+    QWidget::setTabOrder(registration.edtRegLastName, registration.edtRegUserName);
+    QWidget::setTabOrder(registration.edtRegUserName, registration.edtRegPassword);
+    QWidget::setTabOrder(registration.edtRegPassword, registration.edtRegVerifyPassword);
+    QWidget::setTabOrder(registration.edtRegVerifyPassword, loginScreen_->edtPassword);
+    QWidget::setTabOrder(loginScreen_->edtPassword, courseSelectionScreen_->CourseListbox);
+}
+
+void TForm1::openDataStore()
+{
+    engine_ = std::make_unique<EngineContext>();
+    engine_->ShowMessage = [this](const std::string& text) { services_.dialogs.showMessage(QString::fromStdString(text)); };
+    assignments_ = std::make_unique<TAssignment>(*engine_, config_.DatabaseDir);
+    connectAssignmentEvents();
+    users_ = std::make_unique<TUser>(*engine_, config_.DatabaseDir);
+    courses_ = std::make_unique<TCourses>(*engine_, config_.DatabaseDir);
+}
+
+void TForm1::connectAssignmentEvents()
+{
+    // Shared by the screens that list assignments; each acts only while its screen is current.
+    assignments_->OnAssignmentListStart = [this] {
+        if (currentScreen_ == TScreenKind::skCourseSelection)
+            courseSelectionScreen_->AssignmentListStart();
+    };
+    assignments_->OnAssignment = [this](const std::string& assignmentId, const std::string& productId) {
+        if (currentScreen_ == TScreenKind::skCourseSelection)
+            courseSelectionScreen_->Assignment(assignmentId, productId);
+    };
+    assignments_->OnAssignmentListEnd = [this] {
+        if (currentScreen_ == TScreenKind::skCourseSelection)
+            courseSelectionScreen_->AssignmentListEnd();
+    };
 }
 
 void TForm1::createTitleFields()
@@ -159,6 +214,7 @@ void TForm1::FormCreate()
     session_.TestInProgress = false;
     session_.MovieBookmarksChanged = false;
     currentScreen_ = TScreenKind::skNone;
+    openDataStore();
     incompleteItems_.Init();
 
     session_.StartupFailed = false;
@@ -175,6 +231,7 @@ void TForm1::FormActivate()
         return;
     session_.FirstActivationDone = true;
     QCoreApplication::processEvents();
+    ShowScreen(users_->Empty() ? TScreenKind::skRegistration : TScreenKind::skLogin);
 }
 
 void TForm1::FormDestroy()
@@ -183,6 +240,10 @@ void TForm1::FormDestroy()
         return;
     incompleteItems_.Clear();
     session_.CourseIdList.clear();
+    assignments_.reset();
+    users_.reset();
+    courses_.reset();
+    engine_.reset();
 }
 
 QString TForm1::LoadSkin(const std::string& graphicDir, const std::string& skinDir)
@@ -213,6 +274,11 @@ void TForm1::applySkin()
     aboutForm2_->applySkin(skin_);
     moviesDone_->applySkin(skin_);
     pleaseWait_->applySkin(skin_);
+    if (loginScreen_) {
+        loginScreen_->ApplySkin(skin_);
+        registrationScreen_->ApplySkin(skin_);
+        courseSelectionScreen_->ApplySkin(skin_);
+    }
 
     QPalette colors = palette();
     colors.setColor(QPalette::Window, ToQColor(skin_.colors.MediumColor));

@@ -17,8 +17,15 @@ class QMenu;
 
 namespace corvala {
 
+class CourseSelectionScreen;
 class ImageButton;
+class LoginScreen;
 class PictureBox;
+class RegistrationScreen;
+class TAssignment;
+class TCourses;
+class TUser;
+struct EngineContext;
 class TAboutForm;
 class TAboutForm2;
 class TBadLogin;
@@ -42,6 +49,16 @@ public:
     TShellSession& Session() { return session_; }
     const TShellSession& Session() const { return session_; }
     DialogService& Dialogs() { return services_.dialogs; }
+    const std::string& RegistryFile() const { return services_.registryFile; }
+
+    // The tables of the run.
+    TUser& Users() { return *users_; }
+    TCourses& Courses() { return *courses_; }
+    TAssignment& Assignments() { return *assignments_; }
+
+    LoginScreen& Login() { return *loginScreen_; }
+    RegistrationScreen& Registration() { return *registrationScreen_; }
+    CourseSelectionScreen& CourseSelection() { return *courseSelectionScreen_; }
 
     // Reads the skin and dresses every window with it; the reason when the skin could not be
     // loaded completely.
@@ -107,6 +124,9 @@ private:
 
     void createTitleFields();
     void createAboutPopup();
+    void createScreens();
+    void openDataStore();
+    void connectAssignmentEvents();
     void applySkin();
     void BackgroundMouseDown(QMouseEvent* event);
     void BackgroundMouseMove(QMouseEvent* event);
@@ -119,6 +139,13 @@ private:
     ItemList incompleteItems_;
     TScreenKind currentScreen_ = TScreenKind::skNone;
     std::map<TScreenKind, Screen*> screens_;
+    std::unique_ptr<EngineContext> engine_;
+    std::unique_ptr<TAssignment> assignments_;
+    std::unique_ptr<TUser> users_;
+    std::unique_ptr<TCourses> courses_;
+    std::unique_ptr<LoginScreen> loginScreen_;
+    std::unique_ptr<RegistrationScreen> registrationScreen_;
+    std::unique_ptr<CourseSelectionScreen> courseSelectionScreen_;
     std::unique_ptr<TInitDialog> initDialog_;
     std::unique_ptr<TMoviesDone> moviesDone_;
     std::unique_ptr<TExitForm> exitForm_;

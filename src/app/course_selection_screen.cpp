@@ -1,0 +1,139 @@
+#include "course_selection_screen.h"
+
+#include "main_form.h"
+#include "please_wait.h"
+#include "platform/ini_file.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "screen_controls.h"
+#include "store/t_assignment.h"
+#include "store/t_courses.h"
+
+#include <QListWidget>
+
+#include <vector>
+
+namespace corvala {
+
+namespace {
+
+constexpr int CourseProduct = 258;
+constexpr int TestProduct = 257;
+
+}  // namespace
+
+CourseSelectionScreen::CourseSelectionScreen(TForm1& form)
+    : CourseListbox(new QListWidget(&form)), btnSelectCourse(MakeScreenButton(&form, {282, 417, 152, 39}, tr("Select"))),
+      form_(form)
+{
+    CourseListbox->setFrameShape(QFrame::NoFrame);
+    CourseListbox->hide();
+}
+
+void CourseSelectionScreen::ApplySkin(const TSkin& skin)
+{
+    QPalette colors = CourseListbox->palette();
+    colors.setColor(QPalette::Base, ToQColor(skin.courseList.color));
+    colors.setColor(QPalette::Text, ToQColor(skin.courseList.fontColor));
+    CourseListbox->setPalette(colors);
+    QFont font(skin.courseList.fontName);
+    font.setPointSize(skin.courseList.fontSize);
+    CourseListbox->setFont(font);
+    SetButtonImage(btnSelectCourse, skin.button(SkinButton::SelectCourse));
+}
+
+void CourseSelectionScreen::Enter()
+{
+    form_.SetCurrentScreen(TScreenKind::skCourseSelection);
+    const bool unattended = form_.Config().SkipRegistration;
+    if (!unattended) {
+        form_.DrawBackground(SkinBackground::CourseSelection);
+        CourseListbox->setGeometry(141, 200, 405, 176);
+        CourseListbox->clear();
+        CourseListbox->show();
+    }
+    assignEveryCourse();
+
+    TShellSession& session = form_.Session();
+    session.CurrentPage = 1;
+    session.CurrentButton = 1;
+    session.MovieBookmarksChanged = false;
+    form_.Assignments().ListAssignmentsByTypes(session.CurrentUserId.value_or(0), CourseProduct);
+
+    // Choosing a course opens its movie pages, which arrive with the course content; until then
+    // the list is shown without its select button.
+    btnSelectCourse->move(282, 417);
+    if (!unattended)
+        CourseListbox->setFocus();
+    else if (!session.CourseWasListed) {
+        form_.Dialogs().showMessage(QStringLiteral("Please insert a valid CD-ROM and try again."));
+        form_.PostCloseRequest();
+    }
+}
+
+void CourseSelectionScreen::Leave()
+{
+    btnSelectCourse->hide();
+    CourseListbox->hide();
+}
+
+void CourseSelectionScreen::assignEveryCourse()
+{
+    TCourses& courses = form_.Courses();
+    TAssignment& assignments = form_.Assignments();
+    const int userId = form_.Session().CurrentUserId.value_or(0);
+    std::vector<std::string> courseIds;
+    courses.OnCourseTitle = [&courseIds](const std::string&, const std::string& id, const std::string&) {
+        courseIds.push_back(id);
+    };
+    courses.ListCourseTitles();
+    courses.OnCourseTitle = nullptr;
+    for (const std::string& courseId : courseIds) {
+        if (!courses.GoToCourseId(courseId) || assignments.GoToAssignment(userId, courseId))
+            continue;
+        assignments.AddAssignment(userId, CourseProduct, 0, courseId);
+        assignments.AddAssignment(userId, TestProduct, 0, courses.GetTestId());
+    }
+}
+
+void CourseSelectionScreen::AssignmentListStart()
+{
+    CourseListbox->clear();
+    form_.Session().CourseIdList.clear();
+}
+
+bool CourseSelectionScreen::unattendedMediumPresent(const std::string& courseId)
+{
+    const Registry registry(form_.RegistryFile());
+    const auto key = registry.openKey("\\Software\\Tavrex\\Corvala\\Lumora\\" + courseId);
+    if (!key) {
+        form_.Dialogs().showMessage(QStringLiteral("Registry entry not found for the Course directory ") +
+                                    FromFileText(courseId));
+        return false;
+    }
+    const std::string streamDir = key->readString("StreamDir");
+    return IniFile(streamDir + "Course.ini").readString("Main", "CourseId") == courseId;
+}
+
+void CourseSelectionScreen::Assignment(const std::string&, const std::string& productId)
+{
+    TCourses& courses = form_.Courses();
+    courses.GoToCourseId(productId);
+    if (form_.Config().SkipRegistration && !unattendedMediumPresent(productId))
+        return;
+    auto* line = new QListWidgetItem(FromFileText(courses.GetTitle()), CourseListbox);
+    line->setData(Qt::UserRole, CourseListbox->count() - 1);
+    form_.Session().CourseIdList.push_back(productId);
+    form_.Session().CourseWasListed = true;
+}
+
+void CourseSelectionScreen::AssignmentListEnd()
+{
+    if (CourseListbox->count() > 0)
+        CourseListbox->setCurrentRow(0);
+    else
+        btnSelectCourse->setEnabled(false);
+    form_.PleaseWait().hide();
+}
+
+}  // namespace corvala

@@ -1,0 +1,259 @@
+#include "registration_screen.h"
+
+#include "login_screen.h"
+#include "main_form.h"
+#include "notice_form.h"
+#include "platform/text.h"
+#include "screen_controls.h"
+#include "store/t_user.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+
+namespace corvala {
+
+namespace {
+
+constexpr const char* UnattendedFirstName = "____________";
+constexpr const char* UnattendedLastName = " ";
+
+}  // namespace
+
+RegistrationScreen::RegistrationScreen(TForm1& form)
+    : edtRegFirstName(MakeScreenEdit(&form, {300, 227, 165, 26}, false)),
+      edtRegLastName(MakeScreenEdit(&form, {300, 258, 165, 26}, false)),
+      edtRegUserName(MakeScreenEdit(&form, {300, 289, 165, 26}, false)),
+      edtRegPassword(MakeScreenEdit(&form, {300, 319, 165, 26}, true)),
+      edtRegVerifyPassword(MakeScreenEdit(&form, {300, 350, 165, 26}, true)), AddUserListBox(new QListWidget(&form)),
+      btnRegEnter(MakeScreenButton(&form, {316, 403, 128, 38}, tr("Enter"))),
+      btnAdd(MakeScreenButton(&form, {206, 412, 152, 39}, tr("Add"))),
+      btnCancel(MakeScreenButton(&form, {24, 412, 152, 39}, tr("Cancel"))),
+      btnAdmin(MakeScreenButton(&form, {378, 407, 152, 39}, tr("Administration"))), form_(form)
+{
+    AddUserListBox->setSortingEnabled(true);
+    QFont listFont(QStringLiteral("Arial"));
+    listFont.setPointSize(9);
+    AddUserListBox->setFont(listFont);
+    AddUserListBox->hide();
+
+    connect(btnRegEnter, &QAbstractButton::clicked, this, &RegistrationScreen::btnRegEnterClick);
+    connect(btnAdd, &QAbstractButton::clicked, this, &RegistrationScreen::btnAddClick);
+    connect(btnCancel, &QAbstractButton::clicked, this, &RegistrationScreen::btnCancelClick);
+    // btnAdmin leads to the administration screen, which arrives with the reports; until then it
+    // stays hidden on the add-user form.
+
+    const auto focusOnEnter = [this](QLineEdit* from, QLineEdit* to) {
+        connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); });
+    };
+    focusOnEnter(edtRegFirstName, edtRegLastName);
+    focusOnEnter(edtRegLastName, edtRegUserName);
+    focusOnEnter(edtRegUserName, edtRegPassword);
+    focusOnEnter(edtRegPassword, edtRegVerifyPassword);
+    connect(edtRegVerifyPassword, &QLineEdit::returnPressed, this, &RegistrationScreen::SubmitFromKeyboard);
+}
+
+std::array<QLineEdit*, 5> RegistrationScreen::fields() const
+{
+    return {edtRegFirstName, edtRegLastName, edtRegUserName, edtRegPassword, edtRegVerifyPassword};
+}
+
+void RegistrationScreen::ApplySkin(const TSkin& skin)
+{
+    for (QLineEdit* field : fields())
+        ApplyEditColors(field, skin.colors);
+    QPalette listColors = AddUserListBox->palette();
+    listColors.setColor(QPalette::Base, ToQColor(skin.colors.LightColor));
+    AddUserListBox->setPalette(listColors);
+    SetButtonImage(btnRegEnter, skin.button(SkinButton::RegEnter));
+    SetButtonImage(btnAdd, skin.button(SkinButton::RegAdd));
+    SetButtonImage(btnCancel, skin.button(SkinButton::RegCancel));
+    SetButtonImage(btnAdmin, skin.button(SkinButton::RegAdmin));
+}
+
+void RegistrationScreen::placeFields(int left, int firstTop, int step)
+{
+    int top = firstTop;
+    for (QLineEdit* field : fields()) {
+        field->move(left, top);
+        top += step;
+    }
+}
+
+void RegistrationScreen::fillUserList()
+{
+    TUser& users = form_.Users();
+    AddUserListBox->clear();
+    const int nextId = users.GetNextId();
+    for (int id = 1; id <= nextId; ++id) {
+        if (!users.UserExistsByID(id))
+            continue;
+        UserInfoStruct info;
+        info.ID = id;
+        users.GetUser(info);
+        AddUserListBox->addItem(FromFileText(info.USERNAME));
+    }
+}
+
+void RegistrationScreen::Enter()
+{
+    form_.SetCurrentScreen(TScreenKind::skRegistration);
+    const bool unattended = form_.Config().SkipRegistration;
+    tableWasEmpty_ = form_.Users().Empty();
+
+    if (!form_.Config().IsAdministrator && unattended && tableWasEmpty_) {
+        form_.Dialogs().showError(QStringLiteral("Requires Administrator rights to setup this new installation."), true);
+        form_.PostCloseRequest();
+        return;
+    }
+    if (!tableWasEmpty_) {
+        if (!unattended) {
+            form_.DrawBackground(SkinBackground::RegistrationAddUser);
+            btnAdd->show();
+            btnCancel->show();
+        }
+        placeFields(204, 245, 31);
+        QCoreApplication::processEvents();
+        fillUserList();
+        AddUserListBox->setGeometry(398, 244, 224, 152);
+        AddUserListBox->setVisible(!unattended);
+    } else {
+        const int firstUserTops[] = {227, 258, 289, 319, 350};
+        for (std::size_t i = 0; i < fields().size(); ++i)
+            fields()[i]->move(300, firstUserTops[i]);
+        if (!unattended) {
+            form_.DrawBackground(SkinBackground::RegistrationFirstUser);
+            btnRegEnter->show();
+        }
+    }
+
+    if (unattended) {
+        edtRegFirstName->setText(QString::fromLatin1(UnattendedFirstName));
+        edtRegLastName->setText(QString::fromLatin1(UnattendedLastName));
+        edtRegUserName->setText(QString::fromLatin1(UnattendedUserName));
+        edtRegPassword->setText(QString::fromLatin1(UnattendedPassword));
+        edtRegVerifyPassword->setText(QString::fromLatin1(UnattendedPassword));
+        btnRegEnterClick();
+        return;
+    }
+    for (QLineEdit* field : fields()) {
+        field->clear();
+        field->show();
+    }
+    edtRegFirstName->setFocus();
+}
+
+void RegistrationScreen::Leave()
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{AddUserListBox, btnRegEnter, btnAdd, btnCancel, btnAdmin})
+        control->hide();
+    for (QLineEdit* field : fields())
+        field->hide();
+}
+
+bool RegistrationScreen::refuseUnlessAdministrator(const char* message, bool endProgram)
+{
+    if (form_.Config().IsAdministrator)
+        return false;
+    form_.Dialogs().showError(QString::fromLatin1(message), true);
+    if (endProgram)
+        form_.PostCloseRequest();
+    return true;
+}
+
+RegistrationScreen::Outcome RegistrationScreen::storeUser(int& userId)
+{
+    const std::string firstName = edtRegFirstName->text().toStdString();
+    const std::string lastName = edtRegLastName->text().toStdString();
+    const std::string userName = edtRegUserName->text().toStdString();
+    const std::string password = edtRegPassword->text().toStdString();
+    if (firstName.empty() || lastName.empty() || userName.empty() || password.empty())
+        return Outcome::Incomplete;
+    TUser& users = form_.Users();
+    if (users.UserExists(userName))
+        return Outcome::NameTaken;
+    if (edtRegPassword->text() != edtRegVerifyPassword->text())
+        return Outcome::PasswordsDiffer;
+
+    UserInfoStruct info;
+    info.USERNAME = userName;
+    info.PASSWORD = password;
+    info.EMPID = 1;
+    userId = users.AddUser(info);
+    if (userId < 0)
+        return Outcome::NameTaken;
+    info.ID = userId;
+    info.FIRSTNAME = firstName;
+    info.LASTNAME = lastName;
+    users.UpdateUser(info);
+    AddUserListBox->addItem(edtRegUserName->text());
+    return Outcome::Stored;
+}
+
+void RegistrationScreen::btnRegEnterClick()
+{
+    if (refuseUnlessAdministrator("Requires Administrator rights to setup this new user.", true))
+        return;
+    int userId = 0;
+    switch (storeUser(userId)) {
+    case Outcome::Incomplete:
+        return;
+    case Outcome::NameTaken:
+        form_.Dialogs().showMessage(QStringLiteral("User Name of : ") + edtRegUserName->text() +
+                                    QStringLiteral(", Already exists in the system. Please choose a different User Name."));
+        return;
+    case Outcome::PasswordsDiffer:
+        form_.Dialogs().showMessage(QStringLiteral("Password and Verify Password do not match."));
+        return;
+    case Outcome::Stored:
+        break;
+    }
+    LoginScreen& login = form_.Login();
+    login.edtUserName->setText(edtRegUserName->text());
+    login.edtPassword->setText(edtRegPassword->text());
+    login.btnLoginClick();
+}
+
+void RegistrationScreen::btnAddClick()
+{
+    if (refuseUnlessAdministrator("Requires Administrator rights to add new users.", false))
+        return;
+    int userId = 0;
+    switch (storeUser(userId)) {
+    case Outcome::Incomplete:
+        return;
+    case Outcome::NameTaken:
+        form_.NoticeForm().ShowNotice(QStringLiteral("User Name already exists in the system."));
+        return;
+    case Outcome::PasswordsDiffer:
+        form_.NoticeForm().ShowNotice(QStringLiteral("Password and Verify Password do not match."));
+        return;
+    case Outcome::Stored:
+        break;
+    }
+    if (form_.Config().SkipRegistration) {
+        for (QLineEdit* field : fields())
+            field->setText(QStringLiteral("1"));
+        return;
+    }
+    for (QLineEdit* field : fields())
+        field->clear();
+    edtRegFirstName->setFocus();
+}
+
+void RegistrationScreen::btnCancelClick()
+{
+    form_.ShowScreen(TScreenKind::skLogin);
+}
+
+void RegistrationScreen::SubmitFromKeyboard()
+{
+    if (form_.CurrentScreen() != TScreenKind::skRegistration)
+        return;
+    const bool empty = form_.Users().Empty();
+    if (empty && btnRegEnter->isVisible())
+        btnRegEnterClick();
+    else if (!empty && btnAdd->isVisible())
+        btnAddClick();
+}
+
+}  // namespace corvala

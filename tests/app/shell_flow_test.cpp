@@ -1,0 +1,286 @@
+// The sign-in, registration and course list flows of the main window, driven as a person would
+// on a real demo installation, with the desktop's message boxes scripted.
+#include "app/bad_login.h"
+#include "app/course_selection_screen.h"
+#include "app/exit_form.h"
+#include "app/login_screen.h"
+#include "app/main_form.h"
+#include "app/notice_form.h"
+#include "app/registration_screen.h"
+#include "demo_installation.h"
+#include "fake_dialogs.h"
+#include "modal_watcher.h"
+#include "platform/ini_file.h"
+#include "skins/image_button.h"
+#include "store/t_user.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace corvala {
+namespace {
+
+using testing::DemoFolder;
+using testing::FakeDialogs;
+using testing::FakeDisplay;
+using testing::FakePower;
+using testing::ModalWatcher;
+
+struct ShellFlow : ::testing::Test {
+    DemoFolder demo;
+    FakeDialogs dialogs;
+    FakeDisplay display;
+    FakePower power;
+    bool administrator = true;
+    std::unique_ptr<TForm1> form;
+
+    void setUnattended()
+    {
+        IniFile(demo.path().string() + "/skins/Classic/scheme.ini").writeString("Misc", "SkipRegistration", "True");
+    }
+
+    void start()
+    {
+        form = std::make_unique<TForm1>(ShellServices{dialogs, display, power, [this] { return administrator; },
+                                                      demo.path(), (demo / "registry.ini").string(), {}});
+        ASSERT_FALSE(form->StartupFailed());
+        ASSERT_EQ(form->LoadSkin(form->Config().GraphicDir, form->Config().SkinDir), QString());
+        form->show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    LoginScreen& login() { return form->Login(); }
+    RegistrationScreen& registration() { return form->Registration(); }
+
+    void fillRegistration(const char* first, const char* last, const char* user, const char* password, const char* verify)
+    {
+        registration().edtRegFirstName->setText(QString::fromLatin1(first));
+        registration().edtRegLastName->setText(QString::fromLatin1(last));
+        registration().edtRegUserName->setText(QString::fromLatin1(user));
+        registration().edtRegPassword->setText(QString::fromLatin1(password));
+        registration().edtRegVerifyPassword->setText(QString::fromLatin1(verify));
+    }
+
+    QStringList listed(const QListWidget* list) const
+    {
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        return lines;
+    }
+
+    void registerAnn()
+    {
+        fillRegistration("Ann", "Lee", "Ann", "Secret", "Secret");
+        registration().btnRegEnter->click();
+    }
+};
+
+TEST_F(ShellFlow, FirstUserRegistersAndLandsOnTheCourseList)
+{
+    start();
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
+    EXPECT_TRUE(registration().btnRegEnter->isVisible());
+    EXPECT_FALSE(registration().btnAdd->isVisible());
+    EXPECT_EQ(registration().edtRegFirstName->pos(), QPoint(300, 227));
+
+    registerAnn();
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
+    EXPECT_FALSE(registration().edtRegFirstName->isVisible());
+    const QListWidget* courses = form->CourseSelection().CourseListbox;
+    EXPECT_TRUE(courses->isVisible());
+    EXPECT_EQ(courses->count(), 2);
+    EXPECT_EQ(courses->currentRow(), 0);
+    EXPECT_EQ(form->Session().CourseIdList, (std::vector<std::string>{"1", "2"}));
+    EXPECT_FALSE(form->CourseSelection().btnSelectCourse->isVisible());
+
+    UserInfoStruct ann;
+    ann.ID = *form->Session().CurrentUserId;
+    form->Users().GetUser(ann);
+    EXPECT_EQ(ann.USERNAME, "Ann");
+    EXPECT_EQ(ann.FIRSTNAME, "Ann");
+    EXPECT_EQ(ann.LASTNAME, "Lee");
+    EXPECT_EQ(ann.STATUS, 1);
+    EXPECT_EQ(ann.EMPID, 1);
+}
+
+TEST_F(ShellFlow, RefusedSignInsShowTheFailedSignInWindowAndKeepTheFields)
+{
+    start();
+    registerAnn();
+    form->ShowScreen(TScreenKind::skLogin);
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skLogin);
+    EXPECT_TRUE(login().btnLogin->isVisible());
+
+    const struct {
+        const char* user;
+        const char* password;
+        bool refused;
+    } cases[] = {{"Bob", "Secret", true}, {"Ann", "wrong", true}, {"Ann", "secret", true}, {"ann", "Secret", true},
+                 {"", "Secret", false}, {"Ann", "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + "/" + c.password);
+        ModalWatcher watcher;
+        login().edtUserName->setText(QString::fromLatin1(c.user));
+        login().edtPassword->setText(QString::fromLatin1(c.password));
+        login().btnLoginClick();
+        ASSERT_EQ(watcher.seen.size(), c.refused ? 1u : 0u);
+        if (c.refused)
+            EXPECT_EQ(watcher.seen[0].className, "corvala::TBadLogin");
+        EXPECT_EQ(form->CurrentScreen(), TScreenKind::skLogin);
+        EXPECT_EQ(login().edtUserName->text(), QString::fromLatin1(c.user));
+        EXPECT_EQ(login().edtPassword->text(), QString::fromLatin1(c.password));
+    }
+
+    // Enter in the password field signs in.
+    login().edtUserName->setText(QStringLiteral("Ann"));
+    login().edtPassword->setText(QStringLiteral("Secret"));
+    QTest::keyClick(login().edtPassword, Qt::Key_Return);
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
+}
+
+TEST_F(ShellFlow, AddUserFormKeepsTheNamesSortedAndRefusesBadInput)
+{
+    start();
+    registerAnn();
+    form->ShowScreen(TScreenKind::skLogin);
+    login().btnAddUser->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
+    EXPECT_TRUE(registration().btnAdd->isVisible());
+    EXPECT_FALSE(registration().btnRegEnter->isVisible());
+    EXPECT_EQ(registration().edtRegVerifyPassword->pos(), QPoint(204, 369));
+    EXPECT_EQ(registration().AddUserListBox->geometry(), QRect(398, 244, 224, 152));
+
+    for (const char* name : {"Zoe", "Bob"}) {
+        fillRegistration("First", "Last", name, "pw", "pw");
+        registration().btnAdd->click();
+    }
+    fillRegistration("Carl", "Ng", "Carl", "pw", "pw");
+    QTest::keyClick(registration().edtRegVerifyPassword, Qt::Key_Return);
+    EXPECT_EQ(listed(registration().AddUserListBox), (QStringList{"Ann", "Bob", "Carl", "Zoe"}));
+    EXPECT_TRUE(registration().edtRegFirstName->text().isEmpty());
+
+    {
+        ModalWatcher watcher;
+        fillRegistration("Other", "Ann", "Ann", "pw", "pw");
+        registration().btnAdd->click();
+        fillRegistration("Dee", "Dee", "Dee", "pw", "PW");
+        registration().btnAdd->click();
+        ASSERT_EQ(watcher.seen.size(), 2u);
+        EXPECT_EQ(watcher.seen[0].labels, QStringList{"User Name already exists in the system."});
+        EXPECT_EQ(watcher.seen[1].labels, QStringList{"Password and Verify Password do not match."});
+        EXPECT_EQ(registration().edtRegUserName->text(), "Dee");
+    }
+
+    // Users added here can sign in once the student goes back.
+    registration().btnCancel->click();
+    login().edtUserName->setText(QStringLiteral("Carl"));
+    login().edtPassword->setText(QStringLiteral("pw"));
+    login().btnLoginClick();
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
+}
+
+TEST_F(ShellFlow, FirstUserFormMessages)
+{
+    start();
+    fillRegistration("Ann", "Lee", "Ann", "Secret", "secret");
+    registration().btnRegEnter->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Password and Verify Password do not match."});
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
+
+    fillRegistration("Ann", "", "Ann", "Secret", "Secret");
+    registration().btnRegEnter->click();
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
+}
+
+TEST_F(ShellFlow, AdministratorRights)
+{
+    administrator = false;
+    start();
+    registerAnn();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "error");
+    EXPECT_EQ(dialogs.shown[0].text, "Requires Administrator rights to setup this new user.");
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_TRUE(form->Users().Empty());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());  // the program ends
+}
+
+TEST_F(ShellFlow, AddingUsersNeedsAnAdministrator)
+{
+    start();
+    registerAnn();
+    administrator = false;
+    // The check was made at start-up; a new window stands for a new run as another user.
+    form.reset();
+    start();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skLogin);
+    login().btnAddUser->click();
+    fillRegistration("Bob", "Ray", "Bob", "pw", "pw");
+    registration().btnAdd->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Requires Administrator rights to add new users."});
+    EXPECT_EQ(listed(registration().AddUserListBox), QStringList{"Ann"});
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(ShellFlow, UnattendedModeReachesTheCourseListWithoutInput)
+{
+    setUnattended();
+    start();
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
+    EXPECT_EQ(form->Session().CourseIdList, (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(form->Users().UserbyName("1"), *form->Session().CurrentUserId);
+}
+
+TEST_F(ShellFlow, UnattendedModeWithoutAdministratorEnds)
+{
+    setUnattended();
+    administrator = false;
+    start();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Requires Administrator rights to setup this new installation."});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ShellFlow, ExitWithNoKeepsTheScreen)
+{
+    start();
+    ModalWatcher watcher;
+    watcher.then([](QDialog& exit) { static_cast<TExitForm&>(exit).btnNo->click(); });
+    form->Exitfield->click();
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
+    EXPECT_TRUE(registration().btnRegEnter->isVisible());
+    EXPECT_TRUE(form->isVisible());
+
+    watcher.then([](QDialog& exit) { static_cast<TExitForm&>(exit).btnYes->click(); });
+    form->Exitfield->click();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ShellFlow, OnlyTheBackgroundMovesTheWindow)
+{
+    start();
+    const QPoint before = form->pos();
+    QTest::mousePress(registration().edtRegFirstName, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(60, 40), QPointF(60, 40), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(registration().edtRegFirstName, &move);
+    QTest::mouseRelease(registration().edtRegFirstName, Qt::LeftButton, {}, QPoint(60, 40));
+    EXPECT_EQ(form->pos(), before);
+
+    QTest::mousePress(form->Background, Qt::LeftButton, {}, QPoint(20, 20));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(50, 35), QPointF(50, 35), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(form->Background, &drag);
+    QTest::mouseRelease(form->Background, Qt::LeftButton, {}, QPoint(50, 35));
+    EXPECT_EQ(form->pos(), before + QPoint(30, 15));
+}
+
+}  // namespace
+}  // namespace corvala
