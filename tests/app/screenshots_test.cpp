@@ -1,0 +1,106 @@
+// Renders every screen and window of the player from the demo installation to PNG files under
+// the build tree (screenshots/), so that a person can look at them.
+#include "app/about_forms.h"
+#include "app/bad_login.h"
+#include "app/exit_form.h"
+#include "app/init_dialog.h"
+#include "app/login_screen.h"
+#include "app/main_form.h"
+#include "app/movies_done.h"
+#include "app/notice_form.h"
+#include "app/please_wait.h"
+#include "app/registration_screen.h"
+#include "demo_installation.h"
+#include "fake_dialogs.h"
+#include "platform/registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace corvala {
+namespace {
+
+using testing::DemoFolder;
+using testing::FakeDialogs;
+using testing::FakeDisplay;
+using testing::FakePower;
+
+const QString Folder = QStringLiteral(CORVALA_TEST_BINARY_DIR "/screenshots");
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Saves the widget as it is drawn and returns the picture.
+QImage shoot(QWidget& widget, const QString& name)
+{
+    settle();
+    const QImage image = widget.grab().toImage();
+    image.save(Folder + "/" + name + ".png");
+    return image;
+}
+
+QImage shootWindow(QDialog& window, const QString& name)
+{
+    window.show();
+    const QImage image = shoot(window, name);
+    window.hide();
+    return image;
+}
+
+TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
+{
+    QDir().mkpath(Folder);
+    DemoFolder demo;
+    FakeDialogs dialogs;
+    FakeDisplay display;
+    FakePower power;
+    TForm1 form({dialogs, display, power, [] { return true; }, demo.path(), (demo / "registry.ini").string(), {}});
+    ASSERT_FALSE(form.StartupFailed());
+    ASSERT_EQ(form.LoadSkin(form.Config().GraphicDir, form.Config().SkinDir), QString());
+
+    const Registry registry((demo / "registry.ini").string());
+    TInitDialog startup(registry, form.Config().RegistryKey, dialogs);
+    startup.show();
+    EXPECT_FALSE(shoot(startup, "00-startup").isNull());
+    startup.hide();
+
+    form.show();
+    settle();
+    EXPECT_EQ(shoot(form, "01-first-user").size(), QSize(640, 480));
+
+    RegistrationScreen& registration = form.Registration();
+    registration.edtRegFirstName->setText(QStringLiteral("Ann"));
+    registration.edtRegLastName->setText(QStringLiteral("Lee"));
+    registration.edtRegUserName->setText(QStringLiteral("Ann"));
+    registration.edtRegPassword->setText(QStringLiteral("Secret"));
+    registration.edtRegVerifyPassword->setText(QStringLiteral("Secret"));
+    registration.btnRegEnterClick();
+    ASSERT_EQ(form.CurrentScreen(), TScreenKind::skCourseSelection);
+    shoot(form, "02-course-selection");
+
+    form.ShowScreen(TScreenKind::skLogin);
+    form.Login().edtUserName->setText(QStringLiteral("Ann"));
+    shoot(form, "03-sign-in");
+
+    form.ShowScreen(TScreenKind::skRegistration);
+    shoot(form, "04-add-user");
+
+    EXPECT_EQ(shootWindow(form.ExitForm(), "10-exit").size(), QSize(326, 165));
+    shootWindow(form.BadLogin(), "11-failed-sign-in");
+    form.NoticeForm().Label1->setText(QStringLiteral("User Name already exists in the system."));
+    shootWindow(form.NoticeForm(), "12-notice");
+    shootWindow(form.AboutForm(), "13-about-player");
+    shootWindow(form.AboutForm2(), "14-about-centre");
+    shootWindow(form.PleaseWait(), "15-please-wait");
+    shootWindow(form.MoviesDone(), "16-training-complete");
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
+}
+
+}  // namespace
+}  // namespace corvala
