@@ -1,5 +1,7 @@
 #include "about_forms.h"
 
+#include "screen_controls.h"
+
 #include <QDesktopServices>
 #include <QLabel>
 #include <QUrl>
@@ -63,7 +65,7 @@ void TAboutForm::applySkin(const TSkin& skin)
 {
     applyColors(skin);
     setSkinPicture(skin.picture(SkinPicture::AboutLumora));
-    setButtonImage(btnClose, skin.button(SkinButton::AboutLumoraClose));
+    SetButtonImage(btnClose, skin.button(SkinButton::AboutLumoraClose));
 }
 
 TAboutForm2::TAboutForm2(QWidget* parent) : AboutWindowBase(parent), lblversion(addVersionLabel())
@@ -77,7 +79,7 @@ void TAboutForm2::applySkin(const TSkin& skin)
 {
     applyColors(skin);
     setSkinPicture(skin.picture(SkinPicture::About));
-    setButtonImage(btnClose, skin.button(SkinButton::AboutClose));
+    SetButtonImage(btnClose, skin.button(SkinButton::AboutClose));
     Label1->setText(skin.about.copyrightMessage);
     Label2->setText(skin.about.webAddress);
     lblversion->setText(QStringLiteral("Version ") + skin.about.version);

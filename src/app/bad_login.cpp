@@ -1,5 +1,7 @@
 #include "bad_login.h"
 
+#include "screen_controls.h"
+
 #include <QKeyEvent>
 
 namespace corvala {
@@ -13,7 +15,7 @@ TBadLogin::TBadLogin(QWidget* parent) : SkinnedWindow({326, 166}, parent), btnNo
 void TBadLogin::applySkin(const TSkin& skin)
 {
     setSkinPicture(skin.picture(SkinPicture::BadLogin));
-    setButtonImage(btnNo, skin.button(SkinButton::BadLoginNo));
+    SetButtonImage(btnNo, skin.button(SkinButton::BadLoginNo));
 }
 
 void TBadLogin::keyPressEvent(QKeyEvent* event)

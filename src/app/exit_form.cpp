@@ -1,5 +1,7 @@
 #include "exit_form.h"
 
+#include "screen_controls.h"
+
 namespace corvala {
 
 TExitForm::TExitForm(QWidget* parent)
@@ -19,8 +21,8 @@ TExitForm::TExitForm(QWidget* parent)
 void TExitForm::applySkin(const TSkin& skin)
 {
     setSkinPicture(skin.picture(SkinPicture::Exit));
-    setButtonImage(btnYes, skin.button(SkinButton::ExitYes));
-    setButtonImage(btnNo, skin.button(SkinButton::ExitNo));
+    SetButtonImage(btnYes, skin.button(SkinButton::ExitYes));
+    SetButtonImage(btnNo, skin.button(SkinButton::ExitNo));
 }
 
 void TExitForm::showEvent(QShowEvent* event)

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QLabel>
 #include <QWidget>
 
-#include <memory>
-
-class QMovie;
+#include <string>
 
 namespace corvala {
 
 class DialogService;
+class PictureBox;
 class Registry;
 
 // The start-up picture: a borderless, always-on-top, centred window holding the skin's
@@ -18,16 +16,10 @@ class TInitDialog : public QWidget {
     Q_OBJECT
 public:
     TInitDialog(const Registry& registry, const std::string& registryKey, DialogService& dialogs);
-    ~TInitDialog() override;
 
-    bool hasPicture() const { return hasPicture_; }
+    bool hasPicture() const;
 
-private:
-    void loadPicture(const std::string& file);
-
-    QLabel* Background;
-    std::unique_ptr<QMovie> movie_;
-    bool hasPicture_ = false;
+    PictureBox* Background;
 };
 
 }  // namespace corvala

@@ -12,6 +12,7 @@
 #include "notice_form.h"
 #include "please_wait.h"
 #include "registration_screen.h"
+#include "screen_controls.h"
 #include "store/engine_context.h"
 #include "store/t_assignment.h"
 #include "store/t_courses.h"
@@ -256,16 +257,12 @@ QString TForm1::LoadSkin(const std::string& graphicDir, const std::string& skinD
 
 void TForm1::applySkin()
 {
-    const auto setImage = [](ImageButton* button, const std::optional<QPixmap>& image) {
-        if (image)
-            button->setImage(*image);
-    };
-    setImage(AboutField, skin_.button(SkinButton::AboutField));
-    setImage(MinimizeField, skin_.button(SkinButton::MinimizeField));
-    setImage(Exitfield, skin_.button(SkinButton::ExitField));
-    setImage(btnHelp2, skin_.button(SkinButton::Help2));
-    setImage(btnMinimize2, skin_.button(SkinButton::Minimize2));
-    setImage(btnClose2, skin_.button(SkinButton::Close2));
+    SetButtonImage(AboutField, skin_.button(SkinButton::AboutField));
+    SetButtonImage(MinimizeField, skin_.button(SkinButton::MinimizeField));
+    SetButtonImage(Exitfield, skin_.button(SkinButton::ExitField));
+    SetButtonImage(btnHelp2, skin_.button(SkinButton::Help2));
+    SetButtonImage(btnMinimize2, skin_.button(SkinButton::Minimize2));
+    SetButtonImage(btnClose2, skin_.button(SkinButton::Close2));
 
     exitForm_->applySkin(skin_);
     noticeForm_->applySkin(skin_);

@@ -1,5 +1,7 @@
 #include "movies_done.h"
 
+#include "screen_controls.h"
+
 namespace corvala {
 
 TMoviesDone::TMoviesDone(QWidget* parent)
@@ -20,8 +22,8 @@ TMoviesDone::TMoviesDone(QWidget* parent)
 void TMoviesDone::applySkin(const TSkin& skin)
 {
     setSkinPicture(skin.picture(SkinPicture::MoviesDone));
-    setButtonImage(button1, skin.button(SkinButton::MoviesDoneChallenges));
-    setButtonImage(Button2, skin.button(SkinButton::MoviesDoneTest));
+    SetButtonImage(button1, skin.button(SkinButton::MoviesDoneChallenges));
+    SetButtonImage(Button2, skin.button(SkinButton::MoviesDoneTest));
 }
 
 }  // namespace corvala

@@ -1,5 +1,7 @@
 #include "notice_form.h"
 
+#include "screen_controls.h"
+
 #include <QLabel>
 
 namespace corvala {
@@ -21,7 +23,7 @@ TNoticeForm::TNoticeForm(QWidget* parent)
 void TNoticeForm::applySkin(const TSkin& skin)
 {
     setSkinPicture(skin.picture(SkinPicture::Notice));
-    setButtonImage(btnNo, skin.button(SkinButton::NoticeClose));
+    SetButtonImage(btnNo, skin.button(SkinButton::NoticeClose));
 }
 
 void TNoticeForm::ShowNotice(const QString& text)

@@ -20,12 +20,6 @@ void SkinnedWindow::setSkinPicture(const std::optional<PictureFile>& picture)
         GIFImage1->loadFile(picture->file);
 }
 
-void SkinnedWindow::setButtonImage(ImageButton* button, const std::optional<QPixmap>& image)
-{
-    if (image)
-        button->setImage(*image);
-}
-
 void SkinnedWindow::showEvent(QShowEvent* event)
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -20,7 +20,6 @@ public:
     // A picture the skin found replaces the current one; a file that is no picture empties it;
     // no file leaves the current one.
     void setSkinPicture(const std::optional<PictureFile>& picture);
-    static void setButtonImage(ImageButton* button, const std::optional<QPixmap>& image);
 
 protected:
     void showEvent(QShowEvent* event) override;
