@@ -146,13 +146,16 @@ std::optional<Tag4::Found> Tag4::seek(std::string_view text) const
         return seek(ParseNumber(text));
     const std::string_view wanted = WithoutTrailingBlanks(text);
     const std::string probe = PadRight(wanted, width_);
-    const auto position = entries_.lowerBound(
-        [&](const TagEntry& e) { return std::memcmp(keyBytes(e.record), probe.data(), width_) < 0; });
+    // A text longer than the key never matches: it sorts after every key it begins with.
+    const bool longer = wanted.size() > width_;
+    const auto position = entries_.lowerBound([&](const TagEntry& e) {
+        const int order = std::memcmp(keyBytes(e.record), probe.data(), width_);
+        return order < 0 || (longer && order == 0);
+    });
     const auto record = recordAt(position);
     if (!record)
         return std::nullopt;
-    // A text longer than the key never matches, even when the key is its beginning.
-    const bool exact = wanted.size() <= width_ && std::memcmp(keyBytes(*record), probe.data(), width_) == 0;
+    const bool exact = !longer && std::memcmp(keyBytes(*record), probe.data(), width_) == 0;
     return Found{*record, exact};
 }
 
