@@ -9,15 +9,16 @@ StoreTable::StoreTable(EngineContext& context, const std::string& directory, con
     const std::string path = directory + schema.name;
     data_ = xbase::Data4::open(context.code, path, schema.tags);
     // Only a missing table is created: a damaged one keeps its data for repair.
-    if (!data_ && context.code.errorCode(0) == 0) {
+    int error = context.code.errorCode(0);
+    if (!data_ && error == 0) {
         data_ = xbase::Data4::create(context.code, path, schema.fields, schema.tags);
         created_ = data_ != nullptr;
+        error = context.code.errorCode(0);
     }
     if (data_ && !fitsSchema(schema)) {
-        context.code.setError(xbase::e4data, path + " does not have the fields of the " + schema.name + " table");
         data_.reset();
+        error = xbase::e4data;
     }
-    const int error = context.code.errorCode(0);
     if (error != 0 && context.ShowMessage)
         context.ShowMessage("bad");
 }
