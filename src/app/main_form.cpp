@@ -71,6 +71,7 @@ void TForm1::FormCreate()
     session_.TestInProgress = false;
     session_.MovieBookmarksChanged = false;
     incompleteItems_.Init();
+    OpenDataStore();
 
     session_.StartupFailed = false;
 }
@@ -94,6 +95,32 @@ void TForm1::FormDestroy()
         return;
     incompleteItems_.Clear();
     session_.CourseIdList.clear();
+    CloseDataStore();
+}
+
+void TForm1::OpenDataStore()
+{
+    engine_ = std::make_unique<EngineContext>();
+    engine_->code.errOff(true);
+    engine_->code.errOff(false);
+    engine_->code.errOpen(false);
+    engine_->code.safety(false);
+    engine_->code.OnError = [this](int code, const std::string& description) {
+        services_.dialogs.showError(QString::fromStdString(description), false,
+                                    QStringLiteral("Error %1").arg(code));
+    };
+    engine_->ShowMessage = [this](const std::string& text) { services_.dialogs.showMessage(QString::fromStdString(text)); };
+    assignments_ = std::make_unique<TAssignment>(*engine_, config_.DatabaseDir);
+    users_ = std::make_unique<TUser>(*engine_, config_.DatabaseDir);
+    courses_ = std::make_unique<TCourses>(*engine_, config_.DatabaseDir);
+}
+
+void TForm1::CloseDataStore()
+{
+    assignments_.reset();
+    users_.reset();
+    courses_.reset();
+    engine_.reset();
 }
 
 void TForm1::RequestExit()

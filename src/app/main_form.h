@@ -3,6 +3,10 @@
 #include "shell_config.h"
 #include "shell_services.h"
 #include "shell_session.h"
+#include "store/engine_context.h"
+#include "store/t_assignment.h"
+#include "store/t_courses.h"
+#include "store/t_user.h"
 #include "store/utilities.h"
 
 #include <QWidget>
@@ -28,6 +32,10 @@ public:
     const TShellSession& Session() const { return session_; }
     TExitForm& ExitForm() { return *exitForm_; }
     bool HasInitDialog() const { return initDialog_ != nullptr; }
+    // The tables open for the whole run; null until start-up reaches the data store.
+    TUser* Users() { return users_.get(); }
+    TAssignment* Assignments() { return assignments_.get(); }
+    TCourses* Courses() { return courses_.get(); }
 
     // Exit confirmation: closes the main window when the student answers yes.
     void RequestExit();
@@ -47,6 +55,8 @@ private:
     void FormShow();
     void FormActivate();
     void FormDestroy();
+    void OpenDataStore();
+    void CloseDataStore();
 
     ShellServices services_;
     TShellConfig config_;
@@ -54,6 +64,11 @@ private:
     ItemList incompleteItems_;
     std::unique_ptr<TInitDialog> initDialog_;
     std::unique_ptr<TExitForm> exitForm_;
+    // The engine context outlives every table opened with it.
+    std::unique_ptr<EngineContext> engine_;
+    std::unique_ptr<TAssignment> assignments_;
+    std::unique_ptr<TUser> users_;
+    std::unique_ptr<TCourses> courses_;
     bool closeAllowed_ = false;
 };
 

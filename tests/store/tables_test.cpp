@@ -296,12 +296,10 @@ TEST(AssignmentsTable, ScoresMarksAndLookups)
 
 TEST(AssignmentsTable, BlankDateCountsAsTheFirstOf1990)
 {
-    EXPECT_EQ(FormatShortDate("19900101"), FormatShortDate("19900101"));
     DataStore store;
     {
         TAssignment assignments(store.context, store.dir());
         assignments.AddAssignment(1, ProductCourse, 0, "1");
-        auto table = xbase::Data4::open(store.context.code, store.dir() + "Assign");
     }
     {
         auto table = xbase::Data4::open(store.context.code, store.dir() + "Assign");
