@@ -69,6 +69,18 @@ std::size_t Field4::memoLen() const
     return *length;
 }
 
+std::optional<MemoKind> Field4::memoKind() const
+{
+    if (layout_.type != 'M')
+        return std::nullopt;
+    if (pendingMemo_)
+        return pendingMemo_->empty() ? std::nullopt : std::optional(pendingKind_);
+    const auto block = memoBlock();
+    if (!block || !table_->memo_)
+        return std::nullopt;
+    return table_->memo_->kind(*block);
+}
+
 double Field4::getDouble() const
 {
     if (layout_.type == 'M')

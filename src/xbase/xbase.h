@@ -93,6 +93,8 @@ public:
     // says which); other fields give str().
     std::string memoStr() const;
     std::size_t memoLen() const;
+    // Whether the memo was stored as text or as binary data; nothing without a memo.
+    std::optional<MemoKind> memoKind() const;
     long getLong() const;
     int getInt() const;
     double getDouble() const;
