@@ -129,9 +129,14 @@ std::unique_ptr<Data4> Data4::open(Code4& code, std::string_view name, const std
 
     std::unique_ptr<Data4> table(new Data4(code, path, std::move(dbf), std::move(*header), std::move(memo)));
     table->store_.resize(table->header_.recordCount);
-    if (!table->dbf_.readAt(table->header_.headerLength, table->store_.bytes())) {
-        code.setError(e4data, "the records of " + path.string() + " cannot be read");
-        return nullptr;
+    std::uint64_t at = table->header_.headerLength;
+    for (std::size_t page = 0; page < table->store_.pageCount(); ++page) {
+        const std::span<char> bytes = table->store_.page(page);
+        if (!table->dbf_.readAt(at, bytes)) {
+            code.setError(e4data, "the records of " + path.string() + " cannot be read");
+            return nullptr;
+        }
+        at += bytes.size();
     }
     if (!table->attachTags(tags))
         return nullptr;
@@ -456,7 +461,7 @@ int Data4::rewrite(const std::vector<char>& records, std::optional<MemoFile>* ne
         return fail(e4write, "the rewritten table could not replace");
     dbf_ = File::open(dbfPath_, File::Mode::ReadWrite);
     header_ = header;
-    store_.bytes() = records;
+    store_.assign(records);
     for (const auto& tag : tags_)
         tag->build();
     load(0);
@@ -468,7 +473,7 @@ int Data4::pack()
     if (const int result = unlock(); result < 0)
         return result;
     std::vector<char> kept;
-    kept.reserve(store_.bytes().size());
+    kept.reserve(static_cast<std::size_t>(store_.count()) * header_.recordLength);
     for (std::uint32_t record = 1; record <= store_.count(); ++record)
         if (!store_.deleted(record))
             kept.insert(kept.end(), store_.record(record), store_.record(record) + header_.recordLength);
@@ -496,7 +501,7 @@ int Data4::memoCompress()
     std::optional<MemoFile> compacted = MemoFile::create(memoPath.string() + ".new", memo_->blockSize());
     if (!compacted)
         return fail(e4write, "the compacted memo file could not be written for");
-    std::vector<char> records = store_.bytes();
+    std::vector<char> records = store_.contiguous();
     for (std::uint32_t record = 1; record <= store_.count(); ++record) {
         load(record);
         for (const auto& field : fields_) {

@@ -105,9 +105,16 @@ void Tag4::build()
     for (std::uint32_t record = 1; record <= store_->count(); ++record)
         if (admits(record))
             entries.push_back(entryFor(record));
-    const auto order = [this](const TagEntry& a, const TagEntry& b) { return less(a, b); };
-    if (!std::is_sorted(entries.begin(), entries.end(), order))
-        std::sort(entries.begin(), entries.end(), order);
+    const auto sortBy = [&](auto order) {
+        if (!std::is_sorted(entries.begin(), entries.end(), order))
+            std::sort(entries.begin(), entries.end(), order);
+    };
+    if (numeric_)
+        sortBy([](const TagEntry& a, const TagEntry& b) {
+            return a.number < b.number || (a.number == b.number && a.record < b.record);
+        });
+    else
+        sortBy([this](const TagEntry& a, const TagEntry& b) { return less(a, b); });
     entries_.assign(entries);
 }
 
