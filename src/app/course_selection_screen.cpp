@@ -15,13 +15,6 @@
 
 namespace corvala {
 
-namespace {
-
-constexpr int CourseProduct = 258;
-constexpr int TestProduct = 257;
-
-}  // namespace
-
 CourseSelectionScreen::CourseSelectionScreen(TForm1& form)
     : CourseListbox(new QListWidget(&form)), btnSelectCourse(MakeScreenButton(&form, {282, 417, 152, 39}, tr("Select"))),
       form_(form)
@@ -58,7 +51,7 @@ void CourseSelectionScreen::Enter()
     session.CurrentPage = 1;
     session.CurrentButton = 1;
     session.MovieBookmarksChanged = false;
-    form_.Assignments().ListAssignmentsByTypes(session.CurrentUserId.value_or(0), CourseProduct);
+    form_.Assignments().ListAssignmentsByTypes(session.CurrentUserId.value_or(0), ProductCourse);
 
     // Choosing a course opens its movie pages, which arrive with the course content; until then
     // the list is shown without its select button.
@@ -91,8 +84,8 @@ void CourseSelectionScreen::assignEveryCourse()
     for (const std::string& courseId : courseIds) {
         if (!courses.GoToCourseId(courseId) || assignments.GoToAssignment(userId, courseId))
             continue;
-        assignments.AddAssignment(userId, CourseProduct, 0, courseId);
-        assignments.AddAssignment(userId, TestProduct, 0, courses.GetTestId());
+        assignments.AddAssignment(userId, ProductCourse, 0, courseId);
+        assignments.AddAssignment(userId, ProductTest, 0, courses.GetTestId());
     }
 }
 

@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -116,6 +117,13 @@ void TForm1::createScreens()
 void TForm1::openDataStore()
 {
     engine_ = std::make_unique<EngineContext>();
+    engine_->code.errOff(true);
+    engine_->code.errOff(false);
+    engine_->code.errOpen(false);
+    engine_->code.safety(false);
+    engine_->code.OnError = [this](int code, const std::string& description) {
+        services_.dialogs.showError(QString::fromStdString(description), false, QStringLiteral("Error %1").arg(code));
+    };
     engine_->ShowMessage = [this](const std::string& text) { services_.dialogs.showMessage(QString::fromStdString(text)); };
     assignments_ = std::make_unique<TAssignment>(*engine_, config_.DatabaseDir);
     connectAssignmentEvents();

@@ -15,6 +15,7 @@
 #include "platform/registry.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QDir>
 #include <QLabel>
 

@@ -15,6 +15,8 @@
 #include "store/t_user.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
@@ -37,6 +39,7 @@ struct ShellFlow : ::testing::Test {
     FakePower power;
     bool administrator = true;
     std::unique_ptr<TForm1> form;
+    QStringList opened;
 
     void setUnattended()
     {
@@ -46,7 +49,8 @@ struct ShellFlow : ::testing::Test {
     void start()
     {
         form = std::make_unique<TForm1>(ShellServices{dialogs, display, power, [this] { return administrator; },
-                                                      demo.path(), (demo / "registry.ini").string(), {}});
+                                                      demo.path(), (demo / "registry.ini").string(),
+                                                      [this](const QString& document) { opened << document; }});
         ASSERT_FALSE(form->StartupFailed());
         ASSERT_EQ(form->LoadSkin(form->Config().GraphicDir, form->Config().SkinDir), QString());
         form->show();
@@ -130,8 +134,9 @@ TEST_F(ShellFlow, RefusedSignInsShowTheFailedSignInWindowAndKeepTheFields)
         login().edtPassword->setText(QString::fromLatin1(c.password));
         login().btnLoginClick();
         ASSERT_EQ(watcher.seen.size(), c.refused ? 1u : 0u);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(watcher.seen[0].className, "corvala::TBadLogin");
+        }
         EXPECT_EQ(form->CurrentScreen(), TScreenKind::skLogin);
         EXPECT_EQ(login().edtUserName->text(), QString::fromLatin1(c.user));
         EXPECT_EQ(login().edtPassword->text(), QString::fromLatin1(c.password));
@@ -280,6 +285,31 @@ TEST_F(ShellFlow, OnlyTheBackgroundMovesTheWindow)
     QCoreApplication::sendEvent(form->Background, &drag);
     QTest::mouseRelease(form->Background, Qt::LeftButton, {}, QPoint(50, 35));
     EXPECT_EQ(form->pos(), before + QPoint(30, 15));
+}
+
+TEST_F(ShellFlow, HelpOpensTheHelpPageAndMinimises)
+{
+    start();
+    form->Help1->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(std::filesystem::path(opened[0].toStdString()), demo / "help" / "index.html");
+    EXPECT_FALSE(form->isMinimized());
+    QElapsedTimer waited;
+    waited.start();
+    while (!form->isMinimized() && waited.elapsed() < 5000)
+        QTest::qWait(50);
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_GE(waited.elapsed(), 1500);
+}
+
+TEST_F(ShellFlow, AboutEntriesFollowTheSkin)
+{
+    start();
+    EXPECT_EQ(form->About2->isVisible(), form->Skin().about.showsSecondAbout());
+    EXPECT_FALSE(form->SelectSkin1->isVisible());
+    EXPECT_FALSE(form->AboutSkin1->isVisible());
+    EXPECT_EQ(form->AboutField->toolTip(), "Help");
+    EXPECT_EQ(form->Exitfield->toolTip(), "Close");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct Command {
 
 constexpr Command Commands[] = {
     {"demo", "demo DIR                      write a complete demo installation into DIR", corvala::tool::runDemoCommand},
+    {"db", "db info|dump TABLE [...]      show a table's layout or its records (db for details)", corvala::tool::runDbCommand},
 };
 
 int usage()

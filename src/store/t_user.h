@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine_context.h"
+#include "store_table.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace corvala {
+
+// One user as sign-in, registration and administration pass it to and from the Users table.
+struct UserInfoStruct {
+    std::int32_t ID = 0;
+    std::string USERNAME;
+    std::string FIRSTNAME;
+    std::string LASTNAME;
+    std::string PASSWORD;
+    std::string SSN;
+    std::string EMAIL;
+    std::string PHONE;
+    std::string FAX;
+    std::string ADLINE1;
+    std::string ADLINE2;
+    std::string CITY;
+    std::string STATE;
+    std::string POSTALCD;
+    std::string COUNTRY;
+    std::string RIGHTS;
+    std::int32_t EMPID = 0;
+    std::chrono::year_month_day DATE{};
+    std::string COMPANY;
+    std::int32_t STATUS = 0;
+    // Carried along for the screens; the Users table neither reads nor writes them.
+    std::string Spare1;
+    std::string Spare2;
+    std::string Spare3;
+};
+
+// Activities a user's STATUS records.
+enum UserStatus : std::int32_t { StatusSignedOut = 0, StatusSignedIn = 1, StatusInMovies = 2, StatusInTest = 3 };
+
+// The Users table: everyone who can sign in, with personal data and current activity.
+class TUser {
+public:
+    TUser(EngineContext& context, const std::string& databaseDir);
+
+    // True when the table holds no user.
+    bool Empty();
+    // The user's ID when the name exists and the password equals the stored one exactly; else -1.
+    std::int32_t Authenticate(const std::string& UserName, const std::string& Password);
+    // Adds the user with the next ID (written into Info) and today's date; -1 when the name is taken.
+    std::int32_t AddUser(UserInfoStruct& Info);
+    // Overwrites the user's personal data; 0, or the non-zero seek result when the ID is absent.
+    int UpdateUser(const UserInfoStruct& Info);
+    // Fills Info from the user with Info.ID; leaves it unchanged when there is none.
+    void GetUser(UserInfoStruct& Info);
+    std::int32_t GetNextId();
+    bool UserExists(const std::string& UserName);
+    bool UserExistsByID(std::int32_t UserID);
+    // The user's ID, or -1.
+    std::int32_t UserbyName(const std::string& UserName);
+    // Sets STATUS and CURSESID; 0, or the non-zero seek result when the user is absent.
+    int SetStatus(std::int32_t UserID, std::int32_t Status, std::int32_t SessionID);
+    void SetLastIp(std::int32_t UserID, const std::string& Address);
+    // The stored address with its trailing blanks; Address stays as it was for an absent user.
+    void GetLastIp(std::int32_t UserID, std::string& Address);
+    // OnListUser for every user: Order 3 in ID order, any other in user-name order.
+    void ListUsers(int Order);
+    // As ListUsers, for the users whose last name begins with Letter, in any letter case.
+    void ListUsersFiltered(int Order, char Letter);
+    void DeleteUser(std::int32_t UserID);
+
+    std::function<void(std::int32_t UserID)> OnListUser;
+
+private:
+    bool seekId(std::int32_t UserID);
+    void writePersonalData(const UserInfoStruct& Info);
+    void listUsers(int Order, const std::function<bool()>& include);
+
+    StoreTable table_;
+    xbase::Field4* id_ = nullptr;
+    xbase::Field4* userName_ = nullptr;
+    xbase::Field4* firstName_ = nullptr;
+    xbase::Field4* lastName_ = nullptr;
+    xbase::Field4* password_ = nullptr;
+    xbase::Field4* ssn_ = nullptr;
+    xbase::Field4* company_ = nullptr;
+    xbase::Field4* date_ = nullptr;
+    std::array<xbase::Field4*, 9> contact_{};  // EMAIL to COUNTRY
+    xbase::Field4* rights_ = nullptr;
+    xbase::Field4* empId_ = nullptr;
+    xbase::Field4* status_ = nullptr;
+    xbase::Field4* cursesId_ = nullptr;
+    xbase::Field4* lastIp_ = nullptr;
+    xbase::Tag4* idTag_ = nullptr;
+    xbase::Tag4* empIdTag_ = nullptr;
+    xbase::Tag4* userNameTag_ = nullptr;
+    xbase::Tag4* statusTag_ = nullptr;
+};
+
+}  // namespace corvala

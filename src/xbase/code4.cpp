@@ -1,0 +1,31 @@
+#include "xbase.h"
+
+#include <ctime>
+
+namespace corvala::xbase {
+
+int Code4::errorCode(int newCode)
+{
+    const int pending = errorCode_;
+    errorCode_ = newCode;
+    return pending;
+}
+
+void Code4::setError(int code, const std::string& description)
+{
+    errorCode_ = code;
+    if (!errOff_ && OnError)
+        OnError(code, description);
+}
+
+std::string date4today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return text;
+}
+
+}  // namespace corvala::xbase

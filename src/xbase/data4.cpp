@@ -1,0 +1,533 @@
+#include "field_text.h"
+#include "platform/paths.h"
+#include "xbase.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace corvala::xbase {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The .dbf file of a table name: ".dbf" is added when the name has no extension.
+fs::path tablePath(std::string_view name)
+{
+    std::string path(name);
+    const fs::path written = paths::normalize(path);
+    if (!written.has_extension())
+        path += ".dbf";
+    return paths::resolve(path);
+}
+
+bool validField(const Field4Info& field)
+{
+    if (field.name.empty() || field.name.size() > 10)
+        return false;
+    switch (field.type) {
+    case 'C': return field.length >= 1 && field.length <= 254 && field.decimals == 0;
+    case 'N':
+    case 'F': return field.length >= 1 && field.length <= 20 && field.decimals >= 0 && field.decimals < field.length;
+    case 'D': return field.length == 8;
+    case 'M': return field.length == 10;
+    case 'L': return field.length == 1;
+    default: return false;
+    }
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void stampToday(DbfHeader& header)
+{
+    const std::string today = date4today();
+    header.year = static_cast<std::uint8_t>(std::stoi(today.substr(0, 4)) - 1900);
+    header.month = static_cast<std::uint8_t>(std::stoi(today.substr(4, 2)));
+    header.day = static_cast<std::uint8_t>(std::stoi(today.substr(6, 2)));
+}
+
+// The number of records a file of this size holds: the header's count when the file agrees;
+// fewer when the last record is torn; more when complete records follow that a killed process
+// wrote before it could count them in the header.
+std::uint32_t completeRecords(const DbfHeader& header, const File& file, std::uint64_t fileSize)
+{
+    const std::uint64_t room = fileSize > header.headerLength ? fileSize - header.headerLength : 0;
+    const auto complete = static_cast<std::uint32_t>(std::min<std::uint64_t>(room / header.recordLength, UINT32_MAX));
+    if (complete <= header.recordCount)
+        return complete;
+    std::uint32_t count = header.recordCount;
+    for (; count < complete; ++count) {
+        std::array<char, 1> flag{};
+        const std::uint64_t at = header.headerLength + static_cast<std::uint64_t>(count) * header.recordLength;
+        if (!file.readAt(at, flag) || (flag[0] != RecordStore::Live && flag[0] != RecordStore::Deleted))
+            break;
+    }
+    return count;
+}
+
+}  // namespace
+
+fs::path CompanionFile(const fs::path& dbfPath, std::string_view extension)
+{
+    fs::path companion = dbfPath;
+    companion.replace_extension(extension);
+    return paths::resolve(companion.string());
+}
+
+Data4::Data4(Code4& code, fs::path dbfPath, File dbf, DbfHeader header, std::optional<MemoFile> memo)
+    : code_(code), dbfPath_(std::move(dbfPath)), dbf_(std::move(dbf)), header_(std::move(header)),
+      store_(header_.recordLength), memo_(std::move(memo)), record_(header_.recordLength, ' ')
+{
+    for (const FieldLayout& layout : header_.fields)
+        fields_.push_back(std::make_unique<Field4>(*this, layout));
+}
+
+Data4::~Data4()
+{
+    unlock();
+}
+
+std::unique_ptr<Data4> Data4::open(Code4& code, std::string_view name, const std::vector<Tag4Info>& tags)
+{
+    const fs::path path = tablePath(name);
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        if (code.errOpen())
+            code.setError(e4open, "table " + path.string() + " does not exist");
+        return nullptr;
+    }
+    File dbf = File::open(path, File::Mode::ReadWrite);
+    const std::int64_t size = dbf.size();
+    if (!dbf.isOpen() || size < 0) {
+        code.setError(e4open, "table " + path.string() + " cannot be opened");
+        return nullptr;
+    }
+    std::vector<char> headerBytes(static_cast<std::size_t>(std::min<std::int64_t>(size, MaximumHeaderLength)));
+    std::optional<DbfHeader> header;
+    if (dbf.readAt(0, headerBytes))
+        header = DbfHeader::parse(headerBytes);
+    if (!header) {
+        code.setError(e4data, path.string() + " is not a readable table");
+        return nullptr;
+    }
+    header->recordCount = completeRecords(*header, dbf, static_cast<std::uint64_t>(size));
+
+    std::optional<MemoFile> memo;
+    if (header->hasMemoFields()) {
+        memo = MemoFile::open(CompanionFile(path, ".fpt"));
+        if (!memo) {
+            code.setError(e4memo, "the memo file of " + path.string() + " is missing or unreadable");
+            return nullptr;
+        }
+    }
+
+    std::unique_ptr<Data4> table(new Data4(code, path, std::move(dbf), std::move(*header), std::move(memo)));
+    table->store_.resize(table->header_.recordCount);
+    std::uint64_t at = table->header_.headerLength;
+    for (std::size_t page = 0; page < table->store_.pageCount(); ++page) {
+        const std::span<char> bytes = table->store_.page(page);
+        if (!table->dbf_.readAt(at, bytes)) {
+            code.setError(e4data, "the records of " + path.string() + " cannot be read");
+            return nullptr;
+        }
+        at += bytes.size();
+    }
+    if (!table->attachTags(tags))
+        return nullptr;
+    return table;
+}
+
+std::unique_ptr<Data4> Data4::create(Code4& code, std::string_view name, const std::vector<Field4Info>& fields,
+                                     const std::vector<Tag4Info>& tags)
+{
+    const fs::path path = tablePath(name);
+    std::vector<FieldLayout> layouts;
+    for (const Field4Info& field : fields) {
+        if (!validField(field)) {
+            code.setError(e4create, "field " + field.name + " of " + path.string() + " has no valid type and width");
+            return nullptr;
+        }
+        layouts.push_back({upper(field.name), field.type, 0, static_cast<std::uint8_t>(field.length),
+                           static_cast<std::uint8_t>(field.decimals)});
+    }
+    std::error_code error;
+    if (layouts.empty() || (code.safety() && fs::exists(path, error))) {
+        code.setError(e4create, "table " + path.string() + (layouts.empty() ? " needs fields" : " exists already"));
+        return nullptr;
+    }
+    DbfHeader header = DbfHeader::forFields(std::move(layouts));
+    stampToday(header);
+
+    // An index another program left beside an earlier table of this name describes other data.
+    fs::remove(CompanionFile(path, ".cdx"), error);
+    std::optional<MemoFile> memo;
+    if (header.hasMemoFields() && !(memo = MemoFile::create(CompanionFile(path, ".fpt")))) {
+        code.setError(e4create, "the memo file of " + path.string() + " cannot be written");
+        return nullptr;
+    }
+    File dbf = File::open(path, File::Mode::Create);
+    std::vector<char> bytes = header.bytes();
+    bytes.push_back(DbfHeader::EndMark);
+    if (!dbf.isOpen() || !dbf.writeAt(0, bytes)) {
+        code.setError(e4create, "table " + path.string() + " cannot be written");
+        return nullptr;
+    }
+    std::unique_ptr<Data4> table(new Data4(code, path, std::move(dbf), std::move(header), std::move(memo)));
+    if (!table->attachTags(tags))
+        return nullptr;
+    return table;
+}
+
+bool Data4::attachTags(const std::vector<Tag4Info>& tags)
+{
+    for (const Tag4Info& info : tags) {
+        auto tag = Tag4::make(info, header_.fields, store_);
+        if (!tag) {
+            code_.setError(e4tagInfo, "tag " + info.name + " (" + info.expression + ") does not fit " +
+                                          dbfPath_.filename().string());
+            return false;
+        }
+        tags_.push_back(std::make_unique<Tag4>(std::move(*tag)));
+        tags_.back()->build();
+    }
+    return true;
+}
+
+Field4* Data4::field(std::string_view name)
+{
+    for (const auto& field : fields_)
+        if (SameName(field->name(), name))
+            return field.get();
+    return nullptr;
+}
+
+Tag4* Data4::tag(std::string_view name)
+{
+    for (const auto& tag : tags_)
+        if (SameName(tag->name(), name))
+            return tag.get();
+    return nullptr;
+}
+
+void Data4::tagSelect(Tag4* tag)
+{
+    selected_ = tag;
+}
+
+std::uint32_t Data4::recCount() const
+{
+    return store_.count() + (appended_ ? 1 : 0);
+}
+
+int Data4::fail(int code, const std::string& what)
+{
+    code_.setError(code, what + " " + dbfPath_.string());
+    return code;
+}
+
+void Data4::load(std::uint32_t record)
+{
+    current_ = record;
+    for (const auto& field : fields_)
+        field->pendingMemo_.reset();
+    if (record >= 1 && record <= store_.count())
+        record_.assign(store_.record(record), header_.recordLength);
+    else
+        record_.assign(header_.recordLength, ' ');
+}
+
+int Data4::moveTo(std::optional<std::uint32_t> record, int otherwise)
+{
+    if (record) {
+        load(*record);
+        return r4success;
+    }
+    load(otherwise == r4bof ? 0 : store_.count() + 1);
+    return otherwise;
+}
+
+int Data4::go(std::uint32_t record)
+{
+    if (const int result = unlock(); result < 0)
+        return result;
+    return moveTo(record >= 1 && record <= store_.count() ? std::optional(record) : std::nullopt, r4eof);
+}
+
+int Data4::top()
+{
+    if (const int result = unlock(); result < 0)
+        return result;
+    if (selected_)
+        return moveTo(selected_->first(), r4eof);
+    return moveTo(store_.count() > 0 ? std::optional<std::uint32_t>(1) : std::nullopt, r4eof);
+}
+
+int Data4::bottom()
+{
+    if (const int result = unlock(); result < 0)
+        return result;
+    if (selected_)
+        return moveTo(selected_->last(), r4eof);
+    return moveTo(store_.count() > 0 ? std::optional(store_.count()) : std::nullopt, r4eof);
+}
+
+std::optional<std::uint32_t> Data4::neighbour(std::uint32_t record, bool forward) const
+{
+    if (selected_)
+        return forward ? selected_->after(record) : selected_->before(record);
+    if (forward)
+        return record < store_.count() ? std::optional(record + 1) : std::nullopt;
+    return record > 1 ? std::optional(record - 1) : std::nullopt;
+}
+
+int Data4::skip(long count)
+{
+    if (const int result = unlock(); result < 0)
+        return result;
+    const bool forward = count >= 0;
+    if (current_ < 1 || current_ > store_.count())
+        return forward ? r4eof : r4bof;
+    for (long step = 0; step < (forward ? count : -count); ++step) {
+        const auto next = neighbour(current_, forward);
+        if (!next) {
+            // Past the end there is no record; before the start the first record stays current.
+            if (forward)
+                load(store_.count() + 1);
+            return forward ? r4eof : r4bof;
+        }
+        load(*next);
+    }
+    return r4success;
+}
+
+int Data4::seek(std::string_view key)
+{
+    if (const int result = unlock(); result < 0)
+        return result;
+    if (!selected_)
+        return fail(e4tagSelect, "seek without a selected tag on");
+    const auto found = selected_->seek(key);
+    moveTo(found ? std::optional(found->record) : std::nullopt, r4eof);
+    return !found ? r4eof : found->exact ? r4success : r4after;
+}
+
+int Data4::seekDouble(double key)
+{
+    if (const int result = unlock(); result < 0)
+        return result;
+    if (!selected_)
+        return fail(e4tagSelect, "seek without a selected tag on");
+    const auto found = selected_->seek(key);
+    moveTo(found ? std::optional(found->record) : std::nullopt, r4eof);
+    return !found ? r4eof : found->exact ? r4success : r4after;
+}
+
+int Data4::appendBlank()
+{
+    if (const int result = unlock(); result < 0)
+        return result;
+    load(store_.count() + 1);
+    appended_ = true;
+    markChanged();
+    return r4success;
+}
+
+void Data4::deleteRecord()
+{
+    if (current_ < 1 || current_ > recCount())
+        return;
+    record_[0] = RecordStore::Deleted;
+    markChanged();
+}
+
+void Data4::recall()
+{
+    if (current_ < 1 || current_ > recCount())
+        return;
+    record_[0] = RecordStore::Live;
+    markChanged();
+}
+
+bool Data4::deleted() const
+{
+    return record_[0] == RecordStore::Deleted;
+}
+
+void Data4::markChanged()
+{
+    if (current_ >= 1 && current_ <= recCount())
+        changed_ = true;
+}
+
+void Data4::removeStructuralIndex()
+{
+    if (!(header_.flags & DbfHeader::FlagStructuralIndex))
+        return;
+    // Another program's index no longer matches the table once it changes: clear the flag
+    // first, so that no reader looks for it, then remove the file.
+    header_.flags &= static_cast<std::uint8_t>(~DbfHeader::FlagStructuralIndex);
+    writeHeaderPrefix();
+    std::error_code error;
+    fs::remove(CompanionFile(dbfPath_, ".cdx"), error);
+}
+
+bool Data4::writeHeaderPrefix()
+{
+    stampToday(header_);
+    header_.recordCount = store_.count();
+    return dbf_.writeAt(0, header_.prefixBytes());
+}
+
+bool Data4::storeMemos()
+{
+    for (const auto& field : fields_) {
+        if (!field->pendingMemo_)
+            continue;
+        std::string blockText;
+        if (!field->pendingMemo_->empty()) {
+            if (!memo_)
+                return false;
+            const auto block = memo_->append(*field->pendingMemo_, field->pendingKind_);
+            if (!block)
+                return false;
+            blockText = std::to_string(*block);
+        }
+        const std::size_t width = field->layout_.length;
+        record_.replace(field->layout_.offset, width, std::string(width - blockText.size(), ' ') + blockText);
+        field->pendingMemo_.reset();
+    }
+    return true;
+}
+
+int Data4::unlock()
+{
+    if (!changed_)
+        return r4success;
+    changed_ = false;
+    removeStructuralIndex();
+    // Memo blocks first: a record never names a block that is not yet in the memo file.
+    if (!storeMemos())
+        return fail(e4write, "memo could not be written for");
+    const std::uint32_t record = current_;
+    if (!appended_)
+        for (const auto& tag : tags_)
+            tag->remove(record);
+    if (appended_)
+        store_.resize(record);
+    std::memcpy(store_.record(record), record_.data(), header_.recordLength);
+    appended_ = false;
+
+    std::string bytes = record_;
+    if (record == store_.count())
+        bytes += DbfHeader::EndMark;
+    const std::uint64_t at = header_.headerLength + static_cast<std::uint64_t>(record - 1) * header_.recordLength;
+    const bool written = dbf_.writeAt(at, bytes) && writeHeaderPrefix();
+    for (const auto& tag : tags_)
+        tag->insert(record);
+    return written ? r4success : fail(e4write, "record could not be written to");
+}
+
+int Data4::rewrite(const std::vector<char>& records, std::optional<MemoFile>* newMemo)
+{
+    removeStructuralIndex();
+    const fs::path temporary = dbfPath_.string() + ".new";
+    DbfHeader header = header_;
+    header.recordCount = static_cast<std::uint32_t>(records.size() / header_.recordLength);
+    stampToday(header);
+    std::vector<char> bytes = header.bytes();
+    bytes.insert(bytes.end(), records.begin(), records.end());
+    bytes.push_back(DbfHeader::EndMark);
+    {
+        File file = File::open(temporary, File::Mode::Create);
+        if (!file.isOpen() || !file.writeAt(0, bytes) || !file.sync())
+            return fail(e4write, "the rewritten table could not be written:");
+    }
+    std::error_code error;
+    if (newMemo) {
+        const fs::path memoPath = CompanionFile(dbfPath_, ".fpt");
+        fs::rename(memoPath.string() + ".new", memoPath, error);
+        if (error)
+            return fail(e4write, "the compacted memo file could not replace the old one of");
+        memo_ = std::move(*newMemo);
+    }
+    fs::rename(temporary, dbfPath_, error);
+    if (error)
+        return fail(e4write, "the rewritten table could not replace");
+    dbf_ = File::open(dbfPath_, File::Mode::ReadWrite);
+    header_ = header;
+    store_.assign(records);
+    for (const auto& tag : tags_)
+        tag->build();
+    load(0);
+    return dbf_.isOpen() ? r4success : fail(e4open, "the rewritten table could not be opened:");
+}
+
+int Data4::pack()
+{
+    if (const int result = unlock(); result < 0)
+        return result;
+    std::vector<char> kept;
+    kept.reserve(static_cast<std::size_t>(store_.count()) * header_.recordLength);
+    for (std::uint32_t record = 1; record <= store_.count(); ++record)
+        if (!store_.deleted(record))
+            kept.insert(kept.end(), store_.record(record), store_.record(record) + header_.recordLength);
+    return rewrite(kept, nullptr);
+}
+
+int Data4::zap(std::uint32_t first, std::uint32_t last)
+{
+    if (const int result = unlock(); result < 0)
+        return result;
+    std::vector<char> kept;
+    for (std::uint32_t record = 1; record <= store_.count(); ++record)
+        if (record < first || record > last)
+            kept.insert(kept.end(), store_.record(record), store_.record(record) + header_.recordLength);
+    return rewrite(kept, nullptr);
+}
+
+int Data4::memoCompress()
+{
+    if (const int result = unlock(); result < 0)
+        return result;
+    if (!memo_)
+        return r4success;
+    const fs::path memoPath = CompanionFile(dbfPath_, ".fpt");
+    std::optional<MemoFile> compacted = MemoFile::create(memoPath.string() + ".new", memo_->blockSize());
+    if (!compacted)
+        return fail(e4write, "the compacted memo file could not be written for");
+    std::vector<char> records = store_.contiguous();
+    for (std::uint32_t record = 1; record <= store_.count(); ++record) {
+        load(record);
+        for (const auto& field : fields_) {
+            if (field->type() != 'M')
+                continue;
+            const auto block = field->memoBlock();
+            std::string text;
+            if (block) {
+                const auto bytes = memo_->read(*block);
+                if (!bytes)
+                    return fail(e4memo, "a memo cannot be read in");
+                // Keep each memo's kind so binary memos stay binary for other readers.
+                const auto kind = memo_->kind(*block).value_or(MemoKind::Text);
+                const auto newBlock = compacted->append(*bytes, kind);
+                if (!newBlock)
+                    return fail(e4write, "the compacted memo file could not be written for");
+                text = std::to_string(*newBlock);
+            }
+            const std::size_t width = field->layout_.length;
+            std::memcpy(records.data() + static_cast<std::size_t>(record - 1) * header_.recordLength + field->layout_.offset,
+                        (std::string(width - text.size(), ' ') + text).data(), width);
+        }
+    }
+    if (!compacted->sync())
+        return fail(e4write, "the compacted memo file could not be written for");
+    return rewrite(records, &compacted);
+}
+
+}  // namespace corvala::xbase

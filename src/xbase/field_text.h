@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corvala::xbase {
+
+// The value of N and F field text: right-aligned decimal digits with an optional sign and
+// decimal point; blank text, or text that is not a number, is 0.
+double ParseNumber(std::string_view text);
+
+// The number as N or F field text of the width with the given decimals, right-aligned; a
+// number too wide for the field gives asterisks, as xBase programs show an overflow.
+std::string FormatNumber(double value, unsigned width, unsigned decimals);
+
+// The text cut to the width and blank-padded on the right.
+std::string PadRight(std::string_view text, std::size_t width);
+
+// Text without its trailing blanks.
+std::string_view WithoutTrailingBlanks(std::string_view text);
+
+// ASCII comparison without regard to letter case, as xBase matches field and tag names.
+bool SameName(std::string_view a, std::string_view b);
+
+}  // namespace corvala::xbase

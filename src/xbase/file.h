@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace corvala::xbase {
+
+// One open file read and written at explicit offsets. Closed when the object goes.
+class File {
+public:
+    enum class Mode { ReadWrite, Create };
+
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens an existing file for reading and writing, or creates (and empties) one.
+    static File open(const std::filesystem::path& path, Mode mode);
+
+    bool isOpen() const { return descriptor_ >= 0; }
+    // The file's size in bytes; -1 when it cannot be had.
+    std::int64_t size() const;
+    // True when every byte of the span was read from the offset.
+    bool readAt(std::uint64_t offset, std::span<char> bytes) const;
+    // True when every byte was written at the offset.
+    bool writeAt(std::uint64_t offset, std::span<const char> bytes) const;
+    bool truncate(std::uint64_t size) const;
+    // Forces the written bytes to the disk.
+    bool sync() const;
+
+private:
+    explicit File(int descriptor) : descriptor_(descriptor) {}
+
+    int descriptor_ = -1;
+};
+
+}  // namespace corvala::xbase

@@ -1,0 +1,206 @@
+#include "tag4.h"
+
+#include "field_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace corvala::xbase {
+
+namespace {
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos)
+        return {};
+    return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
+bool isNotDeletedFilter(std::string_view filter)
+{
+    std::string compact;
+    for (char c : filter)
+        if (c != ' ')
+            compact += c;
+    return SameName(compact, ".NOT.DELETED()");
+}
+
+}  // namespace
+
+std::optional<Tag4> Tag4::make(const Tag4Info& info, const std::vector<FieldLayout>& fields, const RecordStore& store)
+{
+    const std::string_view filter = trimmed(info.filter);
+    if (!filter.empty() && !isNotDeletedFilter(filter))
+        return std::nullopt;
+
+    std::vector<const FieldLayout*> named;
+    std::string_view rest = info.expression;
+    for (;;) {
+        const auto plus = rest.find('+');
+        const std::string_view name = trimmed(rest.substr(0, plus));
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const FieldLayout& f) { return SameName(f.name, name); });
+        if (field == fields.end())
+            return std::nullopt;
+        named.push_back(&*field);
+        if (plus == std::string_view::npos)
+            break;
+        rest = rest.substr(plus + 1);
+    }
+    const auto isNumber = [](const FieldLayout* f) { return f->type == 'N' || f->type == 'F'; };
+    const bool numeric = isNumber(named.front());
+    if (named.size() > 2 || (named.size() == 2 && !std::all_of(named.begin(), named.end(), isNumber)))
+        return std::nullopt;
+    if (!numeric && named.front()->type != 'C' && named.front()->type != 'D')
+        return std::nullopt;
+
+    std::vector<Term> terms;
+    for (const FieldLayout* field : named)
+        terms.push_back({field->offset, field->length});
+    return Tag4(info, std::move(terms), numeric, !filter.empty(), store);
+}
+
+Tag4::Tag4(Tag4Info info, std::vector<Term> terms, bool numeric, bool notDeleted, const RecordStore& store)
+    : info_(std::move(info)), terms_(std::move(terms)), numeric_(numeric), notDeleted_(notDeleted),
+      width_(numeric ? 0 : terms_.front().length), store_(&store)
+{
+}
+
+bool Tag4::admits(std::uint32_t record) const
+{
+    return !notDeleted_ || !store_->deleted(record);
+}
+
+const char* Tag4::keyBytes(std::uint32_t record) const
+{
+    return store_->record(record) + terms_.front().offset;
+}
+
+TagEntry Tag4::entryFor(std::uint32_t record) const
+{
+    TagEntry entry{0, record};
+    if (numeric_) {
+        for (const Term& term : terms_)
+            entry.number += ParseNumber({store_->record(record) + term.offset, term.length});
+    }
+    return entry;
+}
+
+bool Tag4::less(const TagEntry& a, const TagEntry& b) const
+{
+    if (numeric_) {
+        if (a.number != b.number)
+            return a.number < b.number;
+    } else if (const int order = std::memcmp(keyBytes(a.record), keyBytes(b.record), width_); order != 0) {
+        return order < 0;
+    }
+    return a.record < b.record;
+}
+
+void Tag4::build()
+{
+    std::vector<TagEntry> entries;
+    entries.reserve(store_->count());
+    for (std::uint32_t record = 1; record <= store_->count(); ++record)
+        if (admits(record))
+            entries.push_back(entryFor(record));
+    const auto sortBy = [&](auto order) {
+        if (!std::is_sorted(entries.begin(), entries.end(), order))
+            std::sort(entries.begin(), entries.end(), order);
+    };
+    if (numeric_)
+        sortBy([](const TagEntry& a, const TagEntry& b) {
+            return a.number < b.number || (a.number == b.number && a.record < b.record);
+        });
+    else
+        sortBy([this](const TagEntry& a, const TagEntry& b) { return less(a, b); });
+    entries_.assign(entries);
+}
+
+TagEntries::Position Tag4::positionOf(const TagEntry& entry) const
+{
+    return entries_.lowerBound([&](const TagEntry& e) { return less(e, entry); });
+}
+
+void Tag4::remove(std::uint32_t record)
+{
+    if (!admits(record))
+        return;
+    const auto position = positionOf(entryFor(record));
+    if (position != entries_.end() && entries_.at(position).record == record)
+        entries_.erase(position);
+}
+
+void Tag4::insert(std::uint32_t record)
+{
+    if (!admits(record))
+        return;
+    const TagEntry entry = entryFor(record);
+    entries_.insert(positionOf(entry), entry);
+}
+
+std::optional<std::uint32_t> Tag4::recordAt(TagEntries::Position position) const
+{
+    if (position == entries_.end())
+        return std::nullopt;
+    return entries_.at(position).record;
+}
+
+std::optional<Tag4::Found> Tag4::seek(std::string_view text) const
+{
+    if (numeric_)
+        return seek(ParseNumber(text));
+    const std::string_view wanted = WithoutTrailingBlanks(text);
+    const std::string probe = PadRight(wanted, width_);
+    // A text longer than the key never matches: it sorts after every key it begins with.
+    const bool longer = wanted.size() > width_;
+    const auto position = entries_.lowerBound([&](const TagEntry& e) {
+        const int order = std::memcmp(keyBytes(e.record), probe.data(), width_);
+        return order < 0 || (longer && order == 0);
+    });
+    const auto record = recordAt(position);
+    if (!record)
+        return std::nullopt;
+    const bool exact = !longer && std::memcmp(keyBytes(*record), probe.data(), width_) == 0;
+    return Found{*record, exact};
+}
+
+std::optional<Tag4::Found> Tag4::seek(double number) const
+{
+    if (!numeric_)
+        return seek(FormatNumber(number, 0, 0));
+    const auto position = entries_.lowerBound([&](const TagEntry& e) { return e.number < number; });
+    const auto record = recordAt(position);
+    if (!record)
+        return std::nullopt;
+    return Found{*record, entries_.at(position).number == number};
+}
+
+std::optional<std::uint32_t> Tag4::first() const
+{
+    return recordAt(entries_.begin());
+}
+
+std::optional<std::uint32_t> Tag4::last() const
+{
+    return recordAt(entries_.last());
+}
+
+std::optional<std::uint32_t> Tag4::after(std::uint32_t record) const
+{
+    auto position = positionOf(entryFor(record));
+    if (position != entries_.end() && entries_.at(position).record == record)
+        position = entries_.next(position);
+    return recordAt(position);
+}
+
+std::optional<std::uint32_t> Tag4::before(std::uint32_t record) const
+{
+    const auto position = positionOf(entryFor(record));
+    if (position == entries_.begin())
+        return std::nullopt;
+    return recordAt(position == entries_.end() ? entries_.last() : entries_.previous(position));
+}
+
+}  // namespace corvala::xbase

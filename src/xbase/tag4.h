@@ -1,0 +1,88 @@
+#pragma once
+
+#include "dbf_header.h"
+#include "record_store.h"
+#include "tag_entries.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvala::xbase {
+
+// How a new tag is described: its name, its key expression (one field, or the sum of two
+// numeric fields such as "ID+INDEX") and its filter (".NOT. DELETED()" or none).
+struct Tag4Info {
+    std::string name;
+    std::string expression;
+    std::string filter;
+};
+
+inline constexpr const char* NotDeletedFilter = ".NOT. DELETED()";
+
+// One order over a table's records, kept in memory: built when the table opens and updated
+// with every stored change. Character keys order by the bytes of the blank-padded value,
+// numeric keys by value, equal keys by record number.
+class Tag4 {
+public:
+    // The tag over the store's records; nothing when the expression names no field of the
+    // layout, sums fields that are not numeric, or the filter is not understood.
+    static std::optional<Tag4> make(const Tag4Info& info, const std::vector<FieldLayout>& fields,
+                                    const RecordStore& store);
+
+    const std::string& name() const { return info_.name; }
+    const std::string& expression() const { return info_.expression; }
+    const std::string& filter() const { return info_.filter; }
+    bool numeric() const { return numeric_; }
+    std::size_t keyWidth() const { return width_; }
+
+    // Entries for every stored record the filter lets through.
+    void build();
+    // Takes a stored record out of the order (before its bytes change) or puts it in (after).
+    void remove(std::uint32_t record);
+    void insert(std::uint32_t record);
+
+    // The first record whose key is not less than the text (blank-padded to the key width) or
+    // the number; `exact` tells whether its key equals the one sought. Nothing past the end.
+    struct Found {
+        std::uint32_t record;
+        bool exact;
+    };
+    std::optional<Found> seek(std::string_view text) const;
+    std::optional<Found> seek(double number) const;
+
+    std::optional<std::uint32_t> first() const;
+    std::optional<std::uint32_t> last() const;
+    // The record that follows the given one in this order (the given one need not be in it).
+    std::optional<std::uint32_t> after(std::uint32_t record) const;
+    // The record that comes before the given one in this order.
+    std::optional<std::uint32_t> before(std::uint32_t record) const;
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Term {
+        std::uint32_t offset;
+        std::uint8_t length;
+    };
+
+    Tag4(Tag4Info info, std::vector<Term> terms, bool numeric, bool notDeleted, const RecordStore& store);
+
+    bool admits(std::uint32_t record) const;
+    TagEntry entryFor(std::uint32_t record) const;
+    const char* keyBytes(std::uint32_t record) const;
+    // Order of two entries: key first, then record number.
+    bool less(const TagEntry& a, const TagEntry& b) const;
+    TagEntries::Position positionOf(const TagEntry& entry) const;
+    std::optional<std::uint32_t> recordAt(TagEntries::Position position) const;
+
+    Tag4Info info_;
+    std::vector<Term> terms_;
+    bool numeric_;
+    bool notDeleted_;
+    std::size_t width_;
+    const RecordStore* store_;
+    TagEntries entries_;
+};
+
+}  // namespace corvala::xbase

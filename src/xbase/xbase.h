@@ -1,0 +1,224 @@
+#pragma once
+
+// The table engine of the player: FoxPro 2.x tables (.dbf records, .fpt memos) with tags kept in
+// memory. The classes follow the operations the table classes use: a context (Code4), tables
+// (Data4), their fields (Field4) and tags (Tag4).
+
+#include "dbf_header.h"
+#include "memo_file.h"
+#include "record_store.h"
+#include "tag4.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvala::xbase {
+
+// Results of positioning: 0 when the wanted record became current.
+inline constexpr int r4success = 0;
+inline constexpr int r4after = 2;  // seek: no equal key; the next greater key is current
+inline constexpr int r4eof = 3;    // past the last record, or an empty order
+inline constexpr int r4bof = 4;    // before the first record
+
+// Error codes, kept in the context until read.
+inline constexpr int e4create = -20;     // a table could not be created
+inline constexpr int e4open = -60;       // a file exists but cannot be opened
+inline constexpr int e4data = -200;      // the .dbf file is not a readable table
+inline constexpr int e4memo = -210;      // the .fpt file or a memo in it is unreadable
+inline constexpr int e4write = -310;     // the change could not be written
+inline constexpr int e4tagInfo = -330;   // a tag names no field or has an unknown expression
+inline constexpr int e4tagSelect = -340; // seek without a selected tag
+
+// A field of a new table: name (up to 10 characters), type C, N, F, D, M or L, width, decimals.
+struct Field4Info {
+    std::string name;
+    char type = 'C';
+    int length = 1;
+    int decimals = 0;
+};
+
+// The engine context: its settings and the pending error code. One per run; it must outlive
+// every table opened with it.
+class Code4 {
+public:
+    Code4() = default;
+    Code4(const Code4&) = delete;
+    Code4& operator=(const Code4&) = delete;
+
+    // True switches off the engine's own error display (OnError).
+    void errOff(bool off) { errOff_ = off; }
+    // False makes a missing table file no error: opening it only gives no table.
+    void errOpen(bool on) { errOpen_ = on; }
+    // False lets create overwrite an existing table.
+    void safety(bool on) { safety_ = on; }
+    bool safety() const { return safety_; }
+    bool errOpen() const { return errOpen_; }
+
+    // The pending error code; it is replaced by newCode.
+    int errorCode(int newCode);
+
+    // The engine's error display: every error with its description, while errOff is false.
+    std::function<void(int code, const std::string& description)> OnError;
+
+    // Records an error and displays it.
+    void setError(int code, const std::string& description);
+
+private:
+    bool errOff_ = false;
+    bool errOpen_ = true;
+    bool safety_ = true;
+    int errorCode_ = 0;
+};
+
+class Data4;
+
+// One field of an open table, read and written through the table's current record.
+class Field4 {
+public:
+    const std::string& name() const { return layout_.name; }
+    char type() const { return layout_.type; }
+    int len() const { return layout_.length; }
+    int decimals() const { return layout_.decimals; }
+
+    // The field's text in the current record as stored, blank-padded; a memo field gives its
+    // memo text.
+    std::string str() const;
+    // The memo's bytes (empty when there is none, or when it cannot be read: the error code
+    // says which); other fields give str().
+    std::string memoStr() const;
+    std::size_t memoLen() const;
+    // Whether the memo was stored as text or as binary data; nothing without a memo.
+    std::optional<MemoKind> memoKind() const;
+    long getLong() const;
+    int getInt() const;
+    double getDouble() const;
+
+    // Stores text: C fields blank-padded and cut to their width, N and F right-aligned,
+    // memo fields as a text memo.
+    void assign(std::string_view text);
+    // A text memo of exactly these bytes.
+    void memoAssign(std::string_view text);
+    // A binary memo of exactly these bytes, zero bytes included.
+    void memoAssignN(const char* bytes, std::size_t length) { assignMemo({bytes, length}, MemoKind::Binary); }
+    void assignLong(long value);
+    void assignInt(int value) { assignLong(value); }
+    void assignDouble(double value);
+
+    Field4(Data4& table, FieldLayout layout) : table_(&table), layout_(std::move(layout)) {}
+
+private:
+    friend class Data4;
+
+    std::string_view stored() const;
+    void storeText(std::string_view text);
+    void assignMemo(std::string_view bytes, MemoKind kind);
+    std::optional<std::uint32_t> memoBlock() const;
+
+    Data4* table_;
+    FieldLayout layout_;
+    std::optional<std::string> pendingMemo_;
+    MemoKind pendingKind_ = MemoKind::Text;
+};
+
+// An open table. Destroying it stores the pending change and closes its files.
+class Data4 {
+public:
+    // The table of the path (".dbf" is added when the name has no extension; letter case of
+    // the name does not matter) with the given tags built; nothing when it is missing or cannot
+    // be read (the context's error code says why).
+    static std::unique_ptr<Data4> open(Code4& code, std::string_view path, const std::vector<Tag4Info>& tags = {});
+    // A new, empty table (and its memo file when it has memo fields) with the given tags.
+    static std::unique_ptr<Data4> create(Code4& code, std::string_view path, const std::vector<Field4Info>& fields,
+                                         const std::vector<Tag4Info>& tags);
+    ~Data4();
+    Data4(const Data4&) = delete;
+    Data4& operator=(const Data4&) = delete;
+
+    Field4* field(std::string_view name);
+    Tag4* tag(std::string_view name);
+    std::size_t numFields() const { return fields_.size(); }
+    Field4& fieldAt(std::size_t index) { return *fields_[index]; }
+    std::size_t numTags() const { return tags_.size(); }
+    const Tag4& tagAt(std::size_t index) const { return *tags_[index]; }
+
+    // The order of seek, top, bottom and skip; none for physical order, deleted records included.
+    void tagSelect(Tag4* tag);
+    Tag4* tagSelected() const { return selected_; }
+
+    // 0 when a record with the key exists: it becomes current, the first of equal keys.
+    int seek(std::string_view key);
+    int seekDouble(double key);
+    // 0 when the first (last) record became current; r4eof when the order holds none.
+    int top();
+    int bottom();
+    // 0 while the record that many places on became current; r4eof past the end, r4bof before
+    // the start.
+    int skip(long count = 1);
+    // Makes the record with that number current; r4eof when there is none.
+    int go(std::uint32_t record);
+
+    int appendBlank();
+    void deleteRecord();
+    void recall();
+    bool deleted() const;
+    // Removes the deleted records.
+    int pack();
+    // Rewrites the memo file with only the memos that records name.
+    int memoCompress();
+    // Removes the records first..last.
+    int zap(std::uint32_t first, std::uint32_t last);
+    // Stores the current record's changes: memo blocks, then the record, then the header.
+    int unlock();
+
+    std::uint32_t recCount() const;
+    // The current record's number; 0 before the first, recCount() + 1 past the last.
+    std::uint32_t recNo() const { return current_; }
+    bool eof() const { return current_ > recCount(); }
+
+    const std::filesystem::path& path() const { return dbfPath_; }
+
+private:
+    friend class Field4;
+
+    Data4(Code4& code, std::filesystem::path dbfPath, File dbf, DbfHeader header, std::optional<MemoFile> memo);
+
+    bool attachTags(const std::vector<Tag4Info>& tags);
+    void markChanged();
+    void load(std::uint32_t record);
+    int moveTo(std::optional<std::uint32_t> record, int otherwise);
+    std::optional<std::uint32_t> neighbour(std::uint32_t record, bool forward) const;
+    bool writeHeaderPrefix();
+    bool storeMemos();
+    int rewrite(const std::vector<char>& records, std::optional<MemoFile>* newMemo);
+    void removeStructuralIndex();
+    int fail(int code, const std::string& what);
+
+    Code4& code_;
+    std::filesystem::path dbfPath_;
+    File dbf_;
+    DbfHeader header_;
+    RecordStore store_;
+    std::optional<MemoFile> memo_;
+    std::vector<std::unique_ptr<Field4>> fields_;
+    std::vector<std::unique_ptr<Tag4>> tags_;
+    Tag4* selected_ = nullptr;
+    std::string record_;
+    std::uint32_t current_ = 0;
+    bool changed_ = false;
+    bool appended_ = false;
+};
+
+// Today's date as eight digits: year, month, day.
+std::string date4today();
+
+// A table's companion file: the path with its extension replaced, matched without regard to
+// letter case when such a file exists.
+std::filesystem::path CompanionFile(const std::filesystem::path& dbfPath, std::string_view extension);
+
+}  // namespace corvala::xbase

@@ -1,0 +1,145 @@
+// Our tables against other programs that read and write FoxPro tables: Debian's dbfread and
+// pgdbf read what the engine writes, and the engine reads what Debian's dbf module writes.
+#include "xbase_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace corvala::xbase {
+namespace {
+
+using corvala::testing::TempFolder;
+using namespace corvala::xbase::testing;
+namespace fs = std::filesystem;
+
+constexpr const char* Python = "/usr/bin/python3";
+
+// Runs the command and gives its standard output.
+std::string run(const std::string& command)
+{
+    std::string output;
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return output;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe.get()))
+        output.append(buffer.data(), count);
+    return output;
+}
+
+// One line per record as dbfread reads it: deleted flag, then each value; bytes as hex.
+constexpr const char* DbfreadScript = R"(
+import sys
+from dbfread import DBF
+table = DBF(sys.argv[1], load=True, encoding='cp1252')
+for deleted, records in ((0, table.records), (1, table.deleted)):
+    for record in records:
+        values = [('hex:' + v.hex()) if isinstance(v, bytes) else repr(v) for v in record.values()]
+        print(deleted, '|'.join(values))
+)";
+
+class PeerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(Python) || run("command -v pgdbf").empty())
+            GTEST_SKIP() << "the peer programs are not installed";
+    }
+
+    std::string dbfread(const std::string& name)
+    {
+        folder.write("read.py", DbfreadScript);
+        return run(std::string(Python) + " " + (folder / "read.py").string() + " " + (folder / name).string() + " 2>&1");
+    }
+
+    std::unique_ptr<Data4> sample()
+    {
+        auto table = Data4::create(context.code, (folder / "peer").string(), SampleFields, SampleTags);
+        // The engine stores bytes; readers decode them as Windows ANSI, which the header names.
+        appendRow(*table, {1, "Zo\xeb caf\xe9", 12.25, "20240229", "two\r\nlines", std::string("\0\x01\xff", 3), 3});
+        appendRow(*table, {2, "gone", 0, "", "deleted memo", "", 0});
+        appendRow(*table, {3, "", -7.5, "19991231", "", "", -4});
+        table->go(2);
+        table->deleteRecord();
+        table->unlock();
+        return table;
+    }
+
+    TempFolder folder;
+    QuietContext context;
+};
+
+TEST_F(PeerTest, DbfreadReadsOurValuesDeletedRecordsAndBinaryMemos)
+{
+    sample();
+    EXPECT_EQ(dbfread("peer.dbf"),
+              "0 1|'Zoë café'|12.25|datetime.date(2024, 2, 29)|'two\\r\\nlines'|hex:0001ff|3\n"
+              "0 3|''|-7.5|datetime.date(1999, 12, 31)|None|None|-4\n"
+              "1 2|'gone'|0.0|None|'deleted memo'|None|0\n");
+}
+
+TEST_F(PeerTest, DbfreadReadsPackedAndCompactedTables)
+{
+    {
+        auto table = sample();
+        table->go(3);
+        table->field("NOTE")->memoAssign("rewritten");
+        table->unlock();
+        ASSERT_EQ(table->pack(), r4success);
+        ASSERT_EQ(table->memoCompress(), r4success);
+    }
+    EXPECT_EQ(dbfread("peer.dbf"),
+              "0 1|'Zoë café'|12.25|datetime.date(2024, 2, 29)|'two\\r\\nlines'|hex:0001ff|3\n"
+              "0 3|''|-7.5|datetime.date(1999, 12, 31)|'rewritten'|None|-4\n");
+}
+
+TEST_F(PeerTest, PgdbfReadsOurRecords)
+{
+    {
+        auto table = sample();
+        ASSERT_EQ(table->pack(), r4success);
+    }
+    const std::string output = run("cd " + folder.path().string() + " && pgdbf -P -s cp1252 -m peer.fpt peer.dbf 2>&1");
+    EXPECT_NE(output.find("1\tZoë café\t12.25\t2024-02-29\ttwo\\r\\nlines"), std::string::npos) << output;
+    EXPECT_NE(output.find("3\t\t-7.50\t1999-12-31\t"), std::string::npos) << output;
+    EXPECT_EQ(output.find("gone"), std::string::npos) << output;
+}
+
+TEST_F(PeerTest, WeReadFoxProTablesWrittenByTheDbfModule)
+{
+    folder.write("write.py", R"(
+import sys, datetime, dbf
+table = dbf.Table(sys.argv[1], 'id N(6,0); name C(12); price N(9,2); since D; notes M', dbf_type='fp', codepage='cp1252')
+table.open(dbf.READ_WRITE)
+table.append((1, 'Widget', 9.99, datetime.date(2001, 2, 3), 'first memo'))
+table.append((2, 'Gadget', -0.5, None, 'x' * 300))
+table.append((3, 'Gizmo', 0, datetime.date(2020, 1, 1), ''))
+dbf.delete(table[1])
+table.close()
+)");
+    const std::string output =
+        run(std::string(Python) + " " + (folder / "write.py").string() + " " + (folder / "foreign").string() + " 2>&1");
+    ASSERT_EQ(output, "");
+    const auto table = Data4::open(context.code, (folder / "FOREIGN").string(), {{"NAME", "NAME", NotDeletedFilter}});
+    ASSERT_TRUE(table) << context.code.errorCode(0);
+    EXPECT_EQ(table->recCount(), 3u);
+    std::vector<std::string> rows;
+    for (int result = table->top(); result == r4success; result = table->skip(1))
+        rows.push_back(std::string(table->deleted() ? "*" : " ") + table->field("ID")->str() + "|" +
+                       table->field("NAME")->str() + "|" + std::to_string(table->field("PRICE")->getDouble()) + "|" +
+                       table->field("SINCE")->str() + "|" + table->field("NOTES")->memoStr());
+    EXPECT_EQ(rows, (std::vector<std::string>{"      1|Widget      |9.990000|20010203|first memo",
+                                              "*     2|Gadget      |-0.500000|        |" + std::string(300, 'x'),
+                                              "      3|Gizmo       |0.000000|20200101|"}));
+    table->tagSelect(table->tag("NAME"));
+    EXPECT_EQ(table->seek("Gizmo"), r4success);
+    EXPECT_EQ(table->seek("Gadget"), r4after);  // deleted: not in the filtered tag
+    EXPECT_EQ(context.code.errorCode(0), 0);
+}
+
+}  // namespace
+}  // namespace corvala::xbase

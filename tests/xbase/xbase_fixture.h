@@ -1,0 +1,56 @@
+#pragma once
+
+#include "temp_folder.h"
+#include "xbase/xbase.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvala::xbase::testing {
+
+// A table with every field type the player uses, and tags of each kind of key.
+inline const std::vector<Field4Info> SampleFields{
+    {"ID", 'N', 9, 0},   {"NAME", 'C', 10, 0}, {"SCORE", 'F', 8, 2}, {"DAY", 'D', 8, 0},
+    {"NOTE", 'M', 10, 0}, {"DATA", 'M', 10, 0}, {"PART", 'N', 4, 0}};
+
+inline const std::vector<Tag4Info> SampleTags{
+    {"ID", "ID", NotDeletedFilter}, {"NAME", "NAME", NotDeletedFilter}, {"IDPART", "ID+PART", ""}};
+
+struct SampleRow {
+    long id;
+    std::string name;
+    double score;
+    std::string day;
+    std::string note;
+    std::string data;
+    long part;
+};
+
+inline void appendRow(Data4& table, const SampleRow& row)
+{
+    table.appendBlank();
+    table.field("ID")->assignLong(row.id);
+    table.field("NAME")->assign(row.name);
+    table.field("SCORE")->assignDouble(row.score);
+    table.field("DAY")->assign(row.day);
+    if (!row.note.empty())
+        table.field("NOTE")->memoAssign(row.note);
+    if (!row.data.empty())
+        table.field("DATA")->memoAssignN(row.data.data(), row.data.size());
+    table.field("PART")->assignLong(row.part);
+    table.unlock();
+}
+
+// A context that shows no errors and lets a missing file pass silently, as the player sets it.
+struct QuietContext {
+    Code4 code;
+    QuietContext()
+    {
+        code.errOff(true);
+        code.errOpen(false);
+        code.safety(false);
+    }
+};
+
+}  // namespace corvala::xbase::testing
