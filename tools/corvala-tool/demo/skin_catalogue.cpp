@@ -24,16 +24,21 @@ constexpr QRect BannerEmblem(26, 32, 70, 70);
 
 using Frames = std::vector<GifFrame>;
 
+Frames still(QImage image)
+{
+    return {{std::move(image), 0}};
+}
+
 SkinFile pictureFile(std::string section, std::string key, std::string file, PictureDesign design)
 {
     return {std::move(section), std::move(key), std::move(file), FileKind::Gif,
-            [design = std::move(design)](const SkinPainter& painter) { return Frames{{painter.picture(design), 0}}; }};
+            [design = std::move(design)](const SkinPainter& painter) { return still(painter.picture(design)); }};
 }
 
 SkinFile buttonFile(std::string section, std::string key, std::string file, ButtonDesign design)
 {
     return {std::move(section), std::move(key), std::move(file), FileKind::Bitmap,
-            [design = std::move(design)](const SkinPainter& painter) { return Frames{{painter.button(design), 0}}; }};
+            [design = std::move(design)](const SkinPainter& painter) { return still(painter.button(design)); }};
 }
 
 PictureDesign screen(QString heading, QString subheading, std::vector<Panel> panels, std::vector<PictureText> texts = {})
@@ -118,7 +123,8 @@ std::vector<SkinFile> screenPictures()
                              QStringLiteral("The introduction plays on the right. Press Continue to go to the first lesson."),
                              TextRole::Body, Qt::AlignLeft | Qt::AlignVCenter}})),
         pictureFile("Movie Page Screen", "background", "pagebk.gif",
-                    stripScreen(QString(), 12, {{QRect(8, 14, 625, 327), PanelRole::Screen}})),
+                    stripScreen(QString(), 12,
+                                {{QRect(8, 14, 625, 327), PanelRole::Screen}, {QRect(12, 373, 384, 104), PanelRole::SkinArea}})),
         pictureFile("Test Screen", "background", "testpla.gif",
                     stripScreen(QStringLiteral("Course Test"), 26,
                                 {{QRect(6, 29, 628, 385), PanelRole::SkinArea},
@@ -213,7 +219,10 @@ std::vector<SkinFile> windowPictures(const SkinTheme& theme)
                            {{QRect(14, 42, 297, 58),
                              QStringLiteral("That answer is not correct. Try again, or let the coach show you how."),
                              TextRole::Body}})),
-        pictureFile("Test Screen", "RptPopBackground", "rptpopbkg.gif", window({160, 191}, QString())),
+        pictureFile("Test Screen", "RptPopBackground", "rptpopbkg.gif",
+                    window({160, 191}, QString(), {},
+                           {{QRect(6, 13, 148, 30), PanelRole::Band}, {QRect(6, 45, 148, 29), PanelRole::Band},
+                            {QRect(6, 75, 148, 29), PanelRole::Band}, {QRect(6, 105, 148, 30), PanelRole::Band}})),
         pictureFile("Misc", "BookmarkTest", "bookmarkq.gif",
                     window({326, 165}, QStringLiteral("Leave the Test"),
                            {{QRect(14, 42, 298, 60), QStringLiteral("Keep a bookmark so that you can continue this test later?"),
@@ -234,17 +243,17 @@ std::vector<SkinFile> specialPictures()
         {"Please Wait Screen", "logo", "spin.gif", FileKind::Gif,
          [](const SkinPainter& painter) { return painter.waitingLogo({120, 75}); }},
         {"Genesis Screen", "Framelg", "framelg.gif", FileKind::Gif,
-         [](const SkinPainter& painter) { return Frames{{painter.movieFrame(FrameSize, FrameVideo), 0}}; }},
+         [](const SkinPainter& painter) { return still(painter.movieFrame(FrameSize, FrameVideo)); }},
         {"Test Screen", "Correct", "correct.gif", FileKind::Gif,
-         [](const SkinPainter& painter) { return Frames{{painter.feedback({240, 100}, true), 0}}; }},
+         [](const SkinPainter& painter) { return still(painter.feedback({240, 100}, true)); }},
         {"Test Screen", "Incorrect", "incorrect.gif", FileKind::Gif,
-         [](const SkinPainter& painter) { return Frames{{painter.feedback({240, 100}, false), 0}}; }},
+         [](const SkinPainter& painter) { return still(painter.feedback({240, 100}, false)); }},
         {"Movie Page Screen", "pgbtback", "pgbtback.gif", FileKind::Gif,
-         [](const SkinPainter& painter) { return Frames{{painter.moviePanelBackground({373, 95}), 0}}; }},
+         [](const SkinPainter& painter) { return still(painter.moviePanelBackground({373, 95})); }},
         {"Movie Page Screen", "pgButton", "pgbutton.bmp", FileKind::Bitmap,
-         [](const SkinPainter& painter) { return Frames{{painter.moviePanelButton({160, 19}), 0}}; }},
+         [](const SkinPainter& painter) { return still(painter.moviePanelButton({160, 19})); }},
         {"Movie Page Screen", "Arrowbmp", "arrow.bmp", FileKind::Bitmap,
-         [](const SkinPainter& painter) { return Frames{{painter.moviePanelArrow({12, 17}), 0}}; }},
+         [](const SkinPainter& painter) { return still(painter.moviePanelArrow({12, 17})); }},
     };
 }
 

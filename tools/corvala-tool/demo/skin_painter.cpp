@@ -337,7 +337,9 @@ QImage SkinPainter::picture(const PictureDesign& design) const
             painter.setPen(theme_.titleBarText);
             const QString title = design.chrome == Chrome::StripScreen ? design.heading
                                                                        : QStringLiteral("Orvendale Training");
-            drawFittedText(painter, QRect(48, 0, 290, strip), Qt::AlignVCenter | Qt::AlignLeft, title,
+            // Strip screens keep their left corner free for the mark-question button.
+            const int left = design.chrome == Chrome::StripScreen ? 48 : 14;
+            drawFittedText(painter, QRect(left, 0, 338 - left, strip), Qt::AlignVCenter | Qt::AlignLeft, title,
                            pixelFont(theme_.headingFamily, strip >= 22 ? 15 : 13, QFont::Bold));
         }
     }
@@ -390,7 +392,7 @@ QImage SkinPainter::picture(const PictureDesign& design) const
             break;
         case TextRole::Note:
             font = pixelFont(theme_.bodyFamily, 12, QFont::Normal, true);
-            color = window ? theme_.subheading : mix(theme_.cardText, theme_.card, 0.3);
+            color = window ? theme_.subheading : mix(theme_.cardText, theme_.card, 0.15);
             break;
         case TextRole::Link:
             font = pixelFont(theme_.bodyFamily, 14, QFont::Bold);
@@ -443,11 +445,12 @@ QImage SkinPainter::button(const ButtonDesign& design) const
     painter.setBrush(shine);
     painter.drawRoundedRect(outline.adjusted(1.5, 1.5, -1.5, -outline.height() / 2), radius - 1, radius - 1);
 
-    const QRectF inner = outline.adjusted(4, 3, -4, -3);
+    const qreal margin = design.style == ButtonStyle::TitleBar ? 1.0 : std::min(4.0, std::min(outline.width(), outline.height()) / 8.0);
+    const QRectF inner = outline.adjusted(margin, margin, -margin, -margin);
     const QFont captionFont = pixelFont(theme_.bodyFamily, std::clamp(design.size.height() / 2 - 2, 10, 17), QFont::Bold);
     painter.setPen(ink);
     if (design.caption.isEmpty()) {
-        const qreal inset = design.style == ButtonStyle::TitleBar ? 1.5 : std::min(inner.width(), inner.height()) * 0.12;
+        const qreal inset = design.style == ButtonStyle::TitleBar ? 0.5 : std::min(inner.width(), inner.height()) * 0.1;
         drawGlyph(painter, design.glyph, inner.adjusted(inset, inset, -inset, -inset), ink);
     } else if (design.glyph == Glyph::None) {
         drawFittedText(painter, inner, Qt::AlignCenter | Qt::TextWordWrap, design.caption, captionFont);
@@ -456,8 +459,9 @@ QImage SkinPainter::button(const ButtonDesign& design) const
         const qreal captionHeight = std::max(13.0, inner.height() * 0.34);
         const QRectF symbol(inner.left(), inner.top() + 1, inner.width(), inner.height() - captionHeight - 2);
         drawGlyph(painter, design.glyph, symbol, ink);
-        drawFittedText(painter, QRectF(inner.left() - 2, inner.bottom() - captionHeight, inner.width() + 4, captionHeight),
-                       Qt::AlignCenter, design.caption, pixelFont(theme_.bodyFamily, 12, QFont::Bold));
+        // Narrow lettering keeps long words such as "Reference" whole on the small tiles.
+        drawFittedText(painter, QRectF(outline.left() + 2, inner.bottom() - captionHeight, outline.width() - 4, captionHeight),
+                       Qt::AlignCenter, design.caption, pixelFont(QStringLiteral("Liberation Sans Narrow"), 13, QFont::Bold));
     } else {
         const qreal symbolSide = std::min(inner.height() * 0.8, 20.0);
         const QFont font = captionFont;
