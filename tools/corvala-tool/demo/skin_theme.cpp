@@ -18,7 +18,6 @@ const SkinTheme& ClassicTheme()
         t.window = {QColor(38, 70, 122), QColor(16, 36, 72)};
         t.titleBar = QColor(12, 28, 58);
         t.titleBarText = QColor(226, 210, 160);
-        t.heading = QColor(255, 255, 255);
         t.subheading = QColor(228, 208, 150);
         t.accent = QColor(201, 162, 72);
         t.card = QColor(253, 251, 246);
@@ -28,7 +27,6 @@ const SkinTheme& ClassicTheme()
         t.primaryButton = {QColor(52, 92, 152), QColor(24, 52, 100)};
         t.secondaryButton = {QColor(250, 246, 236), QColor(222, 210, 182)};
         t.titleButton = {QColor(60, 84, 126), QColor(30, 50, 88)};
-        t.primaryText = QColor(255, 255, 255);
         t.secondaryText = QColor(24, 40, 76);
         t.buttonBorder = QColor(12, 28, 62);
         t.headingFamily = QStringLiteral("Liberation Serif");
@@ -37,11 +35,7 @@ const SkinTheme& ClassicTheme()
         t.listText = {20, 38, 80};
         t.listFont = "Times New Roman";
         t.listFontSize = 12;
-        t.movieButtonFont = "Arial";
-        t.movieButtonFontSize = 10;
         t.currentColorName = "navy";
-        t.doneColorName = "gray";
-        t.notDoneColorName = "black";
         return t;
     }();
     return theme;
@@ -63,7 +57,6 @@ const SkinTheme& SlateTheme()
         t.window = {QColor(60, 70, 84), QColor(32, 38, 48)};
         t.titleBar = QColor(26, 31, 39);
         t.titleBarText = QColor(150, 214, 210);
-        t.heading = QColor(255, 255, 255);
         t.subheading = QColor(150, 214, 210);
         t.accent = QColor(0, 150, 148);
         t.card = QColor(247, 249, 250);
@@ -73,7 +66,6 @@ const SkinTheme& SlateTheme()
         t.primaryButton = {QColor(0, 142, 140), QColor(0, 98, 100)};
         t.secondaryButton = {QColor(246, 248, 250), QColor(208, 214, 222)};
         t.titleButton = {QColor(72, 82, 96), QColor(44, 52, 62)};
-        t.primaryText = QColor(255, 255, 255);
         t.secondaryText = QColor(30, 44, 56);
         t.buttonBorder = QColor(0, 64, 66);
         t.stripedBanner = true;
@@ -83,11 +75,7 @@ const SkinTheme& SlateTheme()
         t.listText = {24, 40, 56};
         t.listFont = "Arial";
         t.listFontSize = 11;
-        t.movieButtonFont = "Arial";
-        t.movieButtonFontSize = 10;
         t.currentColorName = "teal";
-        t.doneColorName = "gray";
-        t.notDoneColorName = "black";
         return t;
     }();
     return theme;

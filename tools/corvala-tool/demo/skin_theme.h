@@ -35,12 +35,12 @@ struct SkinTheme {
     Gradient banner;        // heading band of the screens
     Gradient window;        // small windows (white text is drawn on them)
     QColor titleBar, titleBarText;
-    QColor heading, subheading;
+    QColor heading{255, 255, 255}, subheading;
     QColor accent;          // rules, highlights, icons
     QColor card, cardBorder, cardText;
     QColor screenArea;      // the movie area of the movie page
     Gradient primaryButton, secondaryButton, titleButton;
-    QColor primaryText, secondaryText, buttonBorder;
+    QColor primaryText{255, 255, 255}, secondaryText, buttonBorder;
     bool stripedBanner = false;  // diagonal stripes instead of double rules under the banner
 
     QString headingFamily, bodyFamily;
@@ -49,9 +49,9 @@ struct SkinTheme {
     SchemeColor listBackground, listText;
     std::string listFont;
     int listFontSize = 12;
-    std::string movieButtonFont;
+    std::string movieButtonFont = "Arial";
     int movieButtonFontSize = 10;
-    std::string currentColorName, doneColorName, notDoneColorName;
+    std::string currentColorName, doneColorName = "gray", notDoneColorName = "black";
 };
 
 const SkinTheme& ClassicTheme();
