@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <set>
 #include <optional>
 
 namespace corvala {
@@ -259,6 +262,24 @@ TEST_P(DemoSkins, SettingsCarryUsableValues)
     const int linkHeight = std::stoi(ini.readString("About Skin Screen", "Link Height", "0"));
     EXPECT_TRUE(QRect(0, 0, 320, 200).contains(QRect(linkX, linkY, linkWidth, linkHeight))) << "link area";
     EXPECT_TRUE(isInteger(ini.readString("Please Wait Screen", "Logo Speed"), 1, 100));
+}
+
+// The loader takes the first of equal names, so a repeated section or key would hide a value.
+TEST_P(DemoSkins, SectionsAndKeysAreNamedOnce)
+{
+    const IniFile ini = scheme(GetParam());
+    const auto lowered = [](std::string name) {
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return name;
+    };
+    std::set<std::string> sections;
+    for (const std::string& section : ini.sectionNames()) {
+        EXPECT_TRUE(sections.insert(lowered(section)).second) << section;
+        std::set<std::string> keys;
+        for (const std::string& key : ini.keyNames(section))
+            EXPECT_TRUE(keys.insert(lowered(key)).second) << section << " " << key;
+    }
+    EXPECT_GE(sections.size(), 25u);
 }
 
 // Every picture of the skin side by side, for a person to look at: written under the build tree.

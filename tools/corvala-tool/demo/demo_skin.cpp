@@ -11,23 +11,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// scheme.ini: the sections in the order they first appear, each with its keys in order.
+// scheme.ini: the sections in the order a skin author knows them, each with its keys in order.
 std::string schemeText(const SkinTheme& theme, const std::vector<SkinFile>& files)
 {
-    std::vector<SchemeSetting> entries{{"Init Screen", "background", "init.gif"}};
+    std::vector<SchemeSetting> entries;
     for (const SkinFile& file : files)
-        if (file.section != "Init Screen")
-            entries.push_back({file.section, file.key, file.file});
+        entries.push_back({file.section, file.key, file.file});
     for (SchemeSetting& setting : SchemeSettings(theme))
         entries.push_back(std::move(setting));
 
-    std::vector<std::string> sections;
+    std::vector<std::string> sections{
+        "Init Screen", "Misc", "Movie Page Screen", "Test Screen", "User Registration Screen", "Registration Screen",
+        "NoUsers Screen", "Course Selection Screen", "Genesis Screen", "Challenge Page Screen",
+        "Test Type Selection Screen", "Item Review Screen", "Exam Analysis Screen", "Bookmark Screen", "Admin Screen",
+        "Glossary Screen", "Exit Screen", "About Lumora Screen", "About Screen", "AboutScreen", "About Skin Screen",
+        "Bad Login", "Movies Done", "Please Wait Screen", "Notice Screen"};
     for (const SchemeSetting& entry : entries)
         if (std::find(sections.begin(), sections.end(), entry.section) == sections.end())
             sections.push_back(entry.section);
 
     std::string text = "; " + theme.folder + " skin of the Corvala demo installation\r\n";
     for (const std::string& section : sections) {
+        if (std::none_of(entries.begin(), entries.end(), [&](const SchemeSetting& entry) { return entry.section == section; }))
+            continue;
         text += "\r\n[" + section + "]\r\n";
         for (const SchemeSetting& entry : entries)
             if (entry.section == section)
