@@ -77,7 +77,7 @@ DemoResult WriteDemoInstallation(const fs::path& folder)
         if (const DemoResult result = step(root); !result.ok)
             return result;
     }
-    return WriteDemoSkin(root / "skins" / DemoSkinName);
+    return WriteDemoSkins(root / "skins");
 }
 
 }  // namespace corvala::demo

@@ -1,68 +1,83 @@
 #include "demo_skin.h"
 
-#include "platform/gif_encoder.h"
+#include "picture_palette.h"
+#include "skin_catalogue.h"
 
-#include <QFont>
-#include <QLinearGradient>
-#include <QPainter>
+#include <algorithm>
 
 namespace corvala::demo {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-// The start-up picture: the product's name over a deep blue gradient and a row of dots that
-// lights up one after the other while the player starts.
-std::vector<GifFrame> startupPicture()
+// scheme.ini: the sections in the order a skin author knows them, each with its keys in order.
+std::string schemeText(const SkinTheme& theme, const std::vector<SkinFile>& files)
 {
-    constexpr int width = 400, height = 240, dots = 8;
-    std::vector<GifFrame> frames;
-    for (int lit = 0; lit < dots; ++lit) {
-        QImage image(width, height, QImage::Format_RGB32);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient gradient(0, 0, 0, height);
-        gradient.setColorAt(0, QColor(24, 64, 112));
-        gradient.setColorAt(1, QColor(8, 24, 48));
-        painter.fillRect(image.rect(), gradient);
-        painter.setPen(QColor(120, 170, 220));
-        painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    std::vector<SchemeSetting> entries;
+    for (const SkinFile& file : files)
+        entries.push_back({file.section, file.key, file.file});
+    for (SchemeSetting& setting : SchemeSettings(theme))
+        entries.push_back(std::move(setting));
 
-        painter.setPen(Qt::white);
-        painter.setFont(QFont(QStringLiteral("Liberation Sans"), 34, QFont::Bold));
-        painter.drawText(QRect(0, 50, width, 60), Qt::AlignCenter, QStringLiteral("Corvala"));
-        painter.setPen(QColor(190, 210, 235));
-        painter.setFont(QFont(QStringLiteral("Liberation Sans"), 13));
-        painter.drawText(QRect(0, 110, width, 30), Qt::AlignCenter, QStringLiteral("Orvendale Training"));
+    std::vector<std::string> sections{
+        "Init Screen", "Misc", "Movie Page Screen", "Test Screen", "User Registration Screen", "Registration Screen",
+        "NoUsers Screen", "Course Selection Screen", "Genesis Screen", "Challenge Page Screen",
+        "Test Type Selection Screen", "Item Review Screen", "Exam Analysis Screen", "Bookmark Screen", "Admin Screen",
+        "Glossary Screen", "Exit Screen", "About Lumora Screen", "About Screen", "AboutScreen", "About Skin Screen",
+        "Bad Login", "Movies Done", "Please Wait Screen", "Notice Screen"};
+    for (const SchemeSetting& entry : entries)
+        if (std::find(sections.begin(), sections.end(), entry.section) == sections.end())
+            sections.push_back(entry.section);
 
-        for (int dot = 0; dot < dots; ++dot) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(dot == lit ? QColor(250, 200, 60) : QColor(70, 100, 140));
-            painter.drawEllipse(QPoint(width / 2 - (dots - 1) * 10 + dot * 20, 185), 5, 5);
-        }
-        painter.end();
-        frames.push_back({image, 120});
+    std::string text = "; " + theme.folder + " skin of the Corvala demo installation\r\n";
+    for (const std::string& section : sections) {
+        if (std::none_of(entries.begin(), entries.end(), [&](const SchemeSetting& entry) { return entry.section == section; }))
+            continue;
+        text += "\r\n[" + section + "]\r\n";
+        for (const SchemeSetting& entry : entries)
+            if (entry.section == section)
+                text += entry.key + "=" + entry.value + "\r\n";
     }
-    return frames;
+    return text;
 }
 
-std::string schemeText()
+DemoResult writeFile(const fs::path& folder, const SkinFile& file, const SkinPainter& painter)
 {
-    return "; Classic skin of the Corvala demo installation\r\n"
-           "[Init Screen]\r\n"
-           "background=init.gif\r\n"
-           "\r\n"
-           "[Misc]\r\n"
-           "SkipRegistration=false\r\n";
+    const QString path = QString::fromStdString((folder / file.file).string());
+    std::vector<GifFrame> frames = file.draw(painter);
+    bool written = false;
+    if (file.kind == FileKind::Bitmap) {
+        written = !frames.empty() && frames.front().image.convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+    } else {
+        for (GifFrame& frame : frames)
+            frame.image = ReduceToOwnPalette(frame.image);
+        written = WriteGif(path, frames);
+    }
+    if (!written)
+        return DemoResult::failure("cannot write " + (folder / file.file).string());
+    return {};
+}
+
+DemoResult writeSkin(const fs::path& folder, const SkinTheme& theme)
+{
+    const std::vector<SkinFile> files = SkinFiles(theme);
+    if (!WriteTextFile(folder / "scheme.ini", schemeText(theme, files)))
+        return DemoResult::failure("cannot write " + (folder / "scheme.ini").string());
+    const SkinPainter painter(theme);
+    for (const SkinFile& file : files)
+        if (const DemoResult result = writeFile(folder, file, painter); !result.ok)
+            return result;
+    return {};
 }
 
 }  // namespace
 
-DemoResult WriteDemoSkin(const std::filesystem::path& skinFolder)
+DemoResult WriteDemoSkins(const fs::path& graphicFolder)
 {
-    if (!WriteTextFile(skinFolder / "scheme.ini", schemeText()))
-        return DemoResult::failure("cannot write " + (skinFolder / "scheme.ini").string());
-    if (!WriteGif(QString::fromStdString((skinFolder / "init.gif").string()), startupPicture()))
-        return DemoResult::failure("cannot write " + (skinFolder / "init.gif").string());
+    for (const SkinTheme* theme : DemoThemes())
+        if (const DemoResult result = writeSkin(graphicFolder / theme->folder, *theme); !result.ok)
+            return result;
     return {};
 }
 

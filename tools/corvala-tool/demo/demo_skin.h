@@ -4,9 +4,11 @@
 
 namespace corvala::demo {
 
+// The skin the demo installation starts with.
 inline constexpr const char* DemoSkinName = "Classic";
 
-// The skin's folder with its scheme.ini and every picture it names.
-DemoResult WriteDemoSkin(const std::filesystem::path& skinFolder);
+// Writes every demo skin (Classic and Slate) as a folder of the graphic folder, each with its
+// scheme.ini and every picture and button image the scheme names.
+DemoResult WriteDemoSkins(const std::filesystem::path& graphicFolder);
 
 }  // namespace corvala::demo
