@@ -85,14 +85,11 @@ std::optional<qint64> wholeNumber(const QJsonValue& value)
 template <typename Integer>
 std::string setWhole(Integer& target, const QJsonValue& value)
 {
-    const auto number = wholeNumber(value);
-    if (!number)
-        return CompactJson(value) + " is not a whole number";
-    if (*number < std::numeric_limits<Integer>::min() || *number > static_cast<qint64>(std::numeric_limits<Integer>::max()))
-        return std::to_string(*number) + " is outside " + std::to_string(std::numeric_limits<Integer>::min()) + ".." +
-               std::to_string(std::numeric_limits<Integer>::max());
-    target = static_cast<Integer>(*number);
-    return {};
+    qint64 number = 0;
+    std::string error = ReadWholeNumber(value, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max(), number);
+    if (error.empty())
+        target = static_cast<Integer>(number);
+    return error;
 }
 
 std::string setFrom(std::int32_t& target, const QJsonValue& value) { return setWhole(target, value); }
@@ -154,6 +151,17 @@ std::string setFrom(ZoneOutline& target, const QJsonValue& value)
 
 }  // namespace
 
+std::string ReadWholeNumber(const QJsonValue& value, qint64 min, qint64 max, qint64& number)
+{
+    const auto whole = wholeNumber(value);
+    if (!whole)
+        return CompactJson(value) + " is not a whole number";
+    if (*whole < min || *whole > max)
+        return std::to_string(*whole) + " is outside " + std::to_string(min) + ".." + std::to_string(max);
+    number = *whole;
+    return {};
+}
+
 std::span<const ZoneField> ZoneFields()
 {
     return Fields;
@@ -172,14 +180,6 @@ bool SameZoneField(const TZone& a, const TZone& b, const ZoneField& field)
 std::string SetZoneField(TZone& zone, const ZoneField& field, const QJsonValue& value)
 {
     return std::visit([&](auto member) { return setFrom(zone.*member, value); }, field.member);
-}
-
-QJsonObject ZoneToJson(const TZone& zone)
-{
-    QJsonObject object;
-    for (const ZoneField& field : Fields)
-        object.insert(QLatin1String(field.name.data(), static_cast<qsizetype>(field.name.size())), ZoneFieldValue(zone, field));
-    return object;
 }
 
 std::string CompactJson(const QJsonValue& value)

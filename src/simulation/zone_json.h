@@ -2,7 +2,6 @@
 
 #include "zone.h"
 
-#include <QJsonObject>
 #include <QJsonValue>
 
 #include <span>
@@ -34,7 +33,9 @@ bool SameZoneField(const TZone& a, const TZone& b, const ZoneField& field);
 // the value.
 std::string SetZoneField(TZone& zone, const ZoneField& field, const QJsonValue& value);
 
-QJsonObject ZoneToJson(const TZone& zone);
+// A whole number (a JSON number or a "0x" hexadecimal text) within min..max; empty when read,
+// otherwise what is wrong with the value.
+std::string ReadWholeNumber(const QJsonValue& value, qint64 min, qint64 max, qint64& number);
 
 // A JSON value on one line, as it appears in the JSON text.
 std::string CompactJson(const QJsonValue& value);

@@ -9,5 +9,6 @@ namespace corvala::tool {
 using CommandArguments = std::span<char* const>;
 
 int runDemoCommand(CommandArguments arguments);
+int runDqfCommand(CommandArguments arguments);
 
 }  // namespace corvala::tool
