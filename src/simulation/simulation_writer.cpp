@@ -5,6 +5,8 @@
 #include "platform/gif_encoder.h"
 #include "zone_json.h"
 
+#include <algorithm>
+
 namespace corvala {
 
 namespace {
@@ -24,6 +26,8 @@ public:
     // Empty when written; otherwise which field names something the model lacks.
     std::string write(ByteWriter& out, const TZone& zone) const
     {
+        if (std::string error = textWithZeroByte(zone); !error.empty())
+            return error;
         out.u8(static_cast<std::uint8_t>(zone.Kind));
         out.u8(features_.zoneFlags ? zone.ZoneFlags : 0);
         if (features_.outline)
@@ -43,6 +47,18 @@ public:
     }
 
 private:
+    // Texts end at their first zero byte in the file, so they cannot hold one.
+    static std::string textWithZeroByte(const TZone& zone)
+    {
+        const auto hasZero = [](const std::string& text) { return text.find('\0') != std::string::npos; };
+        const char* field = hasZero(zone.FontName) ? "FontName"
+                            : hasZero(zone.CursorFileName) ? "CursorFileName"
+                            : zone.Kind != zkKeyPress && hasZero(zone.AnswerText) ? "AnswerText"
+                            : std::any_of(zone.Alternatives.begin(), zone.Alternatives.end(), hasZero) ? "Alternatives"
+                                                                                                        : nullptr;
+        return field ? std::string(field) + ": a text of the file cannot hold a zero byte" : std::string();
+    }
+
     static void writeRectangle(ByteWriter& out, const TZone& zone)
     {
         for (const ZonePoint& corner : {zone.Points[0], zone.Points[1]}) {
