@@ -1,5 +1,6 @@
 #include "demo_installation.h"
 
+#include "demo_simulations.h"
 #include "demo_skin.h"
 
 #include <fstream>
@@ -72,7 +73,7 @@ DemoResult WriteDemoInstallation(const fs::path& folder)
     const fs::path root = fs::absolute(folder, error);
     if (error)
         return DemoResult::failure("cannot use the folder " + folder.string());
-    for (const auto& step : {writeInstallationFiles, writeHelp}) {
+    for (const auto& step : {writeInstallationFiles, writeHelp, WriteDemoSimulations}) {
         if (const DemoResult result = step(root); !result.ok)
             return result;
     }
