@@ -131,8 +131,8 @@ void BM_ComposeFrames(benchmark::State& state)
         for (int frame = 1; frame <= FrameCount; ++frame)
             benchmark::DoNotOptimize(composer.compose(frame));
     }
-    state.counters["per_frame_ms"] =
-        benchmark::Counter(FrameCount * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_frame"] =
+        benchmark::Counter(FrameCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     const std::size_t before = benchmarks::HeapInUse();
     benchmarks::ResetHeapPeak();
     {

@@ -1,5 +1,7 @@
 #include "file_format.h"
 
+#include "zone.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -24,11 +26,41 @@ std::optional<FormatFeatures> FeaturesOf(std::uint16_t version)
     return features;
 }
 
+KindData KindDataOf(std::int32_t kind, const FormatFeatures& features)
+{
+    switch (kind) {
+    case zkTextEnter:
+    case zkText:
+    case zkTextTab:
+        return KindData::TextBlock;
+    case zkAddress:
+        return features.addressesAndSounds ? KindData::TextBlock : KindData::None;
+    case zkCursor:
+        return features.cursorZones ? KindData::Cursor : KindData::None;
+    case zkKeyPress:
+        return features.alternativesAndKeys ? KindData::Key : KindData::None;
+    case zkSound:
+        return features.addressesAndSounds ? KindData::Sound : KindData::None;
+    default:
+        return KindData::None;  // no kind data, or a kind the version does not know
+    }
+}
+
+bool CursorTrailerFollows(std::int32_t kind, std::uint8_t zoneFlags, const FormatFeatures& features)
+{
+    return features.zoneFlags && kind != zkCursor && (zoneFlags & ZoneFlag::HasCursor) != 0;
+}
+
 std::string VersionName(std::uint16_t version)
 {
     char text[8];
     std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(version));
     return text;
+}
+
+std::string FrameZone(int frame, int ordinal)
+{
+    return "frame " + std::to_string(frame) + ", zone " + std::to_string(ordinal);
 }
 
 }  // namespace corvala::dqf

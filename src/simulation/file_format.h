@@ -40,8 +40,18 @@ struct FormatFeatures {
 // What the version can store; nothing for a version without a reader.
 std::optional<FormatFeatures> FeaturesOf(std::uint16_t version);
 
+// What follows the fixed fields of a zone of the kind, in files of a version with these features.
+enum class KindData { None, TextBlock, Cursor, Key, Sound };
+KindData KindDataOf(std::int32_t kind, const FormatFeatures& features);
+
+// True when a cursor specification follows the kind data of a zone with these kind and flags.
+bool CursorTrailerFollows(std::int32_t kind, std::uint8_t zoneFlags, const FormatFeatures& features);
+
 // "0x0110"
 std::string VersionName(std::uint16_t version);
+
+// "frame 2, zone 3": where a problem lies, in messages.
+std::string FrameZone(int frame, int ordinal);
 
 struct Header {
     std::uint16_t imageOrigin = static_cast<std::uint16_t>(ImageOrigin::AfterHeader);

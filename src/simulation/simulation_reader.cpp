@@ -12,11 +12,6 @@ namespace {
 
 using dqf::ByteReader;
 
-std::string frameZone(int frame, int ordinal)
-{
-    return "frame " + std::to_string(frame) + ", zone " + std::to_string(ordinal);
-}
-
 // Reads the zone records of one file version into the model; every read stays inside the zone's
 // record, and a zone that needs more than its record holds fails its reader.
 class ZoneReader {
@@ -50,7 +45,7 @@ public:
                 zone.TargetFrame = frame + 1;
         }
         readKindData(in, zone, frame, ordinal);
-        if (features_.zoneFlags && zone.Kind != zkCursor && (zone.ZoneFlags & ZoneFlag::HasCursor) != 0)
+        if (dqf::CursorTrailerFollows(zone.Kind, zone.ZoneFlags, features_))
             readCursor(in, zone, frame, ordinal);
     }
 
@@ -81,30 +76,21 @@ private:
 
     void readKindData(ByteReader& in, TZone& zone, int frame, int ordinal) const
     {
-        switch (zone.Kind) {
-        case zkTextEnter:
-        case zkText:
-        case zkTextTab:
+        switch (dqf::KindDataOf(zone.Kind, features_)) {
+        case dqf::KindData::TextBlock:
             readTextBlock(in, zone);
             break;
-        case zkAddress:
-            if (features_.addressesAndSounds)
-                readTextBlock(in, zone);
+        case dqf::KindData::Cursor:
+            readCursor(in, zone, frame, ordinal);
             break;
-        case zkCursor:
-            if (features_.cursorZones)
-                readCursor(in, zone, frame, ordinal);
+        case dqf::KindData::Key:
+            zone.AnswerText = std::string(1, static_cast<char>(in.u8("the key")));
             break;
-        case zkKeyPress:
-            if (features_.alternativesAndKeys)
-                zone.AnswerText = std::string(1, static_cast<char>(in.u8("the key")));
+        case dqf::KindData::Sound:
+            readSound(in, zone);
             break;
-        case zkSound:
-            if (features_.addressesAndSounds)
-                readSound(in, zone);
+        case dqf::KindData::None:
             break;
-        default:
-            break;  // no kind data, or a kind this version does not know
         }
     }
 
@@ -172,7 +158,7 @@ private:
         const TZone* referenced =
             readBefore ? model_.Frames[static_cast<std::size_t>(zone.CursorFrame - 1)].GetZone(zone.CursorZone) : nullptr;
         if (!referenced) {
-            in.fail("the cursor reference names " + frameZone(zone.CursorFrame, zone.CursorZone) +
+            in.fail("the cursor reference names " + dqf::FrameZone(zone.CursorFrame, zone.CursorZone) +
                     ", which is not a zone read before this one");
             return;
         }
@@ -223,7 +209,7 @@ std::string readFrameRecord(ByteReader& in, const ZoneReader& zones, SimulationM
 
     TFrame& target = model.Frames[static_cast<std::size_t>(frame - 1)];
     for (int ordinal = 1; ordinal <= zoneCount; ++ordinal) {
-        const std::string zoneWhere = frameZone(frame, ordinal);
+        const std::string zoneWhere = dqf::FrameZone(frame, ordinal);
         const std::uint16_t zoneLength = record.u16("ZoneLength");
         if (record.failed())
             return zoneWhere + ": " + record.error();

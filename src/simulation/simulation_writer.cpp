@@ -13,11 +13,6 @@ namespace {
 
 using dqf::ByteWriter;
 
-std::string frameZone(int frame, int ordinal)
-{
-    return "frame " + std::to_string(frame) + ", zone " + std::to_string(ordinal);
-}
-
 // Writes zone records the way the version's reader reads them.
 class ZoneWriter {
 public:
@@ -41,7 +36,7 @@ public:
             out.s32(zone.Kind == zkTimer ? zone.TimerDelay : 0);
         if (std::string error = writeKindData(out, zone); !error.empty())
             return error;
-        if (features_.zoneFlags && zone.Kind != zkCursor && (zone.ZoneFlags & ZoneFlag::HasCursor) != 0)
+        if (dqf::CursorTrailerFollows(zone.Kind, zone.ZoneFlags, features_))
             return writeCursor(out, zone);
         return {};
     }
@@ -79,29 +74,18 @@ private:
 
     std::string writeKindData(ByteWriter& out, const TZone& zone) const
     {
-        switch (zone.Kind) {
-        case zkTextEnter:
-        case zkText:
-        case zkTextTab:
+        switch (dqf::KindDataOf(zone.Kind, features_)) {
+        case dqf::KindData::TextBlock:
             writeTextBlock(out, zone);
             break;
-        case zkAddress:
-            if (features_.addressesAndSounds)
-                writeTextBlock(out, zone);
+        case dqf::KindData::Cursor:
+            return writeCursor(out, zone);
+        case dqf::KindData::Key:
+            out.u8(zone.AnswerText.empty() ? 0 : static_cast<std::uint8_t>(zone.AnswerText[0]));
             break;
-        case zkCursor:
-            if (features_.cursorZones)
-                return writeCursor(out, zone);
-            break;
-        case zkKeyPress:
-            if (features_.alternativesAndKeys)
-                out.u8(zone.AnswerText.empty() ? 0 : static_cast<std::uint8_t>(zone.AnswerText[0]));
-            break;
-        case zkSound:
-            if (features_.addressesAndSounds)
-                return writeSound(out, zone);
-            break;
-        default:
+        case dqf::KindData::Sound:
+            return writeSound(out, zone);
+        case dqf::KindData::None:
             break;
         }
         return {};
@@ -190,10 +174,10 @@ std::string writeFrameRecord(ByteWriter& out, const ZoneWriter& zones, const TFr
         const std::size_t start = record.size();
         record.u16(0);
         if (std::string error = zones.write(record, *frame.GetZone(ordinal)); !error.empty())
-            return frameZone(frameNumber, ordinal) + ", " + error;
+            return dqf::FrameZone(frameNumber, ordinal) + ", " + error;
         const std::size_t length = record.size() - start;
         if (length > dqf::MaxRecordLength)
-            return frameZone(frameNumber, ordinal) + ": its record of " + std::to_string(length) + " bytes is above 65,535";
+            return dqf::FrameZone(frameNumber, ordinal) + ": its record of " + std::to_string(length) + " bytes is above 65,535";
         record.patchU16(start, static_cast<std::uint16_t>(length));
     }
     if (record.size() > dqf::MaxRecordLength)
@@ -231,7 +215,7 @@ std::string differenceAfterReading(const SimulationModel& wanted, const Simulati
             const TZone& b = *readFrame.GetZone(ordinal);
             for (const ZoneField& field : ZoneFields()) {
                 if (!SameZoneField(a, b, field))
-                    return frameZone(static_cast<int>(f + 1), ordinal) + ", " + std::string(field.name) + ": version " +
+                    return dqf::FrameZone(static_cast<int>(f + 1), ordinal) + ", " + std::string(field.name) + ": version " +
                            version + " cannot hold " + CompactJson(ZoneFieldValue(a, field)) + "; it would read back as " +
                            CompactJson(ZoneFieldValue(b, field));
             }
