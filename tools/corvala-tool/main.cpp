@@ -16,7 +16,7 @@ struct Command {
 constexpr Command Commands[] = {
     {"demo", "demo DIR                      write a complete demo installation into DIR", corvala::tool::runDemoCommand},
     {"dqf", "dqf dump FILE                 print a simulation file (.dqf) as JSON\n"
-            "  dqf build SPEC.json OUT.dqf   build a simulation file from a JSON description",
+            "  dqf build DESCRIPTION OUT     build a simulation file (.dqf) from a JSON description",
      corvala::tool::runDqfCommand},
 };
 
