@@ -10,5 +10,6 @@ using CommandArguments = std::span<char* const>;
 
 int runDemoCommand(CommandArguments arguments);
 int runDbCommand(CommandArguments arguments);
+int runDqfCommand(CommandArguments arguments);
 
 }  // namespace corvala::tool

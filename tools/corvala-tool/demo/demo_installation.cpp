@@ -1,5 +1,6 @@
 #include "demo_installation.h"
 
+#include "demo_simulations.h"
 #include "demo_skin.h"
 #include "demo_tables.h"
 
@@ -73,7 +74,7 @@ DemoResult WriteDemoInstallation(const fs::path& folder)
     const fs::path root = fs::absolute(folder, error);
     if (error)
         return DemoResult::failure("cannot use the folder " + folder.string());
-    for (const auto& step : {writeInstallationFiles, writeHelp, WriteDemoTables}) {
+    for (const auto& step : {writeInstallationFiles, writeHelp, WriteDemoTables, WriteDemoSimulations}) {
         if (const DemoResult result = step(root); !result.ok)
             return result;
     }
