@@ -1,0 +1,51 @@
+// Loading a complete skin: reading scheme.ini and every button image it names, as start-up does
+// before the main window first shows.
+#include "demo/demo_skin.h"
+#include "skins/skin.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::filesystem::path demoSkins()
+{
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / "corvala-skin-benchmark";
+        std::filesystem::remove_all(path);
+        if (!corvala::demo::WriteDemoSkins(path).ok)
+            std::abort();
+        return path;
+    }();
+    return folder;
+}
+
+void LoadSkin(benchmark::State& state, const char* skin)
+{
+    const std::string graphicDir = demoSkins().string() + "/";
+    for (auto _ : state) {
+        auto result = corvala::LoadSkin(graphicDir, std::string(skin) + "\\");
+        if (!result.ok())
+            state.SkipWithError(result.error.toStdString().c_str());
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+BENCHMARK_CAPTURE(LoadSkin, Classic, "Classic")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadSkin, Slate, "Slate")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / "corvala-skin-benchmark");
+    return 0;
+}
