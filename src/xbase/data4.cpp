@@ -306,7 +306,8 @@ int Data4::skip(long count)
     return r4success;
 }
 
-int Data4::seek(std::string_view key)
+template <typename Key>
+int Data4::seekKey(Key key)
 {
     if (const int result = unlock(); result < 0)
         return result;
@@ -317,15 +318,14 @@ int Data4::seek(std::string_view key)
     return !found ? r4eof : found->exact ? r4success : r4after;
 }
 
+int Data4::seek(std::string_view key)
+{
+    return seekKey(key);
+}
+
 int Data4::seekDouble(double key)
 {
-    if (const int result = unlock(); result < 0)
-        return result;
-    if (!selected_)
-        return fail(e4tagSelect, "seek without a selected tag on");
-    const auto found = selected_->seek(key);
-    moveTo(found ? std::optional(found->record) : std::nullopt, r4eof);
-    return !found ? r4eof : found->exact ? r4success : r4after;
+    return seekKey(key);
 }
 
 int Data4::appendBlank()

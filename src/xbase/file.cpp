@@ -41,12 +41,15 @@ std::int64_t File::size() const
     return status.st_size;
 }
 
-bool File::readAt(std::uint64_t offset, std::span<char> bytes) const
+namespace {
+
+// Repeats a positioned read or write until every byte is through; false on failure or end of file.
+template <typename Transfer>
+bool transferAll(std::size_t size, Transfer transfer)
 {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::pread(descriptor_, bytes.data() + done, bytes.size() - done,
-                                      static_cast<off_t>(offset + done));
+    while (done < size) {
+        const ssize_t count = transfer(done);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -56,19 +59,20 @@ bool File::readAt(std::uint64_t offset, std::span<char> bytes) const
     return true;
 }
 
+}  // namespace
+
+bool File::readAt(std::uint64_t offset, std::span<char> bytes) const
+{
+    return transferAll(bytes.size(), [&](std::size_t done) {
+        return ::pread(descriptor_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    });
+}
+
 bool File::writeAt(std::uint64_t offset, std::span<const char> bytes) const
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done,
-                                       static_cast<off_t>(offset + done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        done += static_cast<std::size_t>(count);
-    }
-    return true;
+    return transferAll(bytes.size(), [&](std::size_t done) {
+        return ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    });
 }
 
 bool File::truncate(std::uint64_t size) const

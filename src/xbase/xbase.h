@@ -189,6 +189,8 @@ private:
     Data4(Code4& code, std::filesystem::path dbfPath, File dbf, DbfHeader header, std::optional<MemoFile> memo);
 
     bool attachTags(const std::vector<Tag4Info>& tags);
+    template <typename Key>
+    int seekKey(Key key);
     void markChanged();
     void load(std::uint32_t record);
     int moveTo(std::optional<std::uint32_t> record, int otherwise);

@@ -1,6 +1,9 @@
 #include "app/exit_form.h"
 #include "app/main_form.h"
 #include "fake_dialogs.h"
+#include "store/t_assignment.h"
+#include "store/t_courses.h"
+#include "store/t_user.h"
 #include "temp_folder.h"
 
 #include <QCoreApplication>
@@ -119,6 +122,41 @@ TEST(MainForm, ExitFormHasItsLayout)
     EXPECT_EQ(exitForm.btnYes->geometry(), QRect(53, 107, 87, 37));
     EXPECT_EQ(exitForm.btnNo->geometry(), QRect(177, 107, 87, 37));
     EXPECT_TRUE(exitForm.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// The tables of the data store are opened at start-up, whatever the mode, and reported when damaged.
+TEST(MainForm, TablesAreCreatedKeptAndEmptiedInUnattendedMode)
+{
+    for (const char* unattended : {"false", "true"}) {
+        SCOPED_TRACE(unattended);
+        Installation installation(unattended);
+        {
+            TForm1 form(installation.services());
+            ASSERT_FALSE(form.StartupFailed());
+            UserInfoStruct user;
+            user.USERNAME = "first";
+            EXPECT_EQ(form.Users().AddUser(user), 1);
+            form.Courses().AddCourse("1", "Course", "T1", "0", "", "g", 0, 0, 0);
+            form.Assignments().AddAssignment(1, ProductCourse, 0, "1");
+        }
+        for (const char* table : {"Users.dbf", "Users.fpt", "Assign.dbf", "Courses.dbf"})
+            EXPECT_TRUE(std::filesystem::exists(installation.folder / "data" / table)) << table;
+        TForm1 again(installation.services());
+        const bool keepsUsers = std::string(unattended) == "false";
+        EXPECT_EQ(again.Users().Empty(), !keepsUsers);
+        EXPECT_EQ(again.Assignments().Exists(1), keepsUsers);
+        EXPECT_TRUE(again.Courses().Exists("1"));  // the catalogue stays in every mode
+        EXPECT_TRUE(installation.dialogs.shown.empty());
+    }
+}
+
+TEST(MainForm, DamagedTableShowsBad)
+{
+    Installation installation("false");
+    installation.folder.write("data/Courses.dbf", std::string(40, '\x03'));
+    TForm1 form(installation.services());
+    EXPECT_FALSE(form.StartupFailed());
+    EXPECT_TRUE(installation.dialogs.texts().contains(QStringLiteral("bad")));
 }
 
 }  // namespace
