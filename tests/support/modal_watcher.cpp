@@ -8,7 +8,7 @@ namespace corvala::testing {
 ModalWatcher::ModalWatcher()
 {
     timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { poll(); });
     timer_.start();
 }
 
@@ -32,7 +32,8 @@ void ModalWatcher::poll()
         actions_[nextAction_++](*dialog);
     else
         dialog->reject();
-    QMetaObject::invokeMethod(qApp, [this] { current_ = nullptr; }, Qt::QueuedConnection);
+    // Queued on the watcher's own timer, so it is dropped when the watcher goes first.
+    QMetaObject::invokeMethod(&timer_, [this] { current_ = nullptr; }, Qt::QueuedConnection);
 }
 
 }  // namespace corvala::testing
