@@ -139,6 +139,18 @@ void Xbase_Open(benchmark::State& state)
     }
 }
 
+// Open and the first seek on the ID tag, which builds that tag; the other tag stays unbuilt.
+void Xbase_OpenThenSeekId(benchmark::State& state)
+{
+    const fs::path path = xbaseTable(state.range(0));
+    Code4 code;
+    for (auto _ : state) {
+        auto table = Data4::open(code, path.string(), SessionTags);
+        table->tagSelect(table->tag("ID"));
+        benchmark::DoNotOptimize(table->seekDouble(1));
+    }
+}
+
 void Sqlite_Open(benchmark::State& state)
 {
     const fs::path path = sqliteDatabase(state.range(0));
@@ -252,6 +264,7 @@ void Sqlite_ScanAssignment(benchmark::State& state)
 #define TABLE_SIZES RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMicrosecond)
 
 BENCHMARK(Xbase_Open)->TABLE_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(Xbase_OpenThenSeekId)->TABLE_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(Sqlite_Open)->TABLE_SIZES;
 BENCHMARK(Xbase_AppendUnlock)->TABLE_SIZES;
 BENCHMARK(Sqlite_AppendCommit)->TABLE_SIZES;

@@ -194,7 +194,6 @@ bool Data4::attachTags(const std::vector<Tag4Info>& tags)
             return false;
         }
         tags_.push_back(std::make_unique<Tag4>(std::move(*tag)));
-        tags_.back()->build();
     }
     return true;
 }
@@ -463,7 +462,7 @@ int Data4::rewrite(const std::vector<char>& records, std::optional<MemoFile>* ne
     header_ = header;
     store_.assign(records);
     for (const auto& tag : tags_)
-        tag->build();
+        tag->rebuild();
     load(0);
     return dbf_.isOpen() ? r4success : fail(e4open, "the rewritten table could not be opened:");
 }

@@ -98,8 +98,16 @@ bool Tag4::less(const TagEntry& a, const TagEntry& b) const
     return a.record < b.record;
 }
 
-void Tag4::build()
+void Tag4::rebuild()
 {
+    built_ = false;
+    entries_.assign({});
+}
+
+const TagEntries& Tag4::entries() const
+{
+    if (built_)
+        return entries_;
     std::vector<TagEntry> entries;
     entries.reserve(store_->count());
     for (std::uint32_t record = 1; record <= store_->count(); ++record)
@@ -116,25 +124,27 @@ void Tag4::build()
     else
         sortBy([this](const TagEntry& a, const TagEntry& b) { return less(a, b); });
     entries_.assign(entries);
+    built_ = true;
+    return entries_;
 }
 
 TagEntries::Position Tag4::positionOf(const TagEntry& entry) const
 {
-    return entries_.lowerBound([&](const TagEntry& e) { return less(e, entry); });
+    return entries().lowerBound([&](const TagEntry& e) { return less(e, entry); });
 }
 
 void Tag4::remove(std::uint32_t record)
 {
-    if (!admits(record))
+    if (!built_ || !admits(record))
         return;
     const auto position = positionOf(entryFor(record));
-    if (position != entries_.end() && entries_.at(position).record == record)
+    if (position != entries().end() && entries().at(position).record == record)
         entries_.erase(position);
 }
 
 void Tag4::insert(std::uint32_t record)
 {
-    if (!admits(record))
+    if (!built_ || !admits(record))
         return;
     const TagEntry entry = entryFor(record);
     entries_.insert(positionOf(entry), entry);
@@ -142,9 +152,9 @@ void Tag4::insert(std::uint32_t record)
 
 std::optional<std::uint32_t> Tag4::recordAt(TagEntries::Position position) const
 {
-    if (position == entries_.end())
+    if (position == entries().end())
         return std::nullopt;
-    return entries_.at(position).record;
+    return entries().at(position).record;
 }
 
 std::optional<Tag4::Found> Tag4::seek(std::string_view text) const
@@ -155,7 +165,7 @@ std::optional<Tag4::Found> Tag4::seek(std::string_view text) const
     const std::string probe = PadRight(wanted, width_);
     // A text longer than the key never matches: it sorts after every key it begins with.
     const bool longer = wanted.size() > width_;
-    const auto position = entries_.lowerBound([&](const TagEntry& e) {
+    const auto position = entries().lowerBound([&](const TagEntry& e) {
         const int order = std::memcmp(keyBytes(e.record), probe.data(), width_);
         return order < 0 || (longer && order == 0);
     });
@@ -170,37 +180,37 @@ std::optional<Tag4::Found> Tag4::seek(double number) const
 {
     if (!numeric_)
         return seek(FormatNumber(number, 0, 0));
-    const auto position = entries_.lowerBound([&](const TagEntry& e) { return e.number < number; });
+    const auto position = entries().lowerBound([&](const TagEntry& e) { return e.number < number; });
     const auto record = recordAt(position);
     if (!record)
         return std::nullopt;
-    return Found{*record, entries_.at(position).number == number};
+    return Found{*record, entries().at(position).number == number};
 }
 
 std::optional<std::uint32_t> Tag4::first() const
 {
-    return recordAt(entries_.begin());
+    return recordAt(entries().begin());
 }
 
 std::optional<std::uint32_t> Tag4::last() const
 {
-    return recordAt(entries_.last());
+    return recordAt(entries().last());
 }
 
 std::optional<std::uint32_t> Tag4::after(std::uint32_t record) const
 {
     auto position = positionOf(entryFor(record));
-    if (position != entries_.end() && entries_.at(position).record == record)
-        position = entries_.next(position);
+    if (position != entries().end() && entries().at(position).record == record)
+        position = entries().next(position);
     return recordAt(position);
 }
 
 std::optional<std::uint32_t> Tag4::before(std::uint32_t record) const
 {
     const auto position = positionOf(entryFor(record));
-    if (position == entries_.begin())
+    if (position == entries().begin())
         return std::nullopt;
-    return recordAt(position == entries_.end() ? entries_.last() : entries_.previous(position));
+    return recordAt(position == entries().end() ? entries().last() : entries().previous(position));
 }
 
 }  // namespace corvala::xbase

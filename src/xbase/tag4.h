@@ -21,8 +21,9 @@ struct Tag4Info {
 
 inline constexpr const char* NotDeletedFilter = ".NOT. DELETED()";
 
-// One order over a table's records, kept in memory: built when the table opens and updated
-// with every stored change. Character keys order by the bytes of the blank-padded value,
+// One order over a table's records, kept in memory: built the first time the order is used and
+// updated with every stored change after that, so opening a table never pays for orders its
+// caller does not use. Character keys order by the bytes of the blank-padded value,
 // numeric keys by value, equal keys by record number.
 class Tag4 {
 public:
@@ -37,8 +38,8 @@ public:
     bool numeric() const { return numeric_; }
     std::size_t keyWidth() const { return width_; }
 
-    // Entries for every stored record the filter lets through.
-    void build();
+    // Forgets the entries; the next use builds them from the stored records the filter lets through.
+    void rebuild();
     // Takes a stored record out of the order (before its bytes change) or puts it in (after).
     void remove(std::uint32_t record);
     void insert(std::uint32_t record);
@@ -58,7 +59,7 @@ public:
     std::optional<std::uint32_t> after(std::uint32_t record) const;
     // The record that comes before the given one in this order.
     std::optional<std::uint32_t> before(std::uint32_t record) const;
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const { return entries().size(); }
 
 private:
     struct Term {
@@ -75,6 +76,7 @@ private:
     bool less(const TagEntry& a, const TagEntry& b) const;
     TagEntries::Position positionOf(const TagEntry& entry) const;
     std::optional<std::uint32_t> recordAt(TagEntries::Position position) const;
+    const TagEntries& entries() const;
 
     Tag4Info info_;
     std::vector<Term> terms_;
@@ -82,7 +84,9 @@ private:
     bool notDeleted_;
     std::size_t width_;
     const RecordStore* store_;
-    TagEntries entries_;
+    // Built on first use; until then changes to the records need no bookkeeping.
+    mutable TagEntries entries_;
+    mutable bool built_ = false;
 };
 
 }  // namespace corvala::xbase
