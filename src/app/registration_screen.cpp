@@ -160,53 +160,48 @@ bool RegistrationScreen::refuseUnlessAdministrator(const char* message, bool end
     return true;
 }
 
-RegistrationScreen::Outcome RegistrationScreen::storeUser(int& userId)
+bool RegistrationScreen::storeUser(const QString& nameTaken, const std::function<void(const QString&)>& tell)
 {
     const std::string firstName = edtRegFirstName->text().toStdString();
     const std::string lastName = edtRegLastName->text().toStdString();
     const std::string userName = edtRegUserName->text().toStdString();
     const std::string password = edtRegPassword->text().toStdString();
     if (firstName.empty() || lastName.empty() || userName.empty() || password.empty())
-        return Outcome::Incomplete;
+        return false;
     TUser& users = form_.Users();
-    if (users.UserExists(userName))
-        return Outcome::NameTaken;
-    if (edtRegPassword->text() != edtRegVerifyPassword->text())
-        return Outcome::PasswordsDiffer;
+    if (users.UserExists(userName)) {
+        tell(nameTaken);
+        return false;
+    }
+    if (edtRegPassword->text() != edtRegVerifyPassword->text()) {
+        tell(QStringLiteral("Password and Verify Password do not match."));
+        return false;
+    }
 
     UserInfoStruct info;
     info.USERNAME = userName;
     info.PASSWORD = password;
     info.EMPID = 1;
-    userId = users.AddUser(info);
-    if (userId < 0)
-        return Outcome::NameTaken;
-    info.ID = userId;
+    info.ID = users.AddUser(info);
+    if (info.ID < 0) {
+        tell(nameTaken);
+        return false;
+    }
     info.FIRSTNAME = firstName;
     info.LASTNAME = lastName;
     users.UpdateUser(info);
     AddUserListBox->addItem(edtRegUserName->text());
-    return Outcome::Stored;
+    return true;
 }
 
 void RegistrationScreen::btnRegEnterClick()
 {
     if (refuseUnlessAdministrator("Requires Administrator rights to setup this new user.", true))
         return;
-    int userId = 0;
-    switch (storeUser(userId)) {
-    case Outcome::Incomplete:
+    const QString nameTaken = QStringLiteral("User Name of : ") + edtRegUserName->text() +
+                              QStringLiteral(", Already exists in the system. Please choose a different User Name.");
+    if (!storeUser(nameTaken, [this](const QString& text) { form_.Dialogs().showMessage(text); }))
         return;
-    case Outcome::NameTaken:
-        form_.Dialogs().showMessage(QStringLiteral("User Name of : ") + edtRegUserName->text() +
-                                    QStringLiteral(", Already exists in the system. Please choose a different User Name."));
-        return;
-    case Outcome::PasswordsDiffer:
-        form_.Dialogs().showMessage(QStringLiteral("Password and Verify Password do not match."));
-        return;
-    case Outcome::Stored:
-        break;
-    }
     LoginScreen& login = form_.Login();
     login.edtUserName->setText(edtRegUserName->text());
     login.edtPassword->setText(edtRegPassword->text());
@@ -217,19 +212,9 @@ void RegistrationScreen::btnAddClick()
 {
     if (refuseUnlessAdministrator("Requires Administrator rights to add new users.", false))
         return;
-    int userId = 0;
-    switch (storeUser(userId)) {
-    case Outcome::Incomplete:
+    if (!storeUser(QStringLiteral("User Name already exists in the system."),
+                   [this](const QString& text) { form_.NoticeForm().ShowNotice(text); }))
         return;
-    case Outcome::NameTaken:
-        form_.NoticeForm().ShowNotice(QStringLiteral("User Name already exists in the system."));
-        return;
-    case Outcome::PasswordsDiffer:
-        form_.NoticeForm().ShowNotice(QStringLiteral("Password and Verify Password do not match."));
-        return;
-    case Outcome::Stored:
-        break;
-    }
     if (form_.Config().SkipRegistration) {
         for (QLineEdit* field : fields())
             field->setText(QStringLiteral("1"));

@@ -3,8 +3,10 @@
 #include "screen.h"
 
 #include <QObject>
+#include <QString>
 
 #include <array>
+#include <functional>
 
 class QLineEdit;
 class QListWidget;
@@ -45,13 +47,12 @@ public:
     ImageButton* btnAdmin;
 
 private:
-    enum class Outcome { Stored, Incomplete, NameTaken, PasswordsDiffer };
-
     std::array<QLineEdit*, 5> fields() const;
     void placeFields(int left, int firstTop, int step);
     void fillUserList();
-    // Validates the form and stores the user; the user's ID through userId when stored.
-    Outcome storeUser(int& userId);
+    // Stores the user the form describes. False when a field is empty (nothing is said) or the
+    // user is refused: a name taken (nameTaken is told) or passwords that differ.
+    bool storeUser(const QString& nameTaken, const std::function<void(const QString&)>& tell);
     bool refuseUnlessAdministrator(const char* message, bool endProgram);
 
     TForm1& form_;
