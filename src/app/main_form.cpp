@@ -213,6 +213,12 @@ void TForm1::FormCreate()
         services_.dialogs.showMessage(QStringLiteral("Registry entry not found for the home directory"));
         return;
     }
+    // Without a data folder the tables would land in whatever folder the player was started
+    // from, and unattended mode would delete files there.
+    if (key->readString("DatabaseDir").empty()) {
+        services_.dialogs.showMessage(QStringLiteral("The installation names no data folder (DatabaseDir)."));
+        return;
+    }
     ReadInstallationFolders(*key, config_);
     config_.SkipRegistration = ReadSkipRegistration(config_.schemeFile());
     if (config_.SkipRegistration)

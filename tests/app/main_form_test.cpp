@@ -70,6 +70,16 @@ TEST(MainForm, MissingRegistryKeyStopsStartUpWithItsMessage)
     EXPECT_EQ(installation.dialogs.texts(), (QStringList{message, message}));
 }
 
+TEST(MainForm, MissingDataFolderStopsStartUp)
+{
+    Installation installation("True");
+    installation.folder.write("registry.ini", "[Software\\Test\\Lumora]\r\nGraphicDir=" +
+                                                  (installation.folder / "skins").string() + "\r\nSkinDir=Plain\\\r\n");
+    TForm1 form(installation.services());
+    EXPECT_TRUE(form.StartupFailed());
+    EXPECT_EQ(installation.dialogs.texts(), QStringList{"The installation names no data folder (DatabaseDir)."});
+}
+
 TEST(MainForm, DisplayThatCannotBeDeepenedStopsStartUp)
 {
     Installation installation;
