@@ -26,7 +26,7 @@ inline constexpr std::array<std::uint16_t, 10> Versions = {0x0101, 0x0102, 0x010
 inline constexpr std::uint16_t LatestVersion = 0x0110;
 
 struct FormatFeatures {
-    bool cursorZones = false;          // kind 7 with its cursor specification
+    bool cursorZones = false;          // kind 7 with its cursor description
     bool zoneFlags = false;            // the flag byte, and cursors on zones of other kinds
     bool modifierKeys = false;         // Ctrl, Alt and Shift demands
     bool links = false;                // linked entry fields
@@ -44,7 +44,7 @@ std::optional<FormatFeatures> FeaturesOf(std::uint16_t version);
 enum class KindData { None, TextBlock, Cursor, Key, Sound };
 KindData KindDataOf(std::int32_t kind, const FormatFeatures& features);
 
-// True when a cursor specification follows the kind data of a zone with these kind and flags.
+// True when a cursor description follows the kind data of a zone with these kind and flags.
 bool CursorTrailerFollows(std::int32_t kind, std::uint8_t zoneFlags, const FormatFeatures& features);
 
 // "0x0110"
