@@ -8,14 +8,8 @@ TExitForm::TExitForm(QWidget* parent)
     : SkinnedWindow({326, 165}, parent), btnYes(addButton({53, 107, 87, 37}, tr("Yes"))),
       btnNo(addButton({177, 107, 87, 37}, tr("No")))
 {
-    connect(btnYes, &QAbstractButton::clicked, this, [this] {
-        answeredYes_ = true;
-        accept();
-    });
-    connect(btnNo, &QAbstractButton::clicked, this, [this] {
-        answeredYes_ = false;
-        reject();
-    });
+    connect(btnYes, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(btnNo, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
 void TExitForm::applySkin(const TSkin& skin)
@@ -27,7 +21,7 @@ void TExitForm::applySkin(const TSkin& skin)
 
 void TExitForm::showEvent(QShowEvent* event)
 {
-    answeredYes_ = false;
+    setResult(QDialog::Rejected);
     SkinnedWindow::showEvent(event);
     btnNo->setFocus();
 }

@@ -12,16 +12,13 @@ public:
     explicit TExitForm(QWidget* parent = nullptr);
 
     void applySkin(const TSkin& skin);
-    bool answeredYes() const { return answeredYes_; }
+    bool answeredYes() const { return result() == QDialog::Accepted; }
 
     ImageButton* btnYes;
     ImageButton* btnNo;
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    bool answeredYes_ = false;
 };
 
 }  // namespace corvala

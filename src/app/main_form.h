@@ -92,7 +92,6 @@ public:
     TAboutForm2& AboutForm2() { return *aboutForm2_; }
     TPleaseWait& PleaseWait() { return *pleaseWait_; }
     TMoviesDone& MoviesDone() { return *moviesDone_; }
-    bool HasInitDialog() const { return initDialog_ != nullptr; }
 
     PictureBox* Background;
     ImageButton* AboutField;

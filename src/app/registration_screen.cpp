@@ -118,8 +118,9 @@ void RegistrationScreen::Enter()
         AddUserListBox->setVisible(!unattended);
     } else {
         const int firstUserTops[] = {227, 258, 289, 319, 350};
-        for (std::size_t i = 0; i < fields().size(); ++i)
-            fields()[i]->move(300, firstUserTops[i]);
+        const auto edits = fields();
+        for (std::size_t i = 0; i < edits.size(); ++i)
+            edits[i]->move(300, firstUserTops[i]);
         if (!unattended) {
             form_.DrawBackground(SkinBackground::RegistrationFirstUser);
             btnRegEnter->show();

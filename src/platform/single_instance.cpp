@@ -23,9 +23,9 @@ std::string lockFolder()
 }  // namespace
 
 SingleInstanceLock::SingleInstanceLock(std::string_view name)
-    : lockFile_(lockFolder() + "/" + std::string(name) + ".lock")
 {
-    descriptor_ = ::open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const std::string lockFile = lockFolder() + "/" + std::string(name) + ".lock";
+    descriptor_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor_ < 0)
         return;
     if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0)

@@ -20,10 +20,8 @@ public:
 
     State state() const { return state_; }
     bool alreadyRunning() const { return state_ == State::HeldElsewhere; }
-    const std::string& lockFile() const { return lockFile_; }
 
 private:
-    std::string lockFile_;
     int descriptor_ = -1;
     State state_ = State::Unavailable;
 };

@@ -15,7 +15,6 @@ public:
 
     void setImage(const QPixmap& image);
     const QPixmap& image() const { return image_; }
-    bool hasImage() const { return !image_.isNull(); }
 
     QSize sizeHint() const override;
 

@@ -63,11 +63,6 @@ bool PictureBox::startMovie(std::unique_ptr<QMovie> movie)
     return true;
 }
 
-bool PictureBox::isAnimated() const
-{
-    return movie_ && movie_->frameCount() > 1;
-}
-
 void PictureBox::setSpeed(int percent)
 {
     if (movie_)

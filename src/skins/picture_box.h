@@ -30,7 +30,6 @@ public:
 
     bool isEmpty() const { return frame_.isNull(); }
     QSize pictureSize() const { return frame_.size(); }
-    bool isAnimated() const;
     // Frames per second factor of an animation, 100 = as authored.
     void setSpeed(int percent);
 
