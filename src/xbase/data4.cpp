@@ -1,5 +1,6 @@
 #include "field_text.h"
 #include "platform/paths.h"
+#include "table_files.h"
 #include "xbase.h"
 
 #include <algorithm>
@@ -11,16 +12,6 @@ namespace corvala::xbase {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The .dbf file of a table name: ".dbf" is added when the name has no extension.
-fs::path tablePath(std::string_view name)
-{
-    std::string path(name);
-    const fs::path written = paths::normalize(path);
-    if (!written.has_extension())
-        path += ".dbf";
-    return paths::resolve(path);
-}
 
 bool validField(const Field4Info& field)
 {
@@ -52,25 +43,6 @@ void stampToday(DbfHeader& header)
     header.day = static_cast<std::uint8_t>(std::stoi(today.substr(6, 2)));
 }
 
-// The number of records a file of this size holds: the header's count when the file agrees;
-// fewer when the last record is torn; more when complete records follow that a killed process
-// wrote before it could count them in the header.
-std::uint32_t completeRecords(const DbfHeader& header, const File& file, std::uint64_t fileSize)
-{
-    const std::uint64_t room = fileSize > header.headerLength ? fileSize - header.headerLength : 0;
-    const auto complete = static_cast<std::uint32_t>(std::min<std::uint64_t>(room / header.recordLength, UINT32_MAX));
-    if (complete <= header.recordCount)
-        return complete;
-    std::uint32_t count = header.recordCount;
-    for (; count < complete; ++count) {
-        std::array<char, 1> flag{};
-        const std::uint64_t at = header.headerLength + static_cast<std::uint64_t>(count) * header.recordLength;
-        if (!file.readAt(at, flag) || (flag[0] != RecordStore::Live && flag[0] != RecordStore::Deleted))
-            break;
-    }
-    return count;
-}
-
 }  // namespace
 
 fs::path CompanionFile(const fs::path& dbfPath, std::string_view extension)
@@ -95,7 +67,7 @@ Data4::~Data4()
 
 std::unique_ptr<Data4> Data4::open(Code4& code, std::string_view name, const std::vector<Tag4Info>& tags)
 {
-    const fs::path path = tablePath(name);
+    const fs::path path = TableFile(name);
     std::error_code error;
     if (!fs::is_regular_file(path, error)) {
         if (code.errOpen())
@@ -108,15 +80,11 @@ std::unique_ptr<Data4> Data4::open(Code4& code, std::string_view name, const std
         code.setError(e4open, "table " + path.string() + " cannot be opened");
         return nullptr;
     }
-    std::vector<char> headerBytes(static_cast<std::size_t>(std::min<std::int64_t>(size, MaximumHeaderLength)));
-    std::optional<DbfHeader> header;
-    if (dbf.readAt(0, headerBytes))
-        header = DbfHeader::parse(headerBytes);
+    std::optional<DbfHeader> header = ReadTableHeader(dbf, static_cast<std::uint64_t>(size));
     if (!header) {
         code.setError(e4data, path.string() + " is not a readable table");
         return nullptr;
     }
-    header->recordCount = completeRecords(*header, dbf, static_cast<std::uint64_t>(size));
 
     std::optional<MemoFile> memo;
     if (header->hasMemoFields()) {
@@ -146,7 +114,7 @@ std::unique_ptr<Data4> Data4::open(Code4& code, std::string_view name, const std
 std::unique_ptr<Data4> Data4::create(Code4& code, std::string_view name, const std::vector<Field4Info>& fields,
                                      const std::vector<Tag4Info>& tags)
 {
-    const fs::path path = tablePath(name);
+    const fs::path path = TableFile(name);
     std::vector<FieldLayout> layouts;
     for (const Field4Info& field : fields) {
         if (!validField(field)) {

@@ -13,18 +13,12 @@ std::string_view Field4::stored() const
 
 std::optional<std::uint32_t> Field4::memoBlock() const
 {
-    const std::string_view text = stored();
-    const auto start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view digits = WithoutTrailingBlanks(text.substr(start));
-    std::uint32_t block = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), block);
-    if (error != std::errc{} || end != digits.data() + digits.size()) {
+    const auto block = MemoBlockOf(stored());
+    if (!block) {
         table_->code_.setError(e4memo, "memo field " + layout_.name + " holds no block number");
         return std::nullopt;
     }
-    return block == 0 ? std::nullopt : std::optional(block);
+    return *block == 0 ? std::nullopt : block;
 }
 
 std::string Field4::str() const

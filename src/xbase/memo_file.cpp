@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +29,45 @@ std::uint64_t roundUp(std::uint64_t value, std::uint64_t unit)
     return (value + unit - 1) / unit * unit;
 }
 
+MemoKind kindOf(std::uint32_t storedKind)
+{
+    return storedKind == static_cast<std::uint32_t>(MemoKind::Binary) ? MemoKind::Binary : MemoKind::Text;
+}
+
 }  // namespace
+
+std::optional<std::uint32_t> MemoBlockOf(std::string_view fieldText)
+{
+    const auto start = fieldText.find_first_not_of(' ');
+    if (start == std::string_view::npos)
+        return 0;
+    const std::string_view digits = fieldText.substr(start, fieldText.find_last_not_of(' ') + 1 - start);
+    std::uint32_t block = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), block);
+    if (error != std::errc{} || end != digits.data() + digits.size())
+        return std::nullopt;
+    return block;
+}
+
+std::size_t MemoWindow::spanFrom(std::uint64_t start) const
+{
+    const bool onward = size_ > 0 && start >= start_ && start - start_ <= size_ + readAhead_;
+    return onward ? std::max(readAhead_, ShortSpan) : ShortSpan;
+}
+
+bool MemoWindow::fill(const File& file, std::uint64_t start, std::size_t count)
+{
+    if (count > capacity_) {
+        bytes_ = std::make_unique_for_overwrite<char[]>(count);
+        capacity_ = count;
+    }
+    size_ = 0;
+    if (!file.readAt(start, {bytes_.get(), count}))
+        return false;
+    start_ = start;
+    size_ = count;
+    return true;
+}
 
 std::optional<MemoFile> MemoFile::open(const std::filesystem::path& path)
 {
@@ -78,16 +117,33 @@ std::optional<std::uint64_t> MemoFile::dataStart(std::uint32_t block, std::uint3
     return start + BlockHeaderSize;
 }
 
+std::optional<MemoView> MemoFile::view(std::uint32_t block, MemoWindow& window) const
+{
+    const std::uint64_t start = static_cast<std::uint64_t>(block) * blockSize_;
+    if (start < HeaderSize || start > size_ || size_ - start < BlockHeaderSize)
+        return std::nullopt;
+    const std::uint64_t rest = size_ - start;
+    if (!window.holds(start, BlockHeaderSize) &&
+        !window.fill(file_, start, static_cast<std::size_t>(std::min<std::uint64_t>(window.spanFrom(start), rest))))
+        return std::nullopt;
+    const std::uint32_t kind = readBigEndian(window.at(start), 4);
+    const std::uint32_t length = readBigEndian(window.at(start) + 4, 4);
+    if (length > rest - BlockHeaderSize)
+        return std::nullopt;
+    if (!window.holds(start, BlockHeaderSize + length) &&
+        !window.fill(file_, start, static_cast<std::size_t>(std::max<std::uint64_t>(
+                                       BlockHeaderSize + length, std::min<std::uint64_t>(window.spanFrom(start), rest)))))
+        return std::nullopt;
+    return MemoView{kindOf(kind), {window.at(start) + BlockHeaderSize, length}};
+}
+
 std::optional<std::string> MemoFile::read(std::uint32_t block) const
 {
-    std::uint32_t length = 0;
-    const auto start = dataStart(block, length);
-    if (!start)
+    MemoWindow window(MemoWindow::ShortSpan);
+    const auto memo = view(block, window);
+    if (!memo)
         return std::nullopt;
-    std::string bytes(length, '\0');
-    if (!file_.readAt(*start, bytes))
-        return std::nullopt;
-    return bytes;
+    return std::string(memo->bytes);
 }
 
 std::optional<std::uint32_t> MemoFile::length(std::uint32_t block) const
@@ -125,7 +181,7 @@ std::optional<MemoKind> MemoFile::kind(std::uint32_t block) const
     std::uint32_t kind = 0;
     if (!dataStart(block, length, &kind))
         return std::nullopt;
-    return kind == static_cast<std::uint32_t>(MemoKind::Binary) ? MemoKind::Binary : MemoKind::Text;
+    return kindOf(kind);
 }
 
 bool MemoFile::writeNextFree() const

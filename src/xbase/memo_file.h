@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,47 @@ namespace corvala::xbase {
 
 // The kinds of memo block FoxPro knows: binary data ("picture") and text.
 enum class MemoKind : std::uint32_t { Binary = 0, Text = 1 };
+
+// The block number a memo field's text names: 0 when the field is blank or names block 0 (no
+// memo); nothing when the text is not a block number.
+std::optional<std::uint32_t> MemoBlockOf(std::string_view fieldText);
+
+// A memo as stored: its kind and its bytes, viewed where they were read.
+struct MemoView {
+    MemoKind kind;
+    std::string_view bytes;
+};
+
+// A stretch of a memo file held in memory for one reader. A reader that goes through many memos
+// in file order (a dump) reads the file in long stretches, one read for many memos; a reader
+// that jumps about reads short ones. A view into the window lasts until the window is used again.
+class MemoWindow {
+public:
+    static constexpr std::size_t ShortSpan = 1024;
+    static constexpr std::size_t LongSpan = 256 * 1024;
+
+    // readAhead: how much to read when the reader moves on through the file.
+    explicit MemoWindow(std::size_t readAhead = LongSpan) : readAhead_(readAhead) {}
+
+private:
+    friend class MemoFile;
+
+    bool holds(std::uint64_t start, std::uint64_t count) const
+    {
+        return start >= start_ && start - start_ <= size_ && count <= size_ - (start - start_);
+    }
+    const char* at(std::uint64_t start) const { return bytes_.get() + (start - start_); }
+    // How much to read from the start: a long stretch when the reader moves on from the window.
+    std::size_t spanFrom(std::uint64_t start) const;
+    // Holds the count bytes of the file from the start; false when they cannot be read.
+    bool fill(const File& file, std::uint64_t start, std::size_t count);
+
+    std::size_t readAhead_;
+    std::unique_ptr<char[]> bytes_;
+    std::size_t capacity_ = 0;
+    std::uint64_t start_ = 0;
+    std::size_t size_ = 0;
+};
 
 // A FoxPro .fpt memo file: a 512-byte header holding the next free block and the block size
 // (both big-endian), then blocks that start with their kind and exact length, so every memo
@@ -27,9 +69,12 @@ public:
     // Creates an empty memo file with the given block size; nothing when it cannot be written.
     static std::optional<MemoFile> create(const std::filesystem::path& path, std::uint32_t blockSize = NewBlockSize);
 
-    // The bytes of the memo starting at the block; nothing when the block or its length lies
-    // outside the file.
+    // The bytes of the memo starting at the block, in one read of the file for all but long memos;
+    // nothing when the block or its length lies outside the file.
     std::optional<std::string> read(std::uint32_t block) const;
+    // The kind and bytes of the memo starting at the block, read through the reader's window;
+    // nothing when the block or its length lies outside the file.
+    std::optional<MemoView> view(std::uint32_t block, MemoWindow& window) const;
     // The length of the memo at the block, read from its block header; nothing when invalid.
     std::optional<std::uint32_t> length(std::uint32_t block) const;
     // The kind of the memo at the block, as its block header says.

@@ -1,6 +1,7 @@
 #include "tag4.h"
 
 #include "field_text.h"
+#include "key_sort.h"
 
 #include <algorithm>
 #include <cstring>
@@ -110,19 +111,25 @@ const TagEntries& Tag4::entries() const
         return entries_;
     std::vector<TagEntry> entries;
     entries.reserve(store_->count());
-    for (std::uint32_t record = 1; record <= store_->count(); ++record)
-        if (admits(record))
-            entries.push_back(entryFor(record));
-    const auto sortBy = [&](auto order) {
+    if (numeric_) {
+        for (std::uint32_t record = 1; record <= store_->count(); ++record)
+            if (admits(record))
+                entries.push_back(entryFor(record));
+        const auto order = [](const TagEntry& a, const TagEntry& b) {
+            return a.number < b.number || (a.number == b.number && a.record < b.record);
+        };
         if (!std::is_sorted(entries.begin(), entries.end(), order))
             std::sort(entries.begin(), entries.end(), order);
-    };
-    if (numeric_)
-        sortBy([](const TagEntry& a, const TagEntry& b) {
-            return a.number < b.number || (a.number == b.number && a.record < b.record);
-        });
-    else
-        sortBy([this](const TagEntry& a, const TagEntry& b) { return less(a, b); });
+    } else {
+        std::vector<std::uint32_t> records;
+        records.reserve(store_->count());
+        for (std::uint32_t record = 1; record <= store_->count(); ++record)
+            if (admits(record))
+                records.push_back(record);
+        SortByKey(records, *store_, terms_.front().offset, width_);
+        for (const std::uint32_t record : records)
+            entries.push_back({0, record});
+    }
     entries_.assign(entries);
     built_ = true;
     return entries_;

@@ -1,6 +1,7 @@
 // Damaged tables: every truncation and many altered header bytes of valid files must give an
 // error result, never a crash or a read outside the data (the sanitizer build checks the latter).
 #include "xbase_fixture.h"
+#include "xbase/table_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -44,16 +45,37 @@ protected:
             EXPECT_NE(context.code.errorCode(0), 0) << "a failed open must say why";
             return false;
         }
-        for (Tag4* order : {static_cast<Tag4*>(nullptr), table->tag("ID"), table->tag("NAME"), table->tag("IDPART")}) {
-            table->tagSelect(order);
-            for (int result = table->top(); result == r4success; result = table->skip(1))
-                for (std::size_t i = 0; i < table->numFields(); ++i) {
-                    Field4& field = table->fieldAt(i);
+        const bool clean = readAll(*table);
+        EXPECT_EQ(scanAll(), clean) << "the scan of the whole table must find what the open table finds";
+        return clean;
+    }
+
+    bool readAll(Data4& table)
+    {
+        for (Tag4* order : {static_cast<Tag4*>(nullptr), table.tag("ID"), table.tag("NAME"), table.tag("IDPART")}) {
+            table.tagSelect(order);
+            for (int result = table.top(); result == r4success; result = table.skip(1))
+                for (std::size_t i = 0; i < table.numFields(); ++i) {
+                    Field4& field = table.fieldAt(i);
                     (void)field.str();
                     (void)field.memoLen();
                     (void)field.getDouble();
                 }
         }
+        return context.code.errorCode(0) == 0;
+    }
+
+    // Reads every record and memo of the files in work/ with the scan of a whole table.
+    bool scanAll()
+    {
+        context.code.errorCode(0);
+        auto scan = TableScan::open(context.code, (work / "T").string());
+        if (!scan)
+            return false;
+        while (scan->next())
+            for (const FieldLayout& field : scan->fields())
+                if (field.type == 'M')
+                    (void)scan->memo(field);
         return context.code.errorCode(0) == 0;
     }
 

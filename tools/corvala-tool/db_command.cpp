@@ -1,7 +1,9 @@
 // corvala-tool db: looks into the player's tables without the player.
 #include "command.h"
+#include "table_dump.h"
 
 #include "store/table_schemas.h"
+#include "xbase/table_scan.h"
 #include "xbase/xbase.h"
 
 #include <cstdio>
@@ -17,8 +19,6 @@ namespace {
 
 using xbase::Data4;
 using xbase::Field4;
-
-enum class DumpFormat { Csv, Json };
 
 constexpr const char* Usage = "usage: corvala-tool db info TABLE\n"
                               "       corvala-tool db dump TABLE [--format csv|json] [--deleted]\n";
@@ -43,82 +43,6 @@ std::unique_ptr<Data4> openTable(ToolContext& context, const std::string& path)
     if (!table)
         std::fprintf(stderr, "corvala-tool db: %s\n", context.lastError.c_str());
     return table;
-}
-
-std::string hex(std::string_view bytes)
-{
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string text;
-    for (const char byte : bytes) {
-        text += digits[static_cast<unsigned char>(byte) >> 4];
-        text += digits[static_cast<unsigned char>(byte) & 0x0F];
-    }
-    return text;
-}
-
-std::string trimmedRight(std::string text)
-{
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-// One value as text: memos as text or, when stored as binary, as hexadecimal digits.
-std::string valueText(const Field4& field)
-{
-    if (field.type() == 'M') {
-        const std::string bytes = field.memoStr();
-        return field.memoKind() == xbase::MemoKind::Binary ? hex(bytes) : bytes;
-    }
-    std::string text = trimmedRight(field.str());
-    if (field.type() == 'N' || field.type() == 'F')
-        text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
-
-std::string csvQuoted(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-std::string jsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
-
-std::string jsonValue(const Field4& field)
-{
-    const std::string text = valueText(field);
-    if (field.type() == 'N' || field.type() == 'F')
-        return text.empty() || text.find('*') != std::string::npos ? "null" : text;
-    if (field.type() == 'L')
-        return text == "T" || text == "t" || text == "Y" || text == "y" ? "true" : text.empty() || text == "?" ? "null" : "false";
-    return jsonString(text);
 }
 
 int info(ToolContext& context, const std::string& path)
@@ -146,45 +70,23 @@ int info(ToolContext& context, const std::string& path)
 
 int dump(ToolContext& context, const std::string& path, DumpFormat format, bool withDeleted)
 {
-    auto table = openTable(context, path);
-    if (!table)
+    auto scan = xbase::TableScan::open(context.code, path);
+    if (!scan) {
+        std::fprintf(stderr, "corvala-tool db: %s\n", context.lastError.c_str());
         return 1;
-    std::string out;
-    const auto separator = [](bool first, const char* text) { return first ? std::string() : std::string(text); };
-    if (format == DumpFormat::Csv) {
-        for (std::size_t i = 0; i < table->numFields(); ++i)
-            out += separator(i == 0, ",") + table->fieldAt(i).name();
-        out += withDeleted ? ",_DELETED\n" : "\n";
-    } else {
-        out += "[";
     }
-    bool firstRecord = true;
-    for (int result = table->top(); result == xbase::r4success; result = table->skip(1)) {
-        if (table->deleted() && !withDeleted)
-            continue;
-        if (format == DumpFormat::Csv) {
-            for (std::size_t i = 0; i < table->numFields(); ++i)
-                out += separator(i == 0, ",") + csvQuoted(valueText(table->fieldAt(i)));
-            out += withDeleted ? (table->deleted() ? ",1\n" : ",0\n") : "\n";
-        } else {
-            out += separator(firstRecord, ",") + "\n  {";
-            for (std::size_t i = 0; i < table->numFields(); ++i)
-                out += separator(i == 0, ", ") + jsonString(table->fieldAt(i).name()) + ": " +
-                       jsonValue(table->fieldAt(i));
-            if (withDeleted)
-                out += std::string(", \"_DELETED\": ") + (table->deleted() ? "true" : "false");
-            out += "}";
-        }
-        firstRecord = false;
-        if (context.code.errorCode(0) != 0) {
-            std::fprintf(stderr, "corvala-tool db: record %u: %s\n", table->recNo(), context.lastError.c_str());
-            return 1;
-        }
+    const DumpResult result = TableDump(*scan, context.code, format, withDeleted).writeTo(stdout);
+    switch (result.outcome) {
+    case DumpResult::Outcome::Written:
+        return 0;
+    case DumpResult::Outcome::RecordUnreadable:
+        std::fprintf(stderr, "corvala-tool db: record %u: %s\n", result.record, context.lastError.c_str());
+        return 1;
+    case DumpResult::Outcome::OutputRefused:
+        std::fprintf(stderr, "corvala-tool db: the records could not be written\n");
+        return 1;
     }
-    if (format == DumpFormat::Json)
-        out += firstRecord ? "]\n" : "\n]\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return 0;
+    return 1;
 }
 
 }  // namespace
