@@ -132,6 +132,59 @@ TEST_F(DbDump, JsonGivesTypedValuesAndEscapedText)
                            ",\n" + deleted(fourth, false) + "\n]\n");
 }
 
+// Tables of other programs may hold Windows-1252 or UTF-8 text and numbers written in other
+// ways; the JSON stays valid whatever they hold, and CSV gives the bytes as stored.
+TEST_F(DbDump, JsonIsValidUtf8AndNumbersAreJsonNumbersWhateverTheTableHolds)
+{
+    struct Case {
+        std::string stored;
+        const char* json;
+    };
+    const Case texts[] = {
+        {"Zo\xeb caf\xe9", "Zo\xc3\xab caf\xc3\xa9"},                        // Windows-1252
+        {"Zo\xc3\xab \xe2\x82\xac", "Zo\xc3\xab \xe2\x82\xac"},           // UTF-8 stays as it is
+        {"\x80\x81\xc3(\xe2\x82", "\xe2\x82\xac\xc2\x81\xc3\x83(\xc3\xa2\xe2\x80\x9a"},  // broken sequences
+        {"\xed\xa0\x80\xc0\xaf", "\xc3\xad\xc2\xa0\xe2\x82\xac\xc3\x80\xc2\xaf"},  // surrogate, overlong
+    };
+    const Case numbers[] = {{"+5", "5"},     {".5", "0.5"},   {"-.25", "-0.25"}, {"5.", "5"},  {"007", "7"},
+                            {"-0.0", "-0.0"}, {"abc", "null"}, {"-", "null"},     {"1e5", "null"}, {"12.50", "12.50"}};
+    {
+        auto table = create("foreign", {{"NAME", 'C', 12, 0}, {"AMOUNT", 'N', 8, 2}, {"NOTE", 'M', 10, 0}});
+        for (std::size_t i = 0; i < std::size(numbers); ++i) {
+            table->appendBlank();
+            table->field("AMOUNT")->assign(numbers[i].stored);
+            if (i < std::size(texts)) {
+                // Placeholders of the stored length, replaced in the files below by the raw bytes.
+                table->field("NAME")->assign(std::string(texts[i].stored.size(), char('A' + i)));
+                table->field("NOTE")->memoAssign(std::string(texts[i].stored.size(), char('a' + i)));
+            }
+            table->unlock();
+        }
+    }
+    for (const auto& [file, first] : {std::pair{"foreign.dbf", 'A'}, std::pair{"foreign.fpt", 'a'}}) {
+        std::string bytes = readFile(folder / file);
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            const std::string placeholder(texts[i].stored.size(), char(first + i));
+            const auto at = bytes.find(placeholder);
+            ASSERT_NE(at, std::string::npos);
+            bytes.replace(at, placeholder.size(), texts[i].stored);
+        }
+        folder.write(file, bytes);
+    }
+
+    std::string expected = "[";
+    std::string csv = "NAME,AMOUNT,NOTE\n";
+    for (std::size_t i = 0; i < std::size(numbers); ++i) {
+        const std::string text = i < std::size(texts) ? texts[i].json : "";
+        expected += std::string(i == 0 ? "\n" : ",\n") + "  {\"NAME\": \"" + text + "\", \"AMOUNT\": " + numbers[i].json +
+                    ", \"NOTE\": \"" + text + "\"}";
+        const std::string stored = i < std::size(texts) ? texts[i].stored : "";
+        csv += stored + "," + numbers[i].stored + "," + stored + "\n";
+    }
+    EXPECT_EQ(dump("foreign", "--format json").out, expected + "\n]\n");
+    EXPECT_EQ(dump("foreign").out, csv);
+}
+
 TEST_F(DbDump, EmptyTableGivesTheHeaderOrAnEmptyArray)
 {
     create("empty", {{"ID", 'N', 4, 0}, {"NAME", 'C', 8, 0}});
