@@ -38,13 +38,15 @@ MemoKind kindOf(std::uint32_t storedKind)
 
 std::optional<std::uint32_t> MemoBlockOf(std::string_view fieldText)
 {
-    const auto start = fieldText.find_first_not_of(' ');
-    if (start == std::string_view::npos)
-        return 0;
-    const std::string_view digits = fieldText.substr(start, fieldText.find_last_not_of(' ') + 1 - start);
+    std::size_t start = 0;
+    std::size_t end = fieldText.size();
+    while (start < end && fieldText[start] == ' ')
+        ++start;
+    while (end > start && fieldText[end - 1] == ' ')
+        --end;
     std::uint32_t block = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), block);
-    if (error != std::errc{} || end != digits.data() + digits.size())
+    const auto [stop, error] = std::from_chars(fieldText.data() + start, fieldText.data() + end, block);
+    if (start < end && (error != std::errc{} || stop != fieldText.data() + end))
         return std::nullopt;
     return block;
 }

@@ -66,15 +66,19 @@ bool digit(char c)
 
 std::string_view TrimmedRight(std::string_view text)
 {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    return text.substr(0, end);
 }
 
 std::string_view Trimmed(std::string_view text)
 {
     const std::string_view right = TrimmedRight(text);
-    const auto start = right.find_first_not_of(' ');
-    return start == std::string_view::npos ? std::string_view{} : right.substr(start);
+    std::size_t start = 0;
+    while (start < right.size() && right[start] == ' ')
+        ++start;
+    return right.substr(start);
 }
 
 void AppendHex(std::string& out, std::string_view bytes)
