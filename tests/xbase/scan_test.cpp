@@ -15,7 +15,7 @@ namespace {
 using corvala::testing::TempFolder;
 using namespace corvala::xbase::testing;
 
-TEST(TableScanTest, ReadsEveryRecordAndMemoAsTheOpenTableDoes)
+TEST(DbfScanTest, ReadsEveryRecordAndMemoAsTheOpenTableDoes)
 {
     TempFolder folder;
     QuietContext context;
@@ -86,7 +86,7 @@ RecordStore storeOf(const std::vector<std::string>& keys, std::size_t width)
     return store;
 }
 
-TEST(TagOrderTest, CharacterKeysOrderByTheirBytesThenByRecord)
+TEST(DbfTagOrderTest, CharacterKeysOrderByTheirBytesThenByRecord)
 {
     struct Case {
         const char* what;
