@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -38,17 +37,20 @@ MemoKind kindOf(std::uint32_t storedKind)
 
 std::optional<std::uint32_t> MemoBlockOf(std::string_view fieldText)
 {
-    std::size_t start = 0;
-    std::size_t end = fieldText.size();
-    while (start < end && fieldText[start] == ' ')
-        ++start;
-    while (end > start && fieldText[end - 1] == ' ')
-        --end;
-    std::uint32_t block = 0;
-    const auto [stop, error] = std::from_chars(fieldText.data() + start, fieldText.data() + end, block);
-    if (start < end && (error != std::errc{} || stop != fieldText.data() + end))
+    std::size_t at = 0;
+    while (at < fieldText.size() && fieldText[at] == ' ')
+        ++at;
+    std::uint64_t block = 0;
+    for (; at < fieldText.size() && fieldText[at] >= '0' && fieldText[at] <= '9'; ++at) {
+        block = block * 10 + static_cast<std::uint64_t>(fieldText[at] - '0');
+        if (block > UINT32_MAX)
+            return std::nullopt;
+    }
+    while (at < fieldText.size() && fieldText[at] == ' ')
+        ++at;
+    if (at != fieldText.size())
         return std::nullopt;
-    return block;
+    return static_cast<std::uint32_t>(block);
 }
 
 std::size_t MemoWindow::spanFrom(std::uint64_t start) const

@@ -74,6 +74,21 @@ TEST(DbfScanTest, ReadsEveryRecordAndMemoAsTheOpenTableDoes)
     EXPECT_EQ(context.code.errorCode(0), 0);
 }
 
+TEST(DbfMemoBlockTest, FieldTextNamesABlockOrIsRefused)
+{
+    const struct {
+        std::string_view text;
+        std::optional<std::uint32_t> block;
+    } cases[] = {
+        {"", 0u},          {"          ", 0u},         {"        12", 12u},      {"12        ", 12u},
+        {"0", 0u},         {"4294967295", UINT32_MAX}, {"4294967296", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {" 1 2", std::nullopt}, {"-5", std::nullopt},  {"+5", std::nullopt},    {"12a", std::nullopt},
+        {std::string_view("\0\0\0\1", 4), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MemoBlockOf(c.text), c.block) << c.text;
+}
+
 // A record store holding the keys one after the other, each record a deletion flag and the key.
 RecordStore storeOf(const std::vector<std::string>& keys, std::size_t width)
 {

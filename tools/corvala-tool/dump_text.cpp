@@ -52,10 +52,21 @@ void appendUtf8(std::string& out, char16_t character)
     out += static_cast<char>(0x80 | (character & 0x3F));
 }
 
-bool plainJson(unsigned char byte)
-{
-    return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
-}
+// Bytes that a JSON string holds as they are: printable ASCII other than the quote and backslash.
+constexpr std::array<bool, 256> PlainJson = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x80; ++byte)
+        plain[byte] = byte != '"' && byte != '\\';
+    return plain;
+}();
+
+// Bytes that make a CSV field need quotes.
+constexpr std::array<bool, 256> CsvSpecial = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char byte : {',', '"', '\r', '\n'})
+        special[byte] = true;
+    return special;
+}();
 
 bool digit(char c)
 {
@@ -96,7 +107,7 @@ void AppendCsvField(std::string& out, std::string_view text)
 {
     bool quoted = false;
     for (const char c : text)
-        quoted = quoted || c == ',' || c == '"' || c == '\r' || c == '\n';
+        quoted |= CsvSpecial[static_cast<unsigned char>(c)];
     if (!quoted) {
         out.append(text);
         return;
@@ -119,7 +130,7 @@ void AppendJsonString(std::string& out, std::string_view text)
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t plain = at;
-        while (plain < text.size() && plainJson(static_cast<unsigned char>(text[plain])))
+        while (plain < text.size() && PlainJson[static_cast<unsigned char>(text[plain])])
             ++plain;
         out.append(text.data() + at, plain - at);
         if (plain == text.size())
