@@ -4,18 +4,12 @@
 
 namespace corvala::xbase {
 
-int Code4::errorCode(int newCode)
+Status Code4::report(Status failure) const
 {
-    const int pending = errorCode_;
-    errorCode_ = newCode;
-    return pending;
-}
-
-void Code4::setError(int code, const std::string& description)
-{
-    errorCode_ = code;
-    if (!errOff_ && OnError)
-        OnError(code, description);
+    const bool shown = !failure.ok() && !errOff_ && (errOpen_ || failure.code() != e4missing);
+    if (shown && OnError)
+        OnError(failure.code(), failure.message());
+    return failure;
 }
 
 std::string date4today()

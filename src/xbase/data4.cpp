@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace corvala::xbase {
@@ -80,9 +82,11 @@ fs::path CompanionFile(const fs::path& dbfPath, std::string_view extension)
     return paths::resolve(companion.string());
 }
 
-Data4::Data4(Code4& code, fs::path dbfPath, File dbf, DbfHeader header, std::optional<MemoFile> memo)
+Data4::Data4(Code4& code, fs::path dbfPath, File dbf, DbfHeader header, CodePage codePage,
+             std::optional<MemoFile> memo, bool readOnly)
     : code_(code), dbfPath_(std::move(dbfPath)), dbf_(std::move(dbf)), header_(std::move(header)),
-      store_(header_.recordLength), memo_(std::move(memo)), record_(header_.recordLength, ' ')
+      codePage_(codePage), store_(header_.recordLength), memo_(std::move(memo)), record_(header_.recordLength, ' '),
+      readOnly_(readOnly)
 {
     for (const FieldLayout& layout : header_.fields)
         fields_.push_back(std::make_unique<Field4>(*this, layout));
@@ -90,112 +94,116 @@ Data4::Data4(Code4& code, fs::path dbfPath, File dbf, DbfHeader header, std::opt
 
 Data4::~Data4()
 {
-    unlock();
+    // A change the owner never stored is stored now; a failure was shown through OnError.
+    (void)unlock();
 }
 
-std::unique_ptr<Data4> Data4::open(Code4& code, std::string_view name, const std::vector<Tag4Info>& tags)
+Result<std::unique_ptr<Data4>> Data4::open(Code4& code, std::string_view name, const std::vector<Tag4Info>& tags)
 {
     const fs::path path = tablePath(name);
     std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        if (code.errOpen())
-            code.setError(e4open, "table " + path.string() + " does not exist");
-        return nullptr;
-    }
+    if (!fs::is_regular_file(path, error))
+        return code.report(Status(e4missing, "table " + path.string() + " does not exist"));
+    // A table on a read-only medium or share, or one this user may only read, opens read-only.
+    bool readOnly = false;
     File dbf = File::open(path, File::Mode::ReadWrite);
-    const std::int64_t size = dbf.size();
-    if (!dbf.isOpen() || size < 0) {
-        code.setError(e4open, "table " + path.string() + " cannot be opened");
-        return nullptr;
+    if (!dbf.isOpen() && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        dbf = File::open(path, File::Mode::ReadOnly);
+        readOnly = true;
     }
+    const std::int64_t size = dbf.size();
+    if (!dbf.isOpen() || size < 0)
+        return code.report(Status(e4open, "table " + path.string() + " cannot be opened"));
     std::vector<char> headerBytes(static_cast<std::size_t>(std::min<std::int64_t>(size, MaximumHeaderLength)));
     std::optional<DbfHeader> header;
     if (dbf.readAt(0, headerBytes))
         header = DbfHeader::parse(headerBytes);
-    if (!header) {
-        code.setError(e4data, path.string() + " is not a readable table");
-        return nullptr;
+    if (!header)
+        return code.report(Status(e4data, path.string() + " is not a readable table"));
+    const auto codePage = CodePage::forLanguage(header->language);
+    if (!codePage) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", header->language);
+        return code.report(Status(e4codePage, path.string() + " names a code page this program cannot read (language byte " +
+                                                  byte + ")"));
     }
     header->recordCount = completeRecords(*header, dbf, static_cast<std::uint64_t>(size));
 
     std::optional<MemoFile> memo;
     if (header->hasMemoFields()) {
-        memo = MemoFile::open(CompanionFile(path, ".fpt"));
-        if (!memo) {
-            code.setError(e4memo, "the memo file of " + path.string() + " is missing or unreadable");
-            return nullptr;
-        }
+        memo = MemoFile::open(CompanionFile(path, ".fpt"), readOnly);
+        if (!memo)
+            return code.report(Status(e4memo, "the memo file of " + path.string() + " is missing or unreadable"));
     }
 
-    std::unique_ptr<Data4> table(new Data4(code, path, std::move(dbf), std::move(*header), std::move(memo)));
+    std::unique_ptr<Data4> table(
+        new Data4(code, path, std::move(dbf), std::move(*header), *codePage, std::move(memo), readOnly));
     table->store_.resize(table->header_.recordCount);
     std::uint64_t at = table->header_.headerLength;
     for (std::size_t page = 0; page < table->store_.pageCount(); ++page) {
         const std::span<char> bytes = table->store_.page(page);
-        if (!table->dbf_.readAt(at, bytes)) {
-            code.setError(e4data, "the records of " + path.string() + " cannot be read");
-            return nullptr;
-        }
+        if (!table->dbf_.readAt(at, bytes))
+            return code.report(Status(e4data, "the records of " + path.string() + " cannot be read"));
         at += bytes.size();
     }
-    if (!table->attachTags(tags))
-        return nullptr;
+    if (Status attached = table->attachTags(tags); !attached)
+        return attached;
     return table;
 }
 
-std::unique_ptr<Data4> Data4::create(Code4& code, std::string_view name, const std::vector<Field4Info>& fields,
-                                     const std::vector<Tag4Info>& tags)
+Result<std::unique_ptr<Data4>> Data4::create(Code4& code, std::string_view name, const std::vector<Field4Info>& fields,
+                                             const std::vector<Tag4Info>& tags)
 {
     const fs::path path = tablePath(name);
     std::vector<FieldLayout> layouts;
     for (const Field4Info& field : fields) {
-        if (!validField(field)) {
-            code.setError(e4create, "field " + field.name + " of " + path.string() + " has no valid type and width");
-            return nullptr;
-        }
+        if (!validField(field))
+            return code.report(
+                Status(e4create, "field " + field.name + " of " + path.string() + " has no valid type and width"));
         layouts.push_back({upper(field.name), field.type, 0, static_cast<std::uint8_t>(field.length),
                            static_cast<std::uint8_t>(field.decimals)});
     }
     std::error_code error;
-    if (layouts.empty() || (code.safety() && fs::exists(path, error))) {
-        code.setError(e4create, "table " + path.string() + (layouts.empty() ? " needs fields" : " exists already"));
-        return nullptr;
-    }
+    if (layouts.empty() || (code.safety() && fs::exists(path, error)))
+        return code.report(
+            Status(e4create, "table " + path.string() + (layouts.empty() ? " needs fields" : " exists already")));
     DbfHeader header = DbfHeader::forFields(std::move(layouts));
     stampToday(header);
 
     // An index another program left beside an earlier table of this name describes other data.
     fs::remove(CompanionFile(path, ".cdx"), error);
     std::optional<MemoFile> memo;
-    if (header.hasMemoFields() && !(memo = MemoFile::create(CompanionFile(path, ".fpt")))) {
-        code.setError(e4create, "the memo file of " + path.string() + " cannot be written");
-        return nullptr;
-    }
+    if (header.hasMemoFields() && !(memo = MemoFile::create(CompanionFile(path, ".fpt"))))
+        return code.report(Status(e4create, "the memo file of " + path.string() + " cannot be written"));
     File dbf = File::open(path, File::Mode::Create);
     std::vector<char> bytes = header.bytes();
     bytes.push_back(DbfHeader::EndMark);
-    if (!dbf.isOpen() || !dbf.writeAt(0, bytes)) {
-        code.setError(e4create, "table " + path.string() + " cannot be written");
-        return nullptr;
-    }
-    std::unique_ptr<Data4> table(new Data4(code, path, std::move(dbf), std::move(header), std::move(memo)));
-    if (!table->attachTags(tags))
-        return nullptr;
+    if (!dbf.isOpen() || !dbf.writeAt(0, bytes))
+        return code.report(Status(e4create, "table " + path.string() + " cannot be written"));
+    std::unique_ptr<Data4> table(new Data4(code, path, std::move(dbf), std::move(header), CodePage::windowsAnsi(),
+                                           std::move(memo), false));
+    if (Status attached = table->attachTags(tags); !attached)
+        return attached;
     return table;
 }
 
-bool Data4::attachTags(const std::vector<Tag4Info>& tags)
+Status Data4::attachTags(const std::vector<Tag4Info>& tags)
 {
     for (const Tag4Info& info : tags) {
         auto tag = Tag4::make(info, header_.fields, store_);
-        if (!tag) {
-            code_.setError(e4tagInfo, "tag " + info.name + " (" + info.expression + ") does not fit " +
-                                          dbfPath_.filename().string());
-            return false;
-        }
+        if (!tag)
+            return code_.report(Status(e4tagInfo, "tag " + info.name + " (" + info.expression + ") does not fit " +
+                                                      dbfPath_.filename().string()));
         tags_.push_back(std::make_unique<Tag4>(std::move(*tag)));
     }
-    return true;
+    return Status();
+}
+
+Status Data4::writable() const
+{
+    if (readOnly_)
+        return Status(e4readOnly, dbfPath_.string() + " is open read-only: it cannot be changed");
+    return Status();
 }
 
 Field4* Data4::field(std::string_view name)
@@ -224,10 +232,9 @@ std::uint32_t Data4::recCount() const
     return store_.count() + (appended_ ? 1 : 0);
 }
 
-int Data4::fail(int code, const std::string& what)
+Status Data4::fail(int code, const std::string& what)
 {
-    code_.setError(code, what + " " + dbfPath_.string());
-    return code;
+    return code_.report(Status(code, what + " " + dbfPath_.string()));
 }
 
 void Data4::load(std::uint32_t record)
@@ -253,15 +260,15 @@ int Data4::moveTo(std::optional<std::uint32_t> record, int otherwise)
 
 int Data4::go(std::uint32_t record)
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored.code();
     return moveTo(record >= 1 && record <= store_.count() ? std::optional(record) : std::nullopt, r4eof);
 }
 
 int Data4::top()
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored.code();
     if (selected_)
         return moveTo(selected_->first(), r4eof);
     return moveTo(store_.count() > 0 ? std::optional<std::uint32_t>(1) : std::nullopt, r4eof);
@@ -269,8 +276,8 @@ int Data4::top()
 
 int Data4::bottom()
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored.code();
     if (selected_)
         return moveTo(selected_->last(), r4eof);
     return moveTo(store_.count() > 0 ? std::optional(store_.count()) : std::nullopt, r4eof);
@@ -287,8 +294,8 @@ std::optional<std::uint32_t> Data4::neighbour(std::uint32_t record, bool forward
 
 int Data4::skip(long count)
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored.code();
     const bool forward = count >= 0;
     if (current_ < 1 || current_ > store_.count())
         return forward ? r4eof : r4bof;
@@ -308,10 +315,10 @@ int Data4::skip(long count)
 template <typename Key>
 int Data4::seekKey(Key key)
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored.code();
     if (!selected_)
-        return fail(e4tagSelect, "seek without a selected tag on");
+        return fail(e4tagSelect, "seek without a selected tag on").code();
     const auto found = selected_->seek(key);
     moveTo(found ? std::optional(found->record) : std::nullopt, r4eof);
     return !found ? r4eof : found->exact ? r4success : r4after;
@@ -319,7 +326,14 @@ int Data4::seekKey(Key key)
 
 int Data4::seek(std::string_view key)
 {
-    return seekKey(key);
+    if (const auto bytes = codePage_.encode(key))
+        return seekKey(std::string_view(*bytes));
+    // A key with a character the code page lacks matches no stored key.
+    if (Status stored = unlock(); !stored)
+        return stored.code();
+    if (!selected_)
+        return fail(e4tagSelect, "seek without a selected tag on").code();
+    return moveTo(std::nullopt, r4eof);
 }
 
 int Data4::seekDouble(double key)
@@ -327,30 +341,46 @@ int Data4::seekDouble(double key)
     return seekKey(key);
 }
 
-int Data4::appendBlank()
+Status Data4::appendBlank()
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored;
+    if (Status allowed = writable(); !allowed)
+        return allowed;
     load(store_.count() + 1);
     appended_ = true;
-    markChanged();
-    return r4success;
+    return markChanged();
 }
 
-void Data4::deleteRecord()
+Status Data4::deleteRecord()
 {
     if (current_ < 1 || current_ > recCount())
-        return;
+        return Status();
+    if (Status allowed = writable(); !allowed)
+        return allowed;
     record_[0] = RecordStore::Deleted;
-    markChanged();
+    return markChanged();
 }
 
-void Data4::recall()
+Status Data4::recall()
 {
     if (current_ < 1 || current_ > recCount())
-        return;
+        return Status();
+    if (Status allowed = writable(); !allowed)
+        return allowed;
     record_[0] = RecordStore::Live;
-    markChanged();
+    return markChanged();
+}
+
+void Data4::discard()
+{
+    changed_ = false;
+    if (appended_) {
+        appended_ = false;
+        load(store_.count() + 1);
+        return;
+    }
+    load(current_);
 }
 
 bool Data4::deleted() const
@@ -358,10 +388,11 @@ bool Data4::deleted() const
     return record_[0] == RecordStore::Deleted;
 }
 
-void Data4::markChanged()
+Status Data4::markChanged()
 {
     if (current_ >= 1 && current_ <= recCount())
         changed_ = true;
+    return Status();
 }
 
 void Data4::removeStructuralIndex()
@@ -404,10 +435,10 @@ bool Data4::storeMemos()
     return true;
 }
 
-int Data4::unlock()
+Status Data4::unlock()
 {
     if (!changed_)
-        return r4success;
+        return Status();
     changed_ = false;
     removeStructuralIndex();
     // Memo blocks first: a record never names a block that is not yet in the memo file.
@@ -429,10 +460,10 @@ int Data4::unlock()
     const bool written = dbf_.writeAt(at, bytes) && writeHeaderPrefix();
     for (const auto& tag : tags_)
         tag->insert(record);
-    return written ? r4success : fail(e4write, "record could not be written to");
+    return written ? Status() : fail(e4write, "record could not be written to");
 }
 
-int Data4::rewrite(const std::vector<char>& records, std::optional<MemoFile>* newMemo)
+Status Data4::rewrite(const std::vector<char>& records, std::optional<MemoFile>* newMemo)
 {
     removeStructuralIndex();
     const fs::path temporary = dbfPath_.string() + ".new";
@@ -464,13 +495,15 @@ int Data4::rewrite(const std::vector<char>& records, std::optional<MemoFile>* ne
     for (const auto& tag : tags_)
         tag->rebuild();
     load(0);
-    return dbf_.isOpen() ? r4success : fail(e4open, "the rewritten table could not be opened:");
+    return dbf_.isOpen() ? Status() : fail(e4open, "the rewritten table could not be opened:");
 }
 
-int Data4::pack()
+Status Data4::pack()
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored;
+    if (Status allowed = writable(); !allowed)
+        return allowed;
     std::vector<char> kept;
     kept.reserve(static_cast<std::size_t>(store_.count()) * header_.recordLength);
     for (std::uint32_t record = 1; record <= store_.count(); ++record)
@@ -479,10 +512,12 @@ int Data4::pack()
     return rewrite(kept, nullptr);
 }
 
-int Data4::zap(std::uint32_t first, std::uint32_t last)
+Status Data4::zap(std::uint32_t first, std::uint32_t last)
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored;
+    if (Status allowed = writable(); !allowed)
+        return allowed;
     std::vector<char> kept;
     for (std::uint32_t record = 1; record <= store_.count(); ++record)
         if (record < first || record > last)
@@ -490,12 +525,14 @@ int Data4::zap(std::uint32_t first, std::uint32_t last)
     return rewrite(kept, nullptr);
 }
 
-int Data4::memoCompress()
+Status Data4::memoCompress()
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored;
+    if (Status allowed = writable(); !allowed)
+        return allowed;
     if (!memo_)
-        return r4success;
+        return Status();
     const fs::path memoPath = CompanionFile(dbfPath_, ".fpt");
     std::optional<MemoFile> compacted = MemoFile::create(memoPath.string() + ".new", memo_->blockSize());
     if (!compacted)
@@ -507,13 +544,15 @@ int Data4::memoCompress()
             if (field->type() != 'M')
                 continue;
             const auto block = field->memoBlock();
+            if (!block)
+                return code_.report(block.status());
             std::string text;
-            if (block) {
-                const auto bytes = memo_->read(*block);
+            if (*block) {
+                const auto bytes = memo_->read(**block);
                 if (!bytes)
                     return fail(e4memo, "a memo cannot be read in");
                 // Keep each memo's kind so binary memos stay binary for other readers.
-                const auto kind = memo_->kind(*block).value_or(MemoKind::Text);
+                const auto kind = memo_->kind(**block).value_or(MemoKind::Text);
                 const auto newBlock = compacted->append(*bytes, kind);
                 if (!newBlock)
                     return fail(e4write, "the compacted memo file could not be written for");

@@ -29,7 +29,11 @@ File& File::operator=(File&& other) noexcept
 
 File File::open(const std::filesystem::path& path, Mode mode)
 {
-    const int flags = mode == Mode::Create ? O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC : O_RDWR | O_CLOEXEC;
+    int flags = O_RDWR | O_CLOEXEC;
+    if (mode == Mode::Create)
+        flags |= O_CREAT | O_TRUNC;
+    else if (mode == Mode::ReadOnly)
+        flags = O_RDONLY | O_CLOEXEC;
     return File(::open(path.c_str(), flags, 0644));
 }
 

@@ -30,9 +30,9 @@ std::uint64_t roundUp(std::uint64_t value, std::uint64_t unit)
 
 }  // namespace
 
-std::optional<MemoFile> MemoFile::open(const std::filesystem::path& path)
+std::optional<MemoFile> MemoFile::open(const std::filesystem::path& path, bool readOnly)
 {
-    File file = File::open(path, File::Mode::ReadWrite);
+    File file = File::open(path, readOnly ? File::Mode::ReadOnly : File::Mode::ReadWrite);
     const std::int64_t size = file.size();
     std::array<char, 8> header{};
     if (!file.isOpen() || size < HeaderSize || !file.readAt(0, header))

@@ -23,7 +23,7 @@ public:
     static constexpr std::uint32_t BlockHeaderSize = 8;
 
     // Opens an existing memo file; nothing when it is missing or its header is unusable.
-    static std::optional<MemoFile> open(const std::filesystem::path& path);
+    static std::optional<MemoFile> open(const std::filesystem::path& path, bool readOnly = false);
     // Creates an empty memo file with the given block size; nothing when it cannot be written.
     static std::optional<MemoFile> create(const std::filesystem::path& path, std::uint32_t blockSize = NewBlockSize);
 

@@ -145,9 +145,9 @@ TEST(MainForm, TablesAreCreatedKeptAndEmptiedInUnattendedMode)
             ASSERT_FALSE(form.StartupFailed());
             UserInfoStruct user;
             user.USERNAME = "first";
-            EXPECT_EQ(form.Users().AddUser(user), 1);
-            form.Courses().AddCourse("1", "Course", "T1", "0", "", "g", 0, 0, 0);
-            form.Assignments().AddAssignment(1, ProductCourse, 0, "1");
+            EXPECT_EQ(form.Users().AddUser(user).valueOr(-1), 1);
+            EXPECT_EQ(form.Courses().AddCourse("1", "Course", "T1", "0", "", "g", 0, 0, 0), "1");
+            EXPECT_EQ(form.Assignments().AddAssignment(1, ProductCourse, 0, "1").valueOr(-1), 1);
         }
         for (const char* table : {"Users.dbf", "Users.fpt", "Assign.dbf", "Courses.dbf"})
             EXPECT_TRUE(std::filesystem::exists(installation.folder / "data" / table)) << table;

@@ -105,7 +105,7 @@ TEST_F(ShellFlow, FirstUserRegistersAndLandsOnTheCourseList)
 
     UserInfoStruct ann;
     ann.ID = *form->Session().CurrentUserId;
-    form->Users().GetUser(ann);
+    EXPECT_TRUE(form->Users().GetUser(ann).ok());
     EXPECT_EQ(ann.USERNAME, "Ann");
     EXPECT_EQ(ann.FIRSTNAME, "Ann");
     EXPECT_EQ(ann.LASTNAME, "Lee");

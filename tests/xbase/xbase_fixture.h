@@ -1,5 +1,6 @@
 #pragma once
 
+#include "status_checks.h"
 #include "temp_folder.h"
 #include "xbase/xbase.h"
 
@@ -29,17 +30,20 @@ struct SampleRow {
 
 inline void appendRow(Data4& table, const SampleRow& row)
 {
-    table.appendBlank();
-    table.field("ID")->assignLong(row.id);
-    table.field("NAME")->assign(row.name);
-    table.field("SCORE")->assignDouble(row.score);
-    table.field("DAY")->assign(row.day);
-    if (!row.note.empty())
-        table.field("NOTE")->memoAssign(row.note);
-    if (!row.data.empty())
-        table.field("DATA")->memoAssignN(row.data.data(), row.data.size());
-    table.field("PART")->assignLong(row.part);
-    table.unlock();
+    using corvala::testing::Ok;
+    EXPECT_TRUE(Ok(table.appendBlank()));
+    EXPECT_TRUE(Ok(table.field("ID")->assignLong(row.id)));
+    EXPECT_TRUE(Ok(table.field("NAME")->assign(row.name)));
+    EXPECT_TRUE(Ok(table.field("SCORE")->assignDouble(row.score)));
+    EXPECT_TRUE(Ok(table.field("DAY")->assign(row.day)));
+    if (!row.note.empty()) {
+        EXPECT_TRUE(Ok(table.field("NOTE")->memoAssign(row.note)));
+    }
+    if (!row.data.empty()) {
+        EXPECT_TRUE(Ok(table.field("DATA")->memoAssignN(row.data.data(), row.data.size())));
+    }
+    EXPECT_TRUE(Ok(table.field("PART")->assignLong(row.part)));
+    EXPECT_TRUE(Ok(table.unlock()));
 }
 
 // A context that shows no errors and lets a missing file pass silently, as the player sets it.

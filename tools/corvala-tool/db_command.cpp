@@ -40,9 +40,11 @@ std::unique_ptr<Data4> openTable(ToolContext& context, const std::string& path)
 {
     const auto* schema = FindTableSchema(std::filesystem::path(path).filename().string());
     auto table = Data4::open(context.code, path, schema ? schema->tags : std::vector<xbase::Tag4Info>{});
-    if (!table)
-        std::fprintf(stderr, "corvala-tool db: %s\n", context.lastError.c_str());
-    return table;
+    if (!table) {
+        std::fprintf(stderr, "corvala-tool db: %s\n", table.status().message().c_str());
+        return nullptr;
+    }
+    return std::move(*table);
 }
 
 std::string hex(std::string_view bytes)
@@ -62,12 +64,18 @@ std::string trimmedRight(std::string text)
     return text;
 }
 
-// One value as text: memos as text or, when stored as binary, as hexadecimal digits.
-std::string valueText(const Field4& field)
+// One value as text: memos as text or, when stored as binary, as hexadecimal digits. A memo
+// that cannot be read leaves its reason in the context.
+std::string valueText(const Field4& field, ToolContext& context)
 {
     if (field.type() == 'M') {
-        const std::string bytes = field.memoStr();
-        return field.memoKind() == xbase::MemoKind::Binary ? hex(bytes) : bytes;
+        const bool binary = field.memoKind() == xbase::MemoKind::Binary;
+        const auto memo = binary ? field.memoBytes() : field.memoStr();
+        if (!memo) {
+            context.lastError = memo.status().message();
+            return {};
+        }
+        return binary ? hex(*memo) : *memo;
     }
     std::string text = trimmedRight(field.str());
     if (field.type() == 'N' || field.type() == 'F')
@@ -111,9 +119,9 @@ std::string jsonString(const std::string& text)
     return out + "\"";
 }
 
-std::string jsonValue(const Field4& field)
+std::string jsonValue(const Field4& field, ToolContext& context)
 {
-    const std::string text = valueText(field);
+    const std::string text = valueText(field, context);
     if (field.type() == 'N' || field.type() == 'F')
         return text.empty() || text.find('*') != std::string::npos ? "null" : text;
     if (field.type() == 'L')
@@ -164,19 +172,19 @@ int dump(ToolContext& context, const std::string& path, DumpFormat format, bool 
             continue;
         if (format == DumpFormat::Csv) {
             for (std::size_t i = 0; i < table->numFields(); ++i)
-                out += separator(i == 0, ",") + csvQuoted(valueText(table->fieldAt(i)));
+                out += separator(i == 0, ",") + csvQuoted(valueText(table->fieldAt(i), context));
             out += withDeleted ? (table->deleted() ? ",1\n" : ",0\n") : "\n";
         } else {
             out += separator(firstRecord, ",") + "\n  {";
             for (std::size_t i = 0; i < table->numFields(); ++i)
                 out += separator(i == 0, ", ") + jsonString(table->fieldAt(i).name()) + ": " +
-                       jsonValue(table->fieldAt(i));
+                       jsonValue(table->fieldAt(i), context);
             if (withDeleted)
                 out += std::string(", \"_DELETED\": ") + (table->deleted() ? "true" : "false");
             out += "}";
         }
         firstRecord = false;
-        if (context.code.errorCode(0) != 0) {
+        if (!context.lastError.empty()) {
             std::fprintf(stderr, "corvala-tool db: record %u: %s\n", table->recNo(), context.lastError.c_str());
             return 1;
         }

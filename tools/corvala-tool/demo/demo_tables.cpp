@@ -73,14 +73,20 @@ DemoResult WriteDemoTables(const fs::path& root)
         if (!courses.Exists(course.id) &&
             courses.AddCourse(course.id, course.title, course.testId, "0", std::string(course.folder) + "\\",
                               course.genFile, 1, 0, 0) == "0")
-            return DemoResult::failure("cannot add the demo course " + std::string(course.id) + ": " + failure);
+            return DemoResult::failure("cannot add the demo course " + std::string(course.id) + ": " + courses.ErrorText);
 
         const fs::path courseDir = data / course.folder;
         fs::create_directories(courseDir, error);
         TGlossary glossary(context, courseDir.string() + "/");
-        for (const auto& [term, definition] : course.glossary)
-            if (glossary.GetTerm(term).empty())
-                glossary.AddTerm(term, definition);
+        for (const auto& [term, definition] : course.glossary) {
+            const auto existing = glossary.GetTerm(term);
+            const xbase::Status added = !existing ? existing.status()
+                                        : existing->empty() ? glossary.AddTerm(term, definition)
+                                                            : xbase::Status();
+            if (!added)
+                return DemoResult::failure("cannot write the glossary of demo course " + std::string(course.id) +
+                                           ": " + added.message());
+        }
 
         const fs::path media = root / "media" / course.folder;
         const std::string key = "Software\\Tavrex\\Corvala\\Lumora\\" + std::string(course.id);
@@ -88,7 +94,7 @@ DemoResult WriteDemoTables(const fs::path& root)
             !registry.writeString(key, "StreamDir", media.string() + "/"))
             return DemoResult::failure("cannot write the media folder of demo course " + std::string(course.id));
     }
-    if (context.code.errorCode(0) != 0)
+    if (!failure.empty())
         return DemoResult::failure("cannot write the demo tables: " + failure);
     return {};
 }
