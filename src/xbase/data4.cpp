@@ -441,26 +441,33 @@ Status Data4::unlock()
         return Status();
     changed_ = false;
     removeStructuralIndex();
-    // Memo blocks first: a record never names a block that is not yet in the memo file.
-    if (!storeMemos())
+    // Memo blocks first: a record never names a block that is not yet in the memo file. A
+    // change that cannot be written is forgotten, so that the records in memory stay those a
+    // reader of the files finds.
+    if (!storeMemos()) {
+        discard();
         return fail(e4write, "memo could not be written for");
+    }
     const std::uint32_t record = current_;
-    if (!appended_)
-        for (const auto& tag : tags_)
-            tag->remove(record);
-    if (appended_)
-        store_.resize(record);
-    std::memcpy(store_.record(record), record_.data(), header_.recordLength);
-    appended_ = false;
-
     std::string bytes = record_;
-    if (record == store_.count())
+    if (record == recCount())
         bytes += DbfHeader::EndMark;
     const std::uint64_t at = header_.headerLength + static_cast<std::uint64_t>(record - 1) * header_.recordLength;
-    const bool written = dbf_.writeAt(at, bytes) && writeHeaderPrefix();
+    if (!dbf_.writeAt(at, bytes)) {
+        discard();
+        return fail(e4write, "record could not be written to");
+    }
+    if (appended_)
+        store_.resize(record);
+    else
+        for (const auto& tag : tags_)
+            tag->remove(record);
+    std::memcpy(store_.record(record), record_.data(), header_.recordLength);
+    appended_ = false;
     for (const auto& tag : tags_)
         tag->insert(record);
-    return written ? Status() : fail(e4write, "record could not be written to");
+    // A header that lags behind is caught up by the next open, which counts complete records.
+    return writeHeaderPrefix() ? Status() : fail(e4write, "the header could not be written to");
 }
 
 Status Data4::rewrite(const std::vector<char>& records, std::optional<MemoFile>* newMemo)

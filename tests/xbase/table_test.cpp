@@ -1,3 +1,4 @@
+#include "file_size_limit.h"
 #include "xbase_fixture.h"
 
 #include <gtest/gtest.h>
@@ -304,6 +305,25 @@ TEST_F(TableTest, AFailureBelongsToItsCallAlone)
     EXPECT_EQ(Data4::open(context.code, (folder / "absent").string()).status().code(), e4missing);
     EXPECT_TRUE(Ok(Data4::create(context.code, (folder / "Other").string(), SampleFields, SampleTags)));
     EXPECT_TRUE(Ok(table->field("NOTE")->memoStr()));
+}
+
+// A full disk: the change is refused, and the table in memory stays the one in the files.
+TEST_F(TableTest, AChangeThatCannotBeWrittenIsForgotten)
+{
+    auto table = createWith({{1, "a", 0, "", "x", "", 0}});
+    {
+        const corvala::testing::FileSizeLimit full(fs::file_size(folder / "Sample.dbf"));
+        EXPECT_TRUE(Ok(table->appendBlank()));
+        EXPECT_TRUE(Ok(table->field("ID")->assignLong(2)));
+        EXPECT_TRUE(Ok(table->field("NAME")->assign("b")));
+        EXPECT_EQ(table->unlock().code(), e4write);
+    }
+    EXPECT_EQ(table->recCount(), 1u);
+    table->tagSelect(table->tag("NAME"));
+    EXPECT_EQ(table->seek("b"), r4eof);
+    EXPECT_EQ(table->seek("a"), r4success);
+    table = reopen();
+    EXPECT_EQ(table->recCount(), 1u);
 }
 
 TEST_F(TableTest, SafetyKeepsAnExistingTable)
