@@ -36,7 +36,9 @@ const std::vector<DemoCourse>& demoCourses()
          {{"Cell", "The box where a row and a column meet; it holds one value or formula."},
           {"Formula", "An expression beginning with an equals sign that computes a cell's value."},
           {"Absolute reference", "A cell reference that stays fixed when the formula is copied, such as $A$1."},
-          {"Workbook", "A spreadsheet file holding one or more worksheets."}}},
+          {"Workbook", "A spreadsheet file holding one or more worksheets."},
+          {"Currency format",
+           "Shows a number with its currency sign and two decimals, such as \u20ac1,250.00 or \u00a399.50."}}},
         {"2",
          "Networking Essentials",
          "NE200",
@@ -45,7 +47,9 @@ const std::vector<DemoCourse>& demoCourses()
          {{"Router", "A device that forwards packets between networks by their addresses."},
           {"Subnet mask", "The bits of an address that name its network, such as 255.255.255.0."},
           {"Switch", "A device that joins the computers of one network and forwards frames by hardware address."},
-          {"DHCP", "The protocol by which computers obtain their network addresses automatically."}}},
+          {"DHCP", "The protocol by which computers obtain their network addresses automatically."},
+          {"Latency", "The delay a packet meets on its way \u2014 about 20 ms across a country, 150 ms across the "
+                      "ocean."}}},
     };
     return courses;
 }
