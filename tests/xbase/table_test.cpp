@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace corvala::xbase {
 namespace {
 
@@ -324,6 +326,36 @@ TEST_F(TableTest, AChangeThatCannotBeWrittenIsForgotten)
     EXPECT_EQ(table->seek("a"), r4success);
     table = reopen();
     EXPECT_EQ(table->recCount(), 1u);
+}
+
+// A table on a read-only medium, or one this account may only read: every read works and
+// every change says why it cannot be made. Root may write anything, so the check runs in a
+// child that gives up root first.
+TEST_F(TableTest, AReadOnlyTableOpensForReadingAndRefusesChanges)
+{
+    createWith({{1, "a", 0, "", "memo text", "", 0}, {2, "b", 0, "", "", "", 0}});
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    for (const char* file : {"Sample.dbf", "Sample.fpt"})
+        fs::permissions(folder / file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                std::_Exit(2);
+            auto opened = Data4::open(context.code, (folder / "sample").string(), SampleTags);
+            if (!opened)
+                std::_Exit(3);
+            Data4& table = **opened;
+            table.tagSelect(table.tag("NAME"));
+            const bool reads = table.readOnly() && table.seek("a") == r4success &&
+                               table.field("NOTE")->memoStr().valueOr({}) == "memo text";
+            const bool refuses = table.field("NAME")->assign("c").code() == e4readOnly &&
+                                 table.appendBlank().code() == e4readOnly &&
+                                 table.deleteRecord().code() == e4readOnly && table.pack().code() == e4readOnly &&
+                                 table.memoCompress().code() == e4readOnly && table.unlock().ok();
+            std::_Exit(reads && refuses ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TableTest, SafetyKeepsAnExistingTable)
