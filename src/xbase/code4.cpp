@@ -18,6 +18,16 @@ void Code4::setError(int code, const std::string& description)
         OnError(code, description);
 }
 
+std::optional<std::shared_ptr<const void>> Code4::guardWrites(const std::filesystem::path& table) const
+{
+    if (!writeGuard)
+        return std::shared_ptr<const void>();
+    auto guard = writeGuard(table);
+    if (!guard)
+        return std::nullopt;
+    return guard;
+}
+
 std::string date4today()
 {
     const std::time_t now = std::time(nullptr);

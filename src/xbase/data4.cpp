@@ -161,6 +161,11 @@ std::unique_ptr<Data4> Data4::create(Code4& code, std::string_view name, const s
         code.setError(e4create, "table " + path.string() + (layouts.empty() ? " needs fields" : " exists already"));
         return nullptr;
     }
+    const auto guard = code.guardWrites(path);
+    if (!guard) {
+        code.setError(e4create, "the write lock of " + path.string() + " cannot be taken");
+        return nullptr;
+    }
     DbfHeader header = DbfHeader::forFields(std::move(layouts));
     stampToday(header);
 
@@ -408,6 +413,9 @@ int Data4::unlock()
 {
     if (!changed_)
         return r4success;
+    const auto guard = code_.guardWrites(dbfPath_);
+    if (!guard)
+        return fail(e4write, "the write lock cannot be taken for");
     changed_ = false;
     removeStructuralIndex();
     // Memo blocks first: a record never names a block that is not yet in the memo file.
@@ -434,6 +442,9 @@ int Data4::unlock()
 
 int Data4::rewrite(const std::vector<char>& records, std::optional<MemoFile>* newMemo)
 {
+    const auto guard = code_.guardWrites(dbfPath_);
+    if (!guard)
+        return fail(e4write, "the write lock cannot be taken for");
     removeStructuralIndex();
     const fs::path temporary = dbfPath_.string() + ".new";
     DbfHeader header = header_;
