@@ -12,6 +12,16 @@ Status Code4::report(Status failure) const
     return failure;
 }
 
+std::optional<std::shared_ptr<const void>> Code4::guardWrites(const std::filesystem::path& table) const
+{
+    if (!writeGuard)
+        return std::shared_ptr<const void>();
+    auto guard = writeGuard(table);
+    if (!guard)
+        return std::nullopt;
+    return guard;
+}
+
 std::string date4today()
 {
     const std::time_t now = std::time(nullptr);

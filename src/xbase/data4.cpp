@@ -167,6 +167,9 @@ Result<std::unique_ptr<Data4>> Data4::create(Code4& code, std::string_view name,
     if (layouts.empty() || (code.safety() && fs::exists(path, error)))
         return code.report(
             Status(e4create, "table " + path.string() + (layouts.empty() ? " needs fields" : " exists already")));
+    const auto guard = code.guardWrites(path);
+    if (!guard)
+        return code.report(Status(e4create, "the write lock of " + path.string() + " cannot be taken"));
     DbfHeader header = DbfHeader::forFields(std::move(layouts));
     stampToday(header);
 
@@ -439,6 +442,9 @@ Status Data4::unlock()
 {
     if (!changed_)
         return Status();
+    const auto guard = code_.guardWrites(dbfPath_);
+    if (!guard)
+        return fail(e4write, "the write lock cannot be taken for");
     changed_ = false;
     removeStructuralIndex();
     // Memo blocks first: a record never names a block that is not yet in the memo file. A
@@ -472,6 +478,9 @@ Status Data4::unlock()
 
 Status Data4::rewrite(const std::vector<char>& records, std::optional<MemoFile>* newMemo)
 {
+    const auto guard = code_.guardWrites(dbfPath_);
+    if (!guard)
+        return fail(e4write, "the write lock cannot be taken for");
     removeStructuralIndex();
     const fs::path temporary = dbfPath_.string() + ".new";
     DbfHeader header = header_;

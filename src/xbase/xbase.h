@@ -74,6 +74,14 @@ public:
     // Shows the failure through OnError (a missing table only while errOpen holds) and gives it back.
     Status report(Status failure) const;
 
+    // Taken around each batch of writes to a table's files (a stored record, a new table, a
+    // pack or compaction) and held until the batch is written, so that readers in other
+    // processes can wait for whole batches. Given the table's .dbf path; a null result fails the
+    // write. Unset: writes take nothing.
+    std::function<std::shared_ptr<const void>(const std::filesystem::path& table)> writeGuard;
+    // The guard for one batch, held while the result lives; nothing when it could not be taken.
+    std::optional<std::shared_ptr<const void>> guardWrites(const std::filesystem::path& table) const;
+
 private:
     bool errOff_ = false;
     bool errOpen_ = true;

@@ -1,6 +1,8 @@
 // corvala-tool db: looks into the player's tables without the player.
 #include "command.h"
 
+#include "platform/paths.h"
+#include "platform/table_locks.h"
 #include "store/table_schemas.h"
 #include "xbase/xbase.h"
 
@@ -206,6 +208,9 @@ int runDbCommand(CommandArguments arguments)
     const std::string_view action = arguments[0];
     const std::string path = arguments[1];
     ToolContext context;
+    // The whole read sees one state of the table: a writer's batch (the player's, or the demo
+    // writer's) ends before it starts, and the next waits until it is done.
+    const TableReadLock readLock(paths::resolve(path));
     if (action == "info" && arguments.size() == 2)
         return info(context, path);
     if (action != "dump") {

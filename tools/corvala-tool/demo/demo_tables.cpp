@@ -1,6 +1,7 @@
 #include "demo_tables.h"
 
 #include "platform/ini_file.h"
+#include "platform/table_locks.h"
 #include "store/t_assignment.h"
 #include "store/t_courses.h"
 #include "store/t_glossary.h"
@@ -61,7 +62,10 @@ DemoResult WriteDemoTables(const fs::path& root)
     const fs::path data = root / "data";
     std::error_code error;
     fs::create_directories(data, error);
+    TableWriteLocks writeLocks;
     EngineContext context;
+    // Readers of the tables (corvala-tool db) wait for each batch of writes.
+    context.code.writeGuard = [&writeLocks](const fs::path& table) { return writeLocks.holdFor(table); };
     context.code.errOpen(false);
     context.code.safety(false);
     std::string failure;
