@@ -1,5 +1,6 @@
 #include "field_text.h"
 #include "platform/paths.h"
+#include "table_rewrite.h"
 #include "xbase.h"
 
 #include <algorithm>
@@ -96,6 +97,12 @@ Data4::~Data4()
 std::unique_ptr<Data4> Data4::open(Code4& code, std::string_view name, const std::vector<Tag4Info>& tags)
 {
     const fs::path path = tablePath(name);
+    // A pack or memo compaction that a killed process left part way is settled before anything
+    // is read: the old pair of files or the new, whole.
+    if (RecoverInterruptedRewrite(path) == RewriteRecovery::Failed) {
+        code.setError(e4open, "the interrupted rewrite of table " + path.string() + " cannot be finished");
+        return nullptr;
+    }
     std::error_code error;
     if (!fs::is_regular_file(path, error)) {
         if (code.errOpen())
@@ -155,6 +162,11 @@ std::unique_ptr<Data4> Data4::create(Code4& code, std::string_view name, const s
         }
         layouts.push_back({upper(field.name), field.type, 0, static_cast<std::uint8_t>(field.length),
                            static_cast<std::uint8_t>(field.decimals)});
+    }
+    // A switch left under way must not later put its files over the new table.
+    if (RecoverInterruptedRewrite(path) == RewriteRecovery::Failed) {
+        code.setError(e4create, "the interrupted rewrite of table " + path.string() + " cannot be finished");
+        return nullptr;
     }
     std::error_code error;
     if (layouts.empty() || (code.safety() && fs::exists(path, error))) {
@@ -383,11 +395,15 @@ bool Data4::writeHeaderPrefix()
     return dbf_.writeAt(0, header_.prefixBytes());
 }
 
-bool Data4::storeMemos()
+bool Data4::storeMemos(std::vector<std::uint32_t>& replaced)
 {
     for (const auto& field : fields_) {
         if (!field->pendingMemo_)
             continue;
+        if (memo_ && !memo_->spaceMapped())
+            memo_->mapSpace(MemoBlocksNamed(store_, header_.fields));
+        if (const auto old = MemoBlockOf(field->stored()))
+            replaced.push_back(*old);
         std::string blockText;
         if (!field->pendingMemo_->empty()) {
             if (!memo_)
@@ -410,8 +426,10 @@ int Data4::unlock()
         return r4success;
     changed_ = false;
     removeStructuralIndex();
-    // Memo blocks first: a record never names a block that is not yet in the memo file.
-    if (!storeMemos())
+    // Memo blocks first: a record never names a block that is not yet in the memo file. The
+    // blocks of the memos they replace are given back only once the record no longer names them.
+    std::vector<std::uint32_t> replaced;
+    if (!storeMemos(replaced))
         return fail(e4write, "memo could not be written for");
     const std::uint32_t record = current_;
     if (!appended_)
@@ -429,36 +447,35 @@ int Data4::unlock()
     const bool written = dbf_.writeAt(at, bytes) && writeHeaderPrefix();
     for (const auto& tag : tags_)
         tag->insert(record);
-    return written ? r4success : fail(e4write, "record could not be written to");
+    if (!written)
+        return fail(e4write, "record could not be written to");
+    for (const std::uint32_t block : replaced)
+        if (memo_)
+            memo_->release(block);
+    return r4success;
 }
 
-int Data4::rewrite(const std::vector<char>& records, std::optional<MemoFile>* newMemo)
+int Data4::rewrite(TableRewrite& rewriting, const std::vector<char>& records)
 {
+    if (!dbf_.isOpen())
+        return fail(e4write, "an earlier rewrite is still to be settled by reopening");
     removeStructuralIndex();
-    const fs::path temporary = dbfPath_.string() + ".new";
     DbfHeader header = header_;
     header.recordCount = static_cast<std::uint32_t>(records.size() / header_.recordLength);
     stampToday(header);
-    std::vector<char> bytes = header.bytes();
-    bytes.insert(bytes.end(), records.begin(), records.end());
-    bytes.push_back(DbfHeader::EndMark);
-    {
-        File file = File::open(temporary, File::Mode::Create);
-        if (!file.isOpen() || !file.writeAt(0, bytes) || !file.sync())
-            return fail(e4write, "the rewritten table could not be written:");
-    }
-    std::error_code error;
-    if (newMemo) {
-        const fs::path memoPath = CompanionFile(dbfPath_, ".fpt");
-        fs::rename(memoPath.string() + ".new", memoPath, error);
-        if (error)
-            return fail(e4write, "the compacted memo file could not replace the old one of");
-        memo_ = std::move(*newMemo);
-    }
-    fs::rename(temporary, dbfPath_, error);
-    if (error)
+    switch (rewriting.publish(header, records)) {
+    case TableRewrite::Outcome::Replaced:
+        break;
+    case TableRewrite::Outcome::Kept:
+        return fail(e4write, "the rewritten table could not be written:");
+    case TableRewrite::Outcome::Unsettled:
+        // The next open finishes the switch or undoes it; until then this table writes nothing.
+        dbf_ = File();
         return fail(e4write, "the rewritten table could not replace");
+    }
     dbf_ = File::open(dbfPath_, File::Mode::ReadWrite);
+    if (auto compacted = rewriting.takeMemo())
+        memo_ = std::move(compacted);
     header_ = header;
     store_.assign(records);
     for (const auto& tag : tags_)
@@ -476,7 +493,8 @@ int Data4::pack()
     for (std::uint32_t record = 1; record <= store_.count(); ++record)
         if (!store_.deleted(record))
             kept.insert(kept.end(), store_.record(record), store_.record(record) + header_.recordLength);
-    return rewrite(kept, nullptr);
+    TableRewrite rewriting(dbfPath_);
+    return rewrite(rewriting, kept);
 }
 
 int Data4::zap(std::uint32_t first, std::uint32_t last)
@@ -487,7 +505,8 @@ int Data4::zap(std::uint32_t first, std::uint32_t last)
     for (std::uint32_t record = 1; record <= store_.count(); ++record)
         if (record < first || record > last)
             kept.insert(kept.end(), store_.record(record), store_.record(record) + header_.recordLength);
-    return rewrite(kept, nullptr);
+    TableRewrite rewriting(dbfPath_);
+    return rewrite(rewriting, kept);
 }
 
 int Data4::memoCompress()
@@ -496,37 +515,16 @@ int Data4::memoCompress()
         return result;
     if (!memo_)
         return r4success;
-    const fs::path memoPath = CompanionFile(dbfPath_, ".fpt");
-    std::optional<MemoFile> compacted = MemoFile::create(memoPath.string() + ".new", memo_->blockSize());
-    if (!compacted)
-        return fail(e4write, "the compacted memo file could not be written for");
+    TableRewrite rewriting(dbfPath_);
     std::vector<char> records = store_.contiguous();
-    for (std::uint32_t record = 1; record <= store_.count(); ++record) {
-        load(record);
-        for (const auto& field : fields_) {
-            if (field->type() != 'M')
-                continue;
-            const auto block = field->memoBlock();
-            std::string text;
-            if (block) {
-                const auto bytes = memo_->read(*block);
-                if (!bytes)
-                    return fail(e4memo, "a memo cannot be read in");
-                // Keep each memo's kind so binary memos stay binary for other readers.
-                const auto kind = memo_->kind(*block).value_or(MemoKind::Text);
-                const auto newBlock = compacted->append(*bytes, kind);
-                if (!newBlock)
-                    return fail(e4write, "the compacted memo file could not be written for");
-                text = std::to_string(*newBlock);
-            }
-            const std::size_t width = field->layout_.length;
-            std::memcpy(records.data() + static_cast<std::size_t>(record - 1) * header_.recordLength + field->layout_.offset,
-                        (std::string(width - text.size(), ' ') + text).data(), width);
-        }
-    }
-    if (!compacted->sync())
+    switch (rewriting.compactMemos(*memo_, header_.fields, records, header_.recordLength)) {
+    case r4success:
+        return rewrite(rewriting, records);
+    case e4memo:
+        return fail(e4memo, "a memo cannot be read in");
+    default:
         return fail(e4write, "the compacted memo file could not be written for");
-    return rewrite(records, &compacted);
+    }
 }
 
 }  // namespace corvala::xbase

@@ -77,6 +77,7 @@ private:
 };
 
 class Data4;
+class TableRewrite;
 
 // One field of an open table, read and written through the table's current record.
 class Field4 {
@@ -196,8 +197,8 @@ private:
     int moveTo(std::optional<std::uint32_t> record, int otherwise);
     std::optional<std::uint32_t> neighbour(std::uint32_t record, bool forward) const;
     bool writeHeaderPrefix();
-    bool storeMemos();
-    int rewrite(const std::vector<char>& records, std::optional<MemoFile>* newMemo);
+    bool storeMemos(std::vector<std::uint32_t>& replaced);
+    int rewrite(TableRewrite& rewriting, const std::vector<char>& records);
     void removeStructuralIndex();
     int fail(int code, const std::string& what);
 
