@@ -48,6 +48,8 @@ struct SwitchMarker {
 
     static std::optional<SwitchMarker> parse(std::string_view text)
     {
+        if (!text.ends_with('\n'))
+            return std::nullopt;
         SwitchMarker marker;
         const auto line = [&text]() {
             const auto end = text.find('\n');
@@ -164,11 +166,15 @@ RewriteRecovery RecoverInterruptedRewrite(const fs::path& dbfPath)
     return RewriteRecovery::Finished;
 }
 
-TableRewrite::TableRewrite(const fs::path& dbfPath) : paths_(dbfPath) {}
+TableRewrite::TableRewrite(const fs::path& dbfPath) : paths_(dbfPath)
+{
+    std::error_code error;
+    blocked_ = fs::exists(paths_.marker, error) || error;
+}
 
 TableRewrite::~TableRewrite()
 {
-    if (!published_ && !leaveFiles_)
+    if (!blocked_ && !published_ && !leaveFiles_)
         removeNewFiles();
 }
 
@@ -195,6 +201,8 @@ void TableRewrite::removeNewFiles() const
 int TableRewrite::compactMemos(const MemoFile& memo, const std::vector<FieldLayout>& fields, std::span<char> records,
                                std::uint16_t recordLength)
 {
+    if (blocked_)
+        return e4write;
     std::optional<MemoFile> compacted = MemoFile::create(paths_.newMemo, memo.blockSize());
     if (!compacted)
         return e4write;
@@ -227,6 +235,8 @@ TableRewrite::Outcome TableRewrite::publish(const DbfHeader& header, std::span<c
     std::vector<char> bytes = header.bytes();
     bytes.insert(bytes.end(), records.begin(), records.end());
     bytes.push_back(DbfHeader::EndMark);
+    if (blocked_)
+        return Outcome::Kept;
 
     if (!proceed(Step::WriteTable))
         return Outcome::Unsettled;

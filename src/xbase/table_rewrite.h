@@ -39,13 +39,15 @@ class TableRewrite {
 public:
     // The steps of the switch, in the order they are taken.
     enum class Step { WriteTable, SyncNewFiles, WriteMarker, SyncMarker, RenameMemo, RenameTable, SyncSwitch, RemoveMarker };
-    // What a publish left: the new pair in place; the old pair untouched and the new files gone;
+    // What a publish left: the new pair in place; the old pair untouched and no new files;
     // or a switch under way that the next open settles.
     enum class Outcome { Replaced, Kept, Unsettled };
     // Asked before each step; false stops the switch there and leaves the files as they are, as a
     // killed process would.
     using StepGate = std::function<bool(Step)>;
 
+    // A rewrite of a table whose files hold the marker of a switch still under way does nothing
+    // but fail, so that it never touches that switch's files.
     explicit TableRewrite(const std::filesystem::path& dbfPath);
     // Removes the new files of a rewrite that was given up before its switch began.
     ~TableRewrite();
@@ -72,6 +74,7 @@ private:
     void removeNewFiles() const;
 
     RewritePaths paths_;
+    bool blocked_;
     std::optional<MemoFile> newMemo_;
     bool leaveFiles_ = false;  // stopped by the gate, or a switch began: the files are left for recovery
     bool published_ = false;

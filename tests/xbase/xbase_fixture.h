@@ -42,6 +42,20 @@ inline void appendRow(Data4& table, const SampleRow& row)
     table.unlock();
 }
 
+// Every record in physical order as one line: the deletion flag, then the text of each field,
+// memo fields with their memo.
+inline std::vector<std::string> recordLines(Data4& table)
+{
+    std::vector<std::string> lines;
+    for (std::uint32_t record = 1; table.go(record) == r4success; ++record) {
+        std::string line = table.deleted() ? "*" : " ";
+        for (std::size_t i = 0; i < table.numFields(); ++i)
+            line += "|" + table.fieldAt(i).str();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 // A context that shows no errors and lets a missing file pass silently, as the player sets it.
 struct QuietContext {
     Code4 code;
