@@ -3,6 +3,8 @@
 #include "temp_folder.h"
 #include "xbase/xbase.h"
 
+#include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +56,22 @@ inline std::vector<std::string> recordLines(Data4& table)
         lines.push_back(line);
     }
     return lines;
+}
+
+// Debian's Python, which has the dbfread and dbf modules.
+inline constexpr const char* Python = "/usr/bin/python3";
+
+// Runs the command and gives its standard output.
+inline std::string runCommand(const std::string& command)
+{
+    std::string output;
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return output;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe.get()))
+        output.append(buffer.data(), count);
+    return output;
 }
 
 // A context that shows no errors and lets a missing file pass silently, as the player sets it.
