@@ -28,10 +28,6 @@ std::uint64_t roundUp(std::uint64_t value, std::uint64_t unit)
     return (value + unit - 1) / unit * unit;
 }
 
-}  // namespace
-
-namespace {
-
 std::uint32_t firstDataBlock(std::uint32_t blockSize)
 {
     return static_cast<std::uint32_t>(roundUp(MemoFile::HeaderSize, blockSize) / blockSize);

@@ -41,9 +41,13 @@ std::optional<std::uint32_t> MemoSpace::take(std::uint32_t blocks)
     if (blocks == 0)
         return std::nullopt;
     auto best = free_.end();
-    for (auto run = free_.begin(); run != free_.end() && !(best != free_.end() && best->second == blocks); ++run)
-        if (run->second >= blocks && (best == free_.end() || run->second < best->second))
-            best = run;
+    for (auto run = free_.begin(); run != free_.end(); ++run) {
+        if (run->second < blocks || (best != free_.end() && run->second >= best->second))
+            continue;
+        best = run;
+        if (run->second == blocks)
+            break;  // an exact fit leaves no splinter
+    }
     if (best != free_.end()) {
         const auto [first, length] = *best;
         free_.erase(best);

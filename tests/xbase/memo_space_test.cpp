@@ -1,5 +1,6 @@
 // Memo blocks: replaced memos give their blocks to new ones, memos of deleted records stay until
 // the records are packed away, and damaged memo headers are checked against the file before use.
+#include "xbase/memo_space.h"
 #include "xbase_fixture.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,42 @@ std::string bigEndian(std::uint32_t value)
 {
     return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
             static_cast<char>(value)};
+}
+
+// The block arithmetic alone: no block is ever handed out twice, however memos are given back.
+TEST(MemoSpaceBlocks, FreeRunsAreTakenBestFirstAndGivenBackOnlyOnce)
+{
+    MemoSpace space(8, 22);
+    space.release({8, 3});
+    EXPECT_EQ(space.freeBlocks(), 0u) << "nothing is given back before the space is mapped";
+    space.map({{20, 1}, {8, 3}, {13, 2}});  // free: 11-12, 15-19, 21
+    EXPECT_EQ(space.freeBlocks(), 8u);
+    EXPECT_EQ(space.take(2), 11u);  // the smallest run that holds them
+    EXPECT_EQ(space.take(3), 15u);
+    EXPECT_EQ(space.take(3), 21u);  // 18-19 is too short; 21 reaches the end and grows with it
+    EXPECT_EQ(space.end(), 24u);
+
+    space.release({8, 3});
+    space.release({8, 3});
+    space.release({9, 1});
+    space.release({11, 2});  // joins 8-10
+    space.release({23, 2});  // past the end
+    space.release({0, 2});   // the header
+    EXPECT_EQ(space.freeBlocks(), 5u + 2);
+    EXPECT_EQ(space.take(5), 8u);
+
+    space.release({21, 3});
+    EXPECT_EQ(space.take(4), 21u);
+    EXPECT_EQ(space.end(), 25u);
+    EXPECT_EQ(space.take(1), 18u);
+    EXPECT_EQ(space.take(UINT32_MAX - 10), std::nullopt);
+
+    MemoSpace shared(8, 20);
+    shared.map({{8, 4}, {10, 1}, {12, 2}, {12, 2}});
+    shared.release({8, 4});
+    shared.release({10, 1});
+    shared.release({12, 2});
+    EXPECT_EQ(shared.freeBlocks(), 6u) << "memos that overlap are never given back";
 }
 
 class MemoSpaceTest : public ::testing::Test {
