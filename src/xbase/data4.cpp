@@ -1,5 +1,6 @@
 #include "field_text.h"
 #include "platform/paths.h"
+#include "table_rewrite.h"
 #include "xbase.h"
 
 #include <algorithm>
@@ -101,6 +102,11 @@ Data4::~Data4()
 Result<std::unique_ptr<Data4>> Data4::open(Code4& code, std::string_view name, const std::vector<Tag4Info>& tags)
 {
     const fs::path path = tablePath(name);
+    // A pack or memo compaction that a killed process left part way is settled before anything
+    // is read: the old pair of files or the new, whole.
+    if (RecoverInterruptedRewrite(path) == RewriteRecovery::Failed)
+        return code.report(
+            Status(e4open, "the interrupted rewrite of table " + path.string() + " cannot be finished"));
     std::error_code error;
     if (!fs::is_regular_file(path, error))
         return code.report(Status(e4missing, "table " + path.string() + " does not exist"));
@@ -163,6 +169,10 @@ Result<std::unique_ptr<Data4>> Data4::create(Code4& code, std::string_view name,
         layouts.push_back({upper(field.name), field.type, 0, static_cast<std::uint8_t>(field.length),
                            static_cast<std::uint8_t>(field.decimals)});
     }
+    // A switch left under way must not later put its files over the new table.
+    if (RecoverInterruptedRewrite(path) == RewriteRecovery::Failed)
+        return code.report(
+            Status(e4create, "the interrupted rewrite of table " + path.string() + " cannot be finished"));
     std::error_code error;
     if (layouts.empty() || (code.safety() && fs::exists(path, error)))
         return code.report(
@@ -417,11 +427,15 @@ bool Data4::writeHeaderPrefix()
     return dbf_.writeAt(0, header_.prefixBytes());
 }
 
-bool Data4::storeMemos()
+bool Data4::storeMemos(std::vector<std::uint32_t>& replaced)
 {
     for (const auto& field : fields_) {
         if (!field->pendingMemo_)
             continue;
+        if (memo_ && !memo_->spaceMapped())
+            memo_->mapSpace(MemoBlocksNamed(store_, header_.fields));
+        if (const auto old = MemoBlockOf(field->stored()))
+            replaced.push_back(*old);
         std::string blockText;
         if (!field->pendingMemo_->empty()) {
             if (!memo_)
@@ -447,10 +461,12 @@ Status Data4::unlock()
         return fail(e4write, "the write lock cannot be taken for");
     changed_ = false;
     removeStructuralIndex();
-    // Memo blocks first: a record never names a block that is not yet in the memo file. A
-    // change that cannot be written is forgotten, so that the records in memory stay those a
+    // Memo blocks first: a record never names a block that is not yet in the memo file. The
+    // blocks of the memos they replace are given back only once the record no longer names them.
+    // A change that cannot be written is forgotten, so that the records in memory stay those a
     // reader of the files finds.
-    if (!storeMemos()) {
+    std::vector<std::uint32_t> replaced;
+    if (!storeMemos(replaced)) {
         discard();
         return fail(e4write, "memo could not be written for");
     }
@@ -472,40 +488,37 @@ Status Data4::unlock()
     appended_ = false;
     for (const auto& tag : tags_)
         tag->insert(record);
+    for (const std::uint32_t block : replaced)
+        if (memo_)
+            memo_->release(block);
     // A header that lags behind is caught up by the next open, which counts complete records.
     return writeHeaderPrefix() ? Status() : fail(e4write, "the header could not be written to");
 }
 
-Status Data4::rewrite(const std::vector<char>& records, std::optional<MemoFile>* newMemo)
+Status Data4::rewrite(TableRewrite& rewriting, const std::vector<char>& records)
 {
     const auto guard = code_.guardWrites(dbfPath_);
     if (!guard)
         return fail(e4write, "the write lock cannot be taken for");
+    if (!dbf_.isOpen())
+        return fail(e4write, "an earlier rewrite is still to be settled by reopening");
     removeStructuralIndex();
-    const fs::path temporary = dbfPath_.string() + ".new";
     DbfHeader header = header_;
     header.recordCount = static_cast<std::uint32_t>(records.size() / header_.recordLength);
     stampToday(header);
-    std::vector<char> bytes = header.bytes();
-    bytes.insert(bytes.end(), records.begin(), records.end());
-    bytes.push_back(DbfHeader::EndMark);
-    {
-        File file = File::open(temporary, File::Mode::Create);
-        if (!file.isOpen() || !file.writeAt(0, bytes) || !file.sync())
-            return fail(e4write, "the rewritten table could not be written:");
-    }
-    std::error_code error;
-    if (newMemo) {
-        const fs::path memoPath = CompanionFile(dbfPath_, ".fpt");
-        fs::rename(memoPath.string() + ".new", memoPath, error);
-        if (error)
-            return fail(e4write, "the compacted memo file could not replace the old one of");
-        memo_ = std::move(*newMemo);
-    }
-    fs::rename(temporary, dbfPath_, error);
-    if (error)
+    switch (rewriting.publish(header, records)) {
+    case TableRewrite::Outcome::Replaced:
+        break;
+    case TableRewrite::Outcome::Kept:
+        return fail(e4write, "the rewritten table could not be written:");
+    case TableRewrite::Outcome::Unsettled:
+        // The next open finishes the switch or undoes it; until then this table writes nothing.
+        dbf_ = File();
         return fail(e4write, "the rewritten table could not replace");
+    }
     dbf_ = File::open(dbfPath_, File::Mode::ReadWrite);
+    if (auto compacted = rewriting.takeMemo())
+        memo_ = std::move(compacted);
     header_ = header;
     store_.assign(records);
     for (const auto& tag : tags_)
@@ -525,7 +538,8 @@ Status Data4::pack()
     for (std::uint32_t record = 1; record <= store_.count(); ++record)
         if (!store_.deleted(record))
             kept.insert(kept.end(), store_.record(record), store_.record(record) + header_.recordLength);
-    return rewrite(kept, nullptr);
+    TableRewrite rewriting(dbfPath_);
+    return rewrite(rewriting, kept);
 }
 
 Status Data4::zap(std::uint32_t first, std::uint32_t last)
@@ -538,7 +552,8 @@ Status Data4::zap(std::uint32_t first, std::uint32_t last)
     for (std::uint32_t record = 1; record <= store_.count(); ++record)
         if (record < first || record > last)
             kept.insert(kept.end(), store_.record(record), store_.record(record) + header_.recordLength);
-    return rewrite(kept, nullptr);
+    TableRewrite rewriting(dbfPath_);
+    return rewrite(rewriting, kept);
 }
 
 Status Data4::memoCompress()
@@ -549,39 +564,16 @@ Status Data4::memoCompress()
         return allowed;
     if (!memo_)
         return Status();
-    const fs::path memoPath = CompanionFile(dbfPath_, ".fpt");
-    std::optional<MemoFile> compacted = MemoFile::create(memoPath.string() + ".new", memo_->blockSize());
-    if (!compacted)
-        return fail(e4write, "the compacted memo file could not be written for");
+    TableRewrite rewriting(dbfPath_);
     std::vector<char> records = store_.contiguous();
-    for (std::uint32_t record = 1; record <= store_.count(); ++record) {
-        load(record);
-        for (const auto& field : fields_) {
-            if (field->type() != 'M')
-                continue;
-            const auto block = field->memoBlock();
-            if (!block)
-                return code_.report(block.status());
-            std::string text;
-            if (*block) {
-                const auto bytes = memo_->read(**block);
-                if (!bytes)
-                    return fail(e4memo, "a memo cannot be read in");
-                // Keep each memo's kind so binary memos stay binary for other readers.
-                const auto kind = memo_->kind(**block).value_or(MemoKind::Text);
-                const auto newBlock = compacted->append(*bytes, kind);
-                if (!newBlock)
-                    return fail(e4write, "the compacted memo file could not be written for");
-                text = std::to_string(*newBlock);
-            }
-            const std::size_t width = field->layout_.length;
-            std::memcpy(records.data() + static_cast<std::size_t>(record - 1) * header_.recordLength + field->layout_.offset,
-                        (std::string(width - text.size(), ' ') + text).data(), width);
-        }
-    }
-    if (!compacted->sync())
+    switch (rewriting.compactMemos(*memo_, header_.fields, records, header_.recordLength)) {
+    case r4success:
+        return rewrite(rewriting, records);
+    case e4memo:
+        return fail(e4memo, "a memo cannot be read in");
+    default:
         return fail(e4write, "the compacted memo file could not be written for");
-    return rewrite(records, &compacted);
+    }
 }
 
 }  // namespace corvala::xbase

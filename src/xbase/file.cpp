@@ -89,4 +89,10 @@ bool File::sync() const
     return ::fsync(descriptor_) == 0;
 }
 
+bool File::syncFolder(const std::filesystem::path& folder)
+{
+    const File directory(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return directory.isOpen() && directory.sync();
+}
+
 }  // namespace corvala::xbase

@@ -33,6 +33,10 @@ public:
     // Forces the written bytes to the disk.
     bool sync() const;
 
+    // Forces the folder's entries to the disk, so that files created, renamed or removed in it
+    // stay so after a crash.
+    static bool syncFolder(const std::filesystem::path& folder);
+
 private:
     explicit File(int descriptor) : descriptor_(descriptor) {}
 

@@ -89,6 +89,7 @@ private:
 };
 
 class Data4;
+class TableRewrite;
 
 // One field of an open table, read and written through the table's current record. Text comes
 // and goes as UTF-8; the table stores it in its code page.
@@ -228,8 +229,8 @@ private:
     int moveTo(std::optional<std::uint32_t> record, int otherwise);
     std::optional<std::uint32_t> neighbour(std::uint32_t record, bool forward) const;
     bool writeHeaderPrefix();
-    bool storeMemos();
-    Status rewrite(const std::vector<char>& records, std::optional<MemoFile>* newMemo);
+    bool storeMemos(std::vector<std::uint32_t>& replaced);
+    Status rewrite(TableRewrite& rewriting, const std::vector<char>& records);
     void removeStructuralIndex();
     Status fail(int code, const std::string& what);
 

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -18,21 +16,6 @@ using corvala::testing::TempFolder;
 using corvala::testing::Text;
 using namespace corvala::xbase::testing;
 namespace fs = std::filesystem;
-
-constexpr const char* Python = "/usr/bin/python3";
-
-// Runs the command and gives its standard output.
-std::string run(const std::string& command)
-{
-    std::string output;
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe)
-        return output;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe.get()))
-        output.append(buffer.data(), count);
-    return output;
-}
 
 // One line per record as dbfread reads it: deleted flag, then each value; bytes as hex.
 constexpr const char* DbfreadScript = R"(
@@ -49,14 +32,14 @@ class PeerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(Python) || run("command -v pgdbf").empty())
+        if (!fs::exists(Python) || runCommand("command -v pgdbf").empty())
             GTEST_SKIP() << "the peer programs are not installed";
     }
 
     std::string dbfread(const std::string& name)
     {
         folder.write("read.py", DbfreadScript);
-        return run(std::string(Python) + " " + (folder / "read.py").string() + " " + (folder / name).string() + " 2>&1");
+        return runCommand(std::string(Python) + " " + (folder / "read.py").string() + " " + (folder / name).string() + " 2>&1");
     }
 
     std::unique_ptr<Data4> sample()
@@ -106,7 +89,7 @@ TEST_F(PeerTest, PgdbfReadsOurRecords)
         auto table = sample();
         ASSERT_TRUE(Ok(table->pack()));
     }
-    const std::string output = run("cd " + folder.path().string() + " && pgdbf -P -s cp1252 -m peer.fpt peer.dbf 2>&1");
+    const std::string output = runCommand("cd " + folder.path().string() + " && pgdbf -P -s cp1252 -m peer.fpt peer.dbf 2>&1");
     EXPECT_NE(output.find("1\tZoë café\t12.25\t2024-02-29\ttwo\\r\\nlines €"), std::string::npos) << output;
     EXPECT_NE(output.find("3\t\t-7.50\t1999-12-31\t"), std::string::npos) << output;
     EXPECT_EQ(output.find("gone"), std::string::npos) << output;
@@ -127,7 +110,7 @@ table.append((3, 'Gizmo', 0, datetime.date(2020, 1, 1), ''))
 dbf.delete(table[1])
 table.close()
 )");
-    const std::string output = run(std::string(Python) + " " + (folder / "write.py").string() + " " +
+    const std::string output = runCommand(std::string(Python) + " " + (folder / "write.py").string() + " " +
                                    (folder / "foreign").string() + " " + GetParam() + " 2>&1");
     ASSERT_EQ(output, "");
     auto opened = Data4::open(context.code, (folder / "FOREIGN").string(), {{"NAME", "NAME", NotDeletedFilter}});
@@ -151,7 +134,7 @@ table.close()
     EXPECT_TRUE(Ok(table->field("NAME")->assign("\u00c5ngstr\u00f6m")));
     EXPECT_TRUE(Ok(table->unlock()));
     folder.write("name.py", "import sys, dbf\nt = dbf.Table(sys.argv[1]); t.open()\nprint(t[2].name.strip())\n");
-    EXPECT_EQ(run(std::string(Python) + " " + (folder / "name.py").string() + " " + (folder / "foreign").string()),
+    EXPECT_EQ(runCommand(std::string(Python) + " " + (folder / "name.py").string() + " " + (folder / "foreign").string()),
               "\u00c5ngstr\u00f6m\n");
 }
 

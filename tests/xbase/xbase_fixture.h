@@ -4,6 +4,8 @@
 #include "temp_folder.h"
 #include "xbase/xbase.h"
 
+#include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,37 @@ inline void appendRow(Data4& table, const SampleRow& row)
     }
     EXPECT_TRUE(Ok(table.field("PART")->assignLong(row.part)));
     EXPECT_TRUE(Ok(table.unlock()));
+}
+
+// Every record in physical order as one line: the deletion flag, then the text of each field,
+// memo fields with their memo.
+inline std::vector<std::string> recordLines(Data4& table)
+{
+    std::vector<std::string> lines;
+    for (std::uint32_t record = 1; table.go(record) == r4success; ++record) {
+        std::string line = table.deleted() ? "*" : " ";
+        for (std::size_t i = 0; i < table.numFields(); ++i)
+            line += "|" + (table.fieldAt(i).type() == 'M' ? corvala::testing::Text(table.fieldAt(i).memoStr())
+                                                           : table.fieldAt(i).str());
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Debian's Python, which has the dbfread and dbf modules.
+inline constexpr const char* Python = "/usr/bin/python3";
+
+// Runs the command and gives its standard output.
+inline std::string runCommand(const std::string& command)
+{
+    std::string output;
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return output;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe.get()))
+        output.append(buffer.data(), count);
+    return output;
 }
 
 // A context that shows no errors and lets a missing file pass silently, as the player sets it.
