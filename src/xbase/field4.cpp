@@ -1,7 +1,6 @@
 #include "field_text.h"
 #include "xbase.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace corvala::xbase {
@@ -18,17 +17,11 @@ Status Field4::refuse(const std::string& why) const
 
 Result<std::optional<std::uint32_t>> Field4::memoBlock() const
 {
-    const std::string_view text = stored();
-    const auto start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos)
-        return std::optional<std::uint32_t>();
-    const std::string_view digits = WithoutTrailingBlanks(text.substr(start));
-    std::uint32_t block = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), block);
-    if (error != std::errc{} || end != digits.data() + digits.size())
+    const auto block = MemoBlockNumber(stored());
+    if (!block)
         return Status(e4memo, "memo field " + layout_.name + " of record " + std::to_string(table_->recNo()) +
                                   " holds no block number");
-    return block == 0 ? std::nullopt : std::optional(block);
+    return *block == 0 ? std::nullopt : std::optional(*block);
 }
 
 std::string Field4::str() const

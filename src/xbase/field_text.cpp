@@ -1,6 +1,7 @@
 #include "field_text.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -49,6 +50,18 @@ std::string PadRight(std::string_view text, std::size_t width)
     std::string padded(text.substr(0, width));
     padded.resize(width, ' ');
     return padded;
+}
+
+std::optional<std::uint32_t> MemoBlockNumber(std::string_view fieldText)
+{
+    const std::string_view digits = WithoutTrailingBlanks(TrimLeadingBlanks(fieldText));
+    if (digits.empty())
+        return 0;
+    std::uint32_t block = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), block);
+    if (error != std::errc{} || end != digits.data() + digits.size())
+        return std::nullopt;
+    return block;
 }
 
 std::string_view TrimLeadingBlanks(std::string_view text)

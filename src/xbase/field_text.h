@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ std::optional<std::string> FormatNumber(double value, unsigned width, unsigned d
 
 // The text cut to the width and blank-padded on the right.
 std::string PadRight(std::string_view text, std::size_t width);
+
+// The block number a memo field holds: 0 when it is blank; nothing when it is not a number.
+std::optional<std::uint32_t> MemoBlockNumber(std::string_view fieldText);
 
 // Text without its leading blanks.
 std::string_view TrimLeadingBlanks(std::string_view text);

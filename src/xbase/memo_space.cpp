@@ -3,7 +3,6 @@
 #include "field_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 
 namespace corvala::xbase {
@@ -106,15 +105,8 @@ std::uint64_t MemoSpace::freeBlocks() const
 
 std::optional<std::uint32_t> MemoBlockOf(std::string_view fieldText)
 {
-    const auto start = fieldText.find_first_not_of(' ');
-    if (start == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view digits = WithoutTrailingBlanks(fieldText.substr(start));
-    std::uint32_t block = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), block);
-    if (error != std::errc{} || end != digits.data() + digits.size() || block == 0)
-        return std::nullopt;
-    return block;
+    const auto block = MemoBlockNumber(fieldText);
+    return block && *block != 0 ? block : std::nullopt;
 }
 
 std::vector<std::uint32_t> MemoBlocksNamed(const RecordStore& records, const std::vector<FieldLayout>& fields)
