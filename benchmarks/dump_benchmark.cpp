@@ -34,27 +34,41 @@ std::string randomName(std::mt19937& random)
     return name;
 }
 
+// A benchmark measures nothing useful past a failed call: it stops with the reason.
+void require(const corvala::xbase::Status& status)
+{
+    if (!status.ok()) {
+        std::fprintf(stderr, "benchmark setup failed: %s\n", status.message().c_str());
+        std::abort();
+    }
+}
+
 void writePeople(const fs::path& path)
 {
-    static constexpr std::array<const char*, 6> First{"Anna", "Zo\xeb", "Jean-Luc", "Mar\xed" "a", "Tom", "Li"};
-    static constexpr std::array<const char*, 6> Last{"Smith", "O'Brien", "M\xfcller, Jr.", "Novak", "\"Ace\" Lee", "Wu"};
+    static constexpr std::array<const char*, 6> First{"Anna", "Zo\u00eb", "Jean-Luc", "Mar\u00eda", "Tom", "Li"};
+    static constexpr std::array<const char*, 6> Last{"Smith", "O'Brien", "M\u00fcller, Jr.", "Novak", "\"Ace\" Lee", "Wu"};
     Code4 code;
-    auto table = Data4::create(code, path.string(), PeopleFields, {});
+    auto created = Data4::create(code, path.string(), PeopleFields, {});
+    require(created.status());
+    Data4& table = **created;
     std::mt19937 random(7);
     for (long id = 1; id <= PeopleRecords; ++id) {
-        table->appendBlank();
-        table->field("USERNAME")->assign(randomName(random));
-        table->field("ID")->assignLong(id);
-        table->field("STATUS")->assignLong(id % 4);
+        corvala::xbase::FirstFailure failure;
+        failure += table.appendBlank();
+        failure += table.field("USERNAME")->assign(randomName(random));
+        failure += table.field("ID")->assignLong(id);
+        failure += table.field("STATUS")->assignLong(id % 4);
         const long day = static_cast<long>(random() % 28) + 1;
-        table->field("JOINED")->assign("2023" + std::string(id % 12 < 9 ? "0" : "") + std::to_string(id % 12 + 1) +
-                                       (day < 10 ? "0" : "") + std::to_string(day));
-        table->field("NAME")->memoAssign(std::string(First[random() % First.size()]) + " " + Last[random() % Last.size()]);
+        failure += table.field("JOINED")->assign("2023" + std::string(id % 12 < 9 ? "0" : "") + std::to_string(id % 12 + 1) +
+                                                 (day < 10 ? "0" : "") + std::to_string(day));
+        failure += table.field("NAME")->memoAssign(std::string(First[random() % First.size()]) + " " +
+                                                   Last[random() % Last.size()]);
         std::string marks(24, '\0');
         for (char& mark : marks)
             mark = static_cast<char>(random());
-        table->field("MARKS")->memoAssignN(marks.data(), marks.size());
-        table->unlock();
+        failure += table.field("MARKS")->memoAssignN(marks.data(), marks.size());
+        failure += table.unlock();
+        require(failure.status());
     }
 }
 
@@ -83,8 +97,9 @@ void Xbase_OpenThenSeekCharacterTag(benchmark::State& state)
     Code4 code;
     for (auto _ : state) {
         auto table = Data4::open(code, path.string(), PeopleTags);
-        table->tagSelect(table->tag("USERNAME"));
-        benchmark::DoNotOptimize(table->seek("mmmmm"));
+        require(table.status());
+        (*table)->tagSelect((*table)->tag("USERNAME"));
+        benchmark::DoNotOptimize((*table)->seek("mmmmm"));
     }
 }
 
@@ -98,7 +113,8 @@ void DumpTable(benchmark::State& state)
     Code4 code;
     for (auto _ : state) {
         auto scan = TableScan::open(code, path.string());
-        const auto result = corvala::tool::TableDump(*scan, code, format, false).writeTo(sink.get());
+        require(scan.status());
+        const auto result = corvala::tool::TableDump(*scan, format, false).writeTo(sink.get());
         if (result.outcome != corvala::tool::DumpResult::Outcome::Written)
             state.SkipWithError("the dump failed");
     }

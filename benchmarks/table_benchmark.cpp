@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -42,18 +44,35 @@ struct FolderCleanup {
 
 std::string fileName(const char* kind, long records) { return std::string(kind) + std::to_string(records); }
 
+// A benchmark measures nothing useful past a failed call: it stops with the reason.
+void require(const corvala::xbase::Status& status)
+{
+    if (!status.ok()) {
+        std::fprintf(stderr, "benchmark setup failed: %s\n", status.message().c_str());
+        std::abort();
+    }
+}
+
+std::unique_ptr<Data4> require(corvala::xbase::Result<std::unique_ptr<Data4>> table)
+{
+    require(table.status());
+    return std::move(table).value();
+}
+
 void appendSession(Data4& table, long id, long assignment)
 {
-    table.appendBlank();
-    table.field("ID")->assignLong(id);
-    table.field("ASSIGNID")->assignLong(assignment);
-    table.field("TYPEFLAG")->assignLong(2);
-    table.field("DATE")->assign("20240105");
-    table.field("TIMESTART")->assignDouble(36000);
-    table.field("TIMEEND")->assignDouble(39600);
-    table.field("QTAKEN")->assignLong(40);
-    table.field("QRIGHT")->assignLong(33);
-    table.unlock();
+    corvala::xbase::FirstFailure failure;
+    failure += table.appendBlank();
+    failure += table.field("ID")->assignLong(id);
+    failure += table.field("ASSIGNID")->assignLong(assignment);
+    failure += table.field("TYPEFLAG")->assignLong(2);
+    failure += table.field("DATE")->assign("20240105");
+    failure += table.field("TIMESTART")->assignDouble(36000);
+    failure += table.field("TIMEEND")->assignDouble(39600);
+    failure += table.field("QTAKEN")->assignLong(40);
+    failure += table.field("QRIGHT")->assignLong(33);
+    failure += table.unlock();
+    require(failure.status());
 }
 
 // The xBase table with that many records, written once per run.
@@ -62,7 +81,7 @@ fs::path xbaseTable(long records)
     const fs::path path = benchmarkFolder() / fileName("xbase", records);
     if (!fs::exists(path.string() + ".dbf")) {
         Code4 code;
-        auto table = Data4::create(code, path.string(), SessionFields, SessionTags);
+        auto table = require(Data4::create(code, path.string(), SessionFields, SessionTags));
         std::mt19937 random(1);
         for (long id = 1; id <= records; ++id)
             appendSession(*table, id, static_cast<long>(random() % assignmentsFor(records)) + 1);
@@ -134,7 +153,7 @@ void Xbase_Open(benchmark::State& state)
     const fs::path path = xbaseTable(state.range(0));
     Code4 code;
     for (auto _ : state) {
-        auto table = Data4::open(code, path.string(), SessionTags);
+        auto table = require(Data4::open(code, path.string(), SessionTags));
         benchmark::DoNotOptimize(table->recCount());
     }
 }
@@ -145,7 +164,7 @@ void Xbase_OpenThenSeekId(benchmark::State& state)
     const fs::path path = xbaseTable(state.range(0));
     Code4 code;
     for (auto _ : state) {
-        auto table = Data4::open(code, path.string(), SessionTags);
+        auto table = require(Data4::open(code, path.string(), SessionTags));
         table->tagSelect(table->tag("ID"));
         benchmark::DoNotOptimize(table->seekDouble(1));
     }
@@ -166,7 +185,7 @@ void Xbase_AppendUnlock(benchmark::State& state)
     const long records = state.range(0);
     const fs::path path = copyOf(xbaseTable(records), "xbase-append");
     Code4 code;
-    auto table = Data4::open(code, path.string(), SessionTags);
+    auto table = require(Data4::open(code, path.string(), SessionTags));
     std::mt19937 random(2);
     long id = records;
     for (auto _ : state)
@@ -202,7 +221,7 @@ void Xbase_SeekId(benchmark::State& state)
 {
     const long records = state.range(0);
     Code4 code;
-    auto table = Data4::open(code, xbaseTable(records).string(), SessionTags);
+    auto table = require(Data4::open(code, xbaseTable(records).string(), SessionTags));
     table->tagSelect(table->tag("ID"));
     Field4* qright = table->field("QRIGHT");
     std::mt19937 random(3);
@@ -230,7 +249,7 @@ void Xbase_ScanAssignment(benchmark::State& state)
 {
     const long records = state.range(0);
     Code4 code;
-    auto table = Data4::open(code, xbaseTable(records).string(), SessionTags);
+    auto table = require(Data4::open(code, xbaseTable(records).string(), SessionTags));
     table->tagSelect(table->tag("ASSIGNID"));
     Field4* assignment = table->field("ASSIGNID");
     Field4* id = table->field("ID");

@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "screen_controls.h"
+#include "store_failure.h"
 #include "store/t_assignment.h"
 #include "store/t_courses.h"
 
@@ -84,8 +85,9 @@ void CourseSelectionScreen::assignEveryCourse()
     for (const std::string& courseId : courseIds) {
         if (!courses.GoToCourseId(courseId) || assignments.GoToAssignment(userId, courseId))
             continue;
-        assignments.AddAssignment(userId, ProductCourse, 0, courseId);
-        assignments.AddAssignment(userId, ProductTest, 0, courses.GetTestId());
+        for (const auto& added : {assignments.AddAssignment(userId, ProductCourse, 0, courseId),
+                                  assignments.AddAssignment(userId, ProductTest, 0, courses.GetTestId())})
+            ShowStoreFailure(form_.Dialogs(), added.status());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "bad_login.h"
 #include "main_form.h"
 #include "screen_controls.h"
+#include "store_failure.h"
 #include "store/t_user.h"
 
 namespace corvala {
@@ -42,6 +43,7 @@ void LoginScreen::Enter()
         btnLoginClick();
         return;
     }
+    edtUserName->setMaxLength(form_.Users().UserNameWidth());
     edtUserName->show();
     edtPassword->show();
     btnLogin->setVisible(!form_.Users().Empty());
@@ -75,7 +77,8 @@ void LoginScreen::btnLoginClick()
         return;
     }
     form_.Session().CurrentUserId = userId;
-    users.SetStatus(userId, 1, 0);
+    // The student signs in even when the status cannot be recorded; the failure is shown.
+    ShowStoreFailure(form_.Dialogs(), users.SetStatus(userId, StatusSignedIn, 0));
     form_.ShowScreen(TScreenKind::skCourseSelection);
 }
 

@@ -114,9 +114,29 @@ void TForm1::createScreens()
     QWidget::setTabOrder(loginScreen_->edtPassword, courseSelectionScreen_->CourseListbox);
 }
 
+bool TForm1::lockInstallation()
+{
+    installationLock_.emplace(config_.DatabaseDir);
+    if (installationLock_->acquired())
+        return true;
+    if (installationLock_->inUse()) {
+        const std::string& holder = installationLock_->holder();
+        services_.dialogs.showMessage(
+            QStringLiteral("This installation is in use by another copy of the player%1. Only one copy at a time "
+                           "may work with its data; close the other one first.")
+                .arg(holder.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(holder))));
+    } else {
+        services_.dialogs.showMessage(QStringLiteral("The data folder of this installation cannot be locked (%1).")
+                                          .arg(QString::fromStdString(installationLock_->error())));
+    }
+    return false;
+}
+
 void TForm1::openDataStore()
 {
     engine_ = std::make_unique<EngineContext>();
+    // Readers of the tables in other processes (corvala-tool db) wait for each batch of writes.
+    engine_->code.writeGuard = [this](const std::filesystem::path& table) { return tableWriteLocks_.holdFor(table); };
     engine_->code.errOff(true);
     engine_->code.errOff(false);
     engine_->code.errOpen(false);
@@ -220,6 +240,10 @@ void TForm1::FormCreate()
         return;
     }
     ReadInstallationFolders(*key, config_);
+    // Two players writing one installation's tables, from two accounts or two machines sharing
+    // it, would overwrite each other's records: one at a time.
+    if (!lockInstallation())
+        return;
     config_.SkipRegistration = ReadSkipRegistration(config_.schemeFile());
     if (config_.SkipRegistration)
         DeleteUnattendedTables(config_.DatabaseDir);

@@ -4,6 +4,8 @@
 #include "shell_config.h"
 #include "shell_services.h"
 #include "shell_session.h"
+#include "platform/installation_lock.h"
+#include "platform/table_locks.h"
 #include "skins/skin.h"
 #include "store/utilities.h"
 
@@ -124,6 +126,7 @@ private:
     void createTitleFields();
     void createAboutPopup();
     void createScreens();
+    bool lockInstallation();
     void openDataStore();
     void connectAssignmentEvents();
     void applySkin();
@@ -138,6 +141,9 @@ private:
     ItemList incompleteItems_;
     TScreenKind currentScreen_ = TScreenKind::skNone;
     std::map<TScreenKind, Screen*> screens_;
+    // Held from before the first table is touched until after the last is closed.
+    std::optional<InstallationLock> installationLock_;
+    TableWriteLocks tableWriteLocks_;
     std::unique_ptr<EngineContext> engine_;
     std::unique_ptr<TAssignment> assignments_;
     std::unique_ptr<TUser> users_;

@@ -3,8 +3,8 @@
 #include "login_screen.h"
 #include "main_form.h"
 #include "notice_form.h"
-#include "platform/text.h"
 #include "screen_controls.h"
+#include "store_failure.h"
 #include "store/t_user.h"
 
 #include <QCoreApplication>
@@ -89,8 +89,9 @@ void RegistrationScreen::fillUserList()
             continue;
         UserInfoStruct info;
         info.ID = id;
-        users.GetUser(info);
-        AddUserListBox->addItem(FromFileText(info.USERNAME));
+        // A user whose other data cannot be read is still listed by name.
+        (void)users.GetUser(info);
+        AddUserListBox->addItem(QString::fromStdString(info.USERNAME));
     }
 }
 
@@ -99,6 +100,7 @@ void RegistrationScreen::Enter()
     form_.SetCurrentScreen(TScreenKind::skRegistration);
     const bool unattended = form_.Config().SkipRegistration;
     tableWasEmpty_ = form_.Users().Empty();
+    edtRegUserName->setMaxLength(form_.Users().UserNameWidth());
 
     if (!form_.Config().IsAdministrator && unattended && tableWasEmpty_) {
         form_.Dialogs().showError(QStringLiteral("Requires Administrator rights to setup this new installation."), true);
@@ -161,16 +163,32 @@ bool RegistrationScreen::refuseUnlessAdministrator(const char* message, bool end
     return true;
 }
 
+QString RegistrationScreen::refusalText(const xbase::Status& refused) const
+{
+    static const std::pair<const char*, QString> FieldLabels[] = {
+        {"FIRSTNAME", QStringLiteral("First Name")},
+        {"LASTNAME", QStringLiteral("Last Name")},
+        {"USERNAME", QStringLiteral("User Name")},
+        {"PASSWORD", QStringLiteral("Password")},
+    };
+    for (const auto& [field, label] : FieldLabels)
+        if (refused.field() == field)
+            return label + QLatin1Char(' ') + QString::fromStdString(refused.reason()) + QLatin1Char('.');
+    return StoreFailureText(refused);
+}
+
 bool RegistrationScreen::storeUser(const QString& nameTaken, const std::function<void(const QString&)>& tell)
 {
-    const std::string firstName = edtRegFirstName->text().toStdString();
-    const std::string lastName = edtRegLastName->text().toStdString();
-    const std::string userName = edtRegUserName->text().toStdString();
-    const std::string password = edtRegPassword->text().toStdString();
-    if (firstName.empty() || lastName.empty() || userName.empty() || password.empty())
+    UserInfoStruct info;
+    info.FIRSTNAME = edtRegFirstName->text().toStdString();
+    info.LASTNAME = edtRegLastName->text().toStdString();
+    info.USERNAME = edtRegUserName->text().toStdString();
+    info.PASSWORD = edtRegPassword->text().toStdString();
+    info.EMPID = 1;
+    if (info.FIRSTNAME.empty() || info.LASTNAME.empty() || info.USERNAME.empty() || info.PASSWORD.empty())
         return false;
     TUser& users = form_.Users();
-    if (users.UserExists(userName)) {
+    if (users.UserExists(info.USERNAME)) {
         tell(nameTaken);
         return false;
     }
@@ -178,19 +196,28 @@ bool RegistrationScreen::storeUser(const QString& nameTaken, const std::function
         tell(QStringLiteral("Password and Verify Password do not match."));
         return false;
     }
-
-    UserInfoStruct info;
-    info.USERNAME = userName;
-    info.PASSWORD = password;
-    info.EMPID = 1;
-    info.ID = users.AddUser(info);
-    if (info.ID < 0) {
-        tell(nameTaken);
+    // Every text is checked against its field before anything is stored, so a refused user
+    // leaves no record behind.
+    if (const xbase::Status fits = users.CheckUser(info); !fits) {
+        tell(refusalText(fits));
         return false;
     }
-    info.FIRSTNAME = firstName;
-    info.LASTNAME = lastName;
-    users.UpdateUser(info);
+
+    // The user record is stored first with its sign-in data, then completed with the names.
+    UserInfoStruct signIn;
+    signIn.USERNAME = info.USERNAME;
+    signIn.PASSWORD = info.PASSWORD;
+    signIn.EMPID = info.EMPID;
+    const auto added = users.AddUser(signIn);
+    if (!added) {
+        tell(added.status().code() == xbase::e4duplicate ? nameTaken : refusalText(added.status()));
+        return false;
+    }
+    info.ID = *added;
+    if (const xbase::Status updated = users.UpdateUser(info); !updated) {
+        tell(refusalText(updated));
+        return false;
+    }
     AddUserListBox->addItem(edtRegUserName->text());
     return true;
 }

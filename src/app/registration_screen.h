@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screen.h"
+#include "xbase/status.h"
 
 #include <QObject>
 #include <QString>
@@ -54,6 +55,9 @@ private:
     // user is refused: a name taken (nameTaken is told) or passwords that differ.
     bool storeUser(const QString& nameTaken, const std::function<void(const QString&)>& tell);
     bool refuseUnlessAdministrator(const char* message, bool endProgram);
+    // What the student is told about a refused user: the field in the form's words, or the
+    // store's reason.
+    QString refusalText(const xbase::Status& refused) const;
 
     TForm1& form_;
     bool tableWasEmpty_ = false;

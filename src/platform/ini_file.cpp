@@ -2,9 +2,13 @@
 
 #include "paths.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
+#include <utility>
 
 namespace corvala {
 
@@ -17,6 +21,59 @@ std::string_view trimmed(std::string_view text)
         return {};
     const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
+}
+
+// An open file descriptor, closed when the object goes.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return descriptor_; }
+    bool isOpen() const { return descriptor_ >= 0; }
+    // Closes it now; false when the last writes could not be completed.
+    bool close() { return ::close(std::exchange(descriptor_, -1)) == 0; }
+
+private:
+    int descriptor_;
+};
+
+bool writeAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Forces the folder's entries, a rename among them, to the disk. File systems that cannot sync
+// a folder say so with EINVAL; their renames are as durable as they get.
+bool syncFolder(const std::filesystem::path& folder)
+{
+    const Descriptor descriptor(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return descriptor.isOpen() && (::fsync(descriptor.get()) == 0 || errno == EINVAL);
+}
+
+// Names and values that a line of the file gives back exactly: a line break would end the line
+// early and turn the rest into other lines, "]" would end a section name, "=" a key name.
+bool readsBackAsWritten(std::string_view section, std::string_view key, std::string_view value)
+{
+    const auto breaksLine = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; };
+    const std::string_view keyName = trimmed(key);
+    return !breaksLine(section) && !breaksLine(key) && !breaksLine(value) &&
+           section.find(']') == std::string_view::npos && key.find('=') == std::string_view::npos &&
+           !keyName.empty() && keyName.front() != '[' && keyName.front() != ';';
 }
 
 }  // namespace
@@ -32,22 +89,29 @@ IniFile::IniFile(std::string path) : path_(std::move(path))
     const std::string content = buffer.str();
     if (content.find("\r\n") == std::string::npos && content.find('\n') != std::string::npos)
         lineEnding_ = "\n";
+    // A line ends at a line feed; one carriage return before it (or before the end of the file)
+    // belongs to the line end. Each line keeps its own end, so that a write gives back the
+    // same bytes.
     std::size_t start = 0;
     while (start < content.size()) {
         std::size_t end = content.find('\n', start);
+        std::string ending = end == std::string::npos ? "" : "\n";
         if (end == std::string::npos)
             end = content.size();
         std::string line = content.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r') {
             line.pop_back();
-        lines_.push_back(parseLine(std::move(line)));
+            ending.insert(0, "\r");
+        }
+        lines_.push_back(parseLine(std::move(line), std::move(ending)));
         start = end + 1;
     }
 }
 
-IniFile::Line IniFile::parseLine(std::string text)
+IniFile::Line IniFile::parseLine(std::string text, std::string ending)
 {
     Line line;
+    line.ending = std::move(ending);
     const std::string_view content = trimmed(text);
     if (!content.empty() && content.front() == '[') {
         const auto close = content.find(']');
@@ -124,18 +188,35 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const
     return names;
 }
 
+void IniFile::insertLine(std::size_t at, std::string text)
+{
+    // The line before it may be the file's last, without a line end of its own: it gets one, a
+    // line feed after a carriage return that it kept, so that it reads as before.
+    if (at > 0) {
+        std::string& before = lines_[at - 1].ending;
+        if (before.empty())
+            before = lineEnding_;
+        else if (before.back() != '\n')
+            before += '\n';
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), parseLine(std::move(text), lineEnding_));
+}
+
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
+    if (!readsBackAsWritten(section, key, value))
+        return false;
     const auto sectionLine = findSectionLine(section);
     if (!sectionLine) {
         if (!lines_.empty() && !trimmed(lines_.back().text).empty())
-            lines_.push_back(parseLine(""));
-        lines_.push_back(parseLine("[" + std::string(section) + "]"));
-        lines_.push_back(parseLine(std::string(key) + "=" + std::string(value)));
+            insertLine(lines_.size(), "");
+        insertLine(lines_.size(), "[" + std::string(section) + "]");
+        insertLine(lines_.size(), std::string(key) + "=" + std::string(value));
         return save();
     }
     if (const auto keyLine = findKeyLine(*sectionLine, key)) {
-        lines_[*keyLine] = parseLine(lines_[*keyLine].key + "=" + std::string(value));
+        Line& line = lines_[*keyLine];
+        line = parseLine(line.key + "=" + std::string(value), std::move(line.ending));
         return save();
     }
     // A new key goes after the section's last key line, before any blank lines that follow it.
@@ -143,33 +224,35 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
     for (std::size_t i = *sectionLine + 1; i < lines_.size() && !lines_[i].isSection; ++i)
         if (!trimmed(lines_[i].text).empty())
             insertAt = i + 1;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                  parseLine(std::string(key) + "=" + std::string(value)));
+    insertLine(insertAt, std::string(key) + "=" + std::string(value));
     return save();
 }
 
 bool IniFile::save() const
 {
-    // Written to a neighbour first and renamed over the file, so a failed write loses nothing.
+    // Written to a neighbour, forced to the disk and renamed over the file, then the rename
+    // forced to the disk too: a failed write, a killed process or a power cut leaves either the
+    // old file or the new one, whole.
     const std::filesystem::path target = paths::resolve(path_);
     std::filesystem::path temporary = target;
     temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        for (const Line& line : lines_)
-            out << line.text << lineEnding_;
-        if (!out.flush())
-            return false;
-    }
+    std::string content;
+    for (const Line& line : lines_)
+        content += line.text + line.ending;
+    Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     std::error_code error;
+    if (!file.isOpen())
+        return false;
+    if (!writeAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close()) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
     std::filesystem::rename(temporary, target, error);
     if (error) {
         std::filesystem::remove(temporary, error);
         return false;
     }
-    return true;
+    return syncFolder(target.parent_path());
 }
 
 }  // namespace corvala

@@ -10,8 +10,8 @@ namespace corvala {
 // A profile file with the semantics Windows gives INI files: section and key names are
 // compared without regard to case, the first matching section and key win, a missing file or
 // key gives the caller's default, values are taken as written (backslashes and quotes kept,
-// only the blanks around them dropped), and a write changes one line and keeps the rest of
-// the file as it was.
+// only the blanks around them dropped), and a write changes one line and keeps every other byte
+// of the file as it was, line ends included, so no other key reads differently after it.
 class IniFile {
 public:
     // Reads the file now; a missing or unreadable file reads as empty.
@@ -29,12 +29,18 @@ public:
     // Keys of the first section of that name, in file order.
     std::vector<std::string> keyNames(std::string_view section) const;
 
-    // Sets the value and writes the whole file back at once; false when it cannot be written.
+    // Sets the value and writes the whole file back at once: a new file beside it, forced to the
+    // disk and renamed over it, so that a crash leaves the old file or the new one, whole. False
+    // when it cannot be written, or when the names or the value would not read back as written
+    // (a line break anywhere, "]" in the section, "=" in the key).
     bool writeString(std::string_view section, std::string_view key, std::string_view value);
 
 private:
     struct Line {
         std::string text;
+        // The bytes that ended the line in the file: "\r\n", "\n", a carriage return that
+        // stood before the end of the file, or nothing for a last line without one.
+        std::string ending;
         std::string section;  // set for section headers
         std::string key;      // set for key lines
         std::string value;
@@ -42,13 +48,16 @@ private:
         bool isKey = false;
     };
 
-    static Line parseLine(std::string text);
+    static Line parseLine(std::string text, std::string ending = {});
     std::optional<std::size_t> findSectionLine(std::string_view section) const;
     std::optional<std::size_t> findKeyLine(std::size_t sectionLine, std::string_view key) const;
+    // Puts a new line before the given index, with the file's line end.
+    void insertLine(std::size_t at, std::string text);
     bool save() const;
 
     std::string path_;
     std::vector<Line> lines_;
+    // The line end of new lines: the file's own, CR LF for a new file.
     std::string lineEnding_ = "\r\n";
     bool existed_ = false;
 };

@@ -7,20 +7,28 @@ namespace corvala {
 StoreTable::StoreTable(EngineContext& context, const std::string& directory, const TableSchema& schema)
 {
     const std::string path = directory + schema.name;
-    data_ = xbase::Data4::open(context.code, path, schema.tags);
+    auto opened = xbase::Data4::open(context.code, path, schema.tags);
     // Only a missing table is created: a damaged one keeps its data for repair.
-    int error = context.code.errorCode(0);
-    if (!data_ && error == 0) {
-        data_ = xbase::Data4::create(context.code, path, schema.fields, schema.tags);
-        created_ = data_ != nullptr;
-        error = context.code.errorCode(0);
+    if (!opened && opened.status().code() == xbase::e4missing) {
+        opened = xbase::Data4::create(context.code, path, schema.fields, schema.tags);
+        created_ = opened.ok();
     }
+    if (opened)
+        data_ = std::move(*opened);
+    else
+        failure_ = opened.status();
     if (data_ && !fitsSchema(schema)) {
         data_.reset();
-        error = xbase::e4data;
+        created_ = false;
+        failure_ = xbase::Status(xbase::e4data, path + " lacks fields the player needs");
     }
-    if (error != 0 && context.ShowMessage)
+    if (!failure_.ok() && context.ShowMessage)
         context.ShowMessage("bad");
+}
+
+xbase::Status StoreTable::unusable() const
+{
+    return failure_.ok() ? xbase::Status(xbase::e4open, "the table is not open") : failure_;
 }
 
 bool StoreTable::fitsSchema(const TableSchema& schema)
@@ -40,6 +48,22 @@ long StoreTable::nextId(xbase::Tag4& idTag, xbase::Field4& id)
     return id.getLong() + 1;
 }
 
+long StoreTable::nextNumericTextId(xbase::Tag4& idTag, xbase::Field4& id)
+{
+    long highest = 0;
+    data_->tagSelect(&idTag);
+    for (int result = data_->top(); result == xbase::r4success; result = data_->skip(1)) {
+        const std::string text = id.str();
+        const auto digits = text.find_first_not_of(' ');
+        const auto end = text.find_last_not_of(' ');
+        if (digits == std::string::npos ||
+            text.find_first_not_of("0123456789", digits) <= end)
+            continue;
+        highest = std::max(highest, id.getLong());
+    }
+    return highest + 1;
+}
+
 int StoreTable::seekNumberResult(xbase::Tag4& tag, double key)
 {
     data_->tagSelect(&tag);
@@ -50,6 +74,26 @@ bool StoreTable::seekText(xbase::Tag4& tag, std::string_view key)
 {
     data_->tagSelect(&tag);
     return data_->seek(key) == xbase::r4success;
+}
+
+xbase::Status StoreTable::change(std::initializer_list<std::function<xbase::Status()>> assignments)
+{
+    for (const auto& assign : assignments) {
+        if (xbase::Status assigned = assign(); !assigned) {
+            data_->discard();
+            return assigned;
+        }
+    }
+    return data_->unlock();
+}
+
+xbase::Status StoreTable::deleteCurrent()
+{
+    xbase::FirstFailure failure;
+    failure += data_->deleteRecord();
+    failure += data_->unlock();
+    data_->top();
+    return failure.status();
 }
 
 void StoreTable::walk(xbase::Tag4* order, int positioned, const std::function<bool()>& keep,

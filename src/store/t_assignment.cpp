@@ -93,24 +93,27 @@ bool TAssignment::Exists(std::int32_t UserID)
     return table_.usable() && table_.seekNumber(*userIdTag_, UserID);
 }
 
-std::int32_t TAssignment::AddAssignment(std::int32_t UserID, std::int32_t ProdType, std::int32_t LastActive,
-                                        const std::string& ProdID)
+xbase::Result<std::int32_t> TAssignment::AddAssignment(std::int32_t UserID, std::int32_t ProdType,
+                                                       std::int32_t LastActive, const std::string& ProdID)
 {
     if (!table_.usable())
-        return -1;
+        return table_.unusable();
     const std::int32_t id = GetNextId();
-    xbase::Data4& data = table_.data();
-    if (data.appendBlank() != xbase::r4success)
-        return -1;
-    id_->assignLong(id);
-    userId_->assignLong(UserID);
-    prodType_->assignLong(ProdType);
-    lastActive_->assignLong(LastActive);
-    prodId_->assign(ProdID);
-    lastPost_->assignLong(-1);
-    bestPost_->assignLong(-1);
-    date_->assign(xbase::date4today());
-    return data.unlock() == xbase::r4success ? id : -1;
+    if (xbase::Status appended = table_.data().appendBlank(); !appended)
+        return appended;
+    const xbase::Status stored = table_.change({
+        [&] { return id_->assignLong(id); },
+        [&] { return userId_->assignLong(UserID); },
+        [&] { return prodType_->assignLong(ProdType); },
+        [&] { return lastActive_->assignLong(LastActive); },
+        [&] { return prodId_->assign(ProdID); },
+        [&] { return lastPost_->assignLong(-1); },
+        [&] { return bestPost_->assignLong(-1); },
+        [&] { return date_->assign(xbase::date4today()); },
+    });
+    if (!stored)
+        return stored;
+    return id;
 }
 
 std::int32_t TAssignment::GetNextId()
@@ -123,12 +126,20 @@ std::int32_t TAssignment::intField(xbase::Field4* field)
     return table_.usable() ? field->getInt() : 0;
 }
 
-void TAssignment::setIntField(xbase::Field4* field, std::int32_t value)
+xbase::Status TAssignment::currentRecord()
 {
-    if (!table_.usable() || table_.data().eof() || table_.data().recNo() == 0)
-        return;
-    field->assignLong(value);
-    table_.data().unlock();
+    if (!table_.usable())
+        return table_.unusable();
+    if (table_.data().eof() || table_.data().recNo() == 0)
+        return xbase::Status(xbase::r4eof, "no assignment is current");
+    return xbase::Status();
+}
+
+xbase::Status TAssignment::setIntField(xbase::Field4* field, std::int32_t value)
+{
+    if (xbase::Status current = currentRecord(); !current)
+        return current;
+    return table_.change({[&] { return field->assignLong(value); }});
 }
 
 std::int32_t TAssignment::GetAssignmentId() { return intField(id_); }
@@ -137,9 +148,9 @@ std::int32_t TAssignment::GetProdType() { return intField(prodType_); }
 std::int32_t TAssignment::GetLastActive() { return intField(lastActive_); }
 std::int32_t TAssignment::GetLastPost() { return intField(lastPost_); }
 std::int32_t TAssignment::GetBestPost() { return intField(bestPost_); }
-void TAssignment::SetLastActive(std::int32_t Value) { setIntField(lastActive_, Value); }
-void TAssignment::SetLastPost(std::int32_t Value) { setIntField(lastPost_, Value); }
-void TAssignment::SetBestPost(std::int32_t Value) { setIntField(bestPost_, Value); }
+xbase::Status TAssignment::SetLastActive(std::int32_t Value) { return setIntField(lastActive_, Value); }
+xbase::Status TAssignment::SetLastPost(std::int32_t Value) { return setIntField(lastPost_, Value); }
+xbase::Status TAssignment::SetBestPost(std::int32_t Value) { return setIntField(bestPost_, Value); }
 
 std::string TAssignment::GetProdId()
 {
@@ -154,26 +165,28 @@ std::string TAssignment::GetDate()
     return FormatShortDate(date.empty() ? DateOfBlank : date);
 }
 
-std::string TAssignment::GetBookmarks()
+xbase::Result<std::string> TAssignment::GetBookmarks()
 {
     if (!table_.usable())
-        return {};
-    const std::string stored = exceptions_->memoStr();
-    if (stored.empty())
-        return {};
-    const auto length = static_cast<unsigned char>(stored.front());
-    return stored.substr(1, length);
+        return table_.unusable();
+    const auto stored = exceptions_->memoBytes();
+    if (!stored || stored->empty())
+        return stored;
+    const auto length = static_cast<unsigned char>(stored->front());
+    return stored->substr(1, length);
 }
 
-void TAssignment::SetBookmarks(const std::string& Marks)
+xbase::Status TAssignment::SetBookmarks(const std::string& Marks)
 {
-    if (!table_.usable() || table_.data().eof() || table_.data().recNo() == 0)
-        return;
+    if (xbase::Status current = currentRecord(); !current)
+        return current;
     // One length byte holds the count, so a course has at most 255 marks.
-    const std::string marks = Marks.substr(0, MaximumMarks);
-    const std::string stored = static_cast<char>(marks.size()) + marks;
-    exceptions_->memoAssignN(stored.data(), stored.size());
-    table_.data().unlock();
+    if (Marks.size() > MaximumMarks)
+        return xbase::Status::refusedValue(xbase::e4value, "EXCEPTIONS", "Assign.dbf",
+                                           "holds at most " + std::to_string(MaximumMarks) + " progress marks; " +
+                                               std::to_string(Marks.size()) + " were given");
+    const std::string stored = static_cast<char>(Marks.size()) + Marks;
+    return table_.change({[&] { return exceptions_->memoAssignN(stored.data(), stored.size()); }});
 }
 
 void TAssignment::ListAssignmentsByTypes(std::int32_t UserID, std::int32_t ProdType)
@@ -208,12 +221,14 @@ void TAssignment::ListAssignmentsByProduct(const std::string& ProdID)
         table_.data().tagSelect(nullptr);
 }
 
-void TAssignment::DeleteAssignment(std::int32_t UserID, const std::string& ProdID)
+xbase::Status TAssignment::DeleteAssignment(std::int32_t UserID, const std::string& ProdID)
 {
     if (!GoToAssignment(UserID, ProdID))
-        return;
-    table_.data().deleteRecord();
-    table_.data().unlock();
+        return xbase::Status(xbase::r4eof, "user " + std::to_string(UserID) + " has no assignment of " + ProdID);
+    xbase::FirstFailure failure;
+    failure += table_.data().deleteRecord();
+    failure += table_.data().unlock();
+    return failure.status();
 }
 
 }  // namespace corvala

@@ -23,9 +23,10 @@ public:
     bool GoToRecord(std::int32_t AssignmentID);
     // True when the user has any assignment.
     bool Exists(std::int32_t UserID);
-    // Adds an assignment with no post-test yet (scores -1) and today's date; its ID.
-    std::int32_t AddAssignment(std::int32_t UserID, std::int32_t ProdType, std::int32_t LastActive,
-                               const std::string& ProdID);
+    // Adds an assignment with no post-test yet (scores -1) and today's date; its ID, or why
+    // nothing was stored.
+    xbase::Result<std::int32_t> AddAssignment(std::int32_t UserID, std::int32_t ProdType, std::int32_t LastActive,
+                                              const std::string& ProdID);
     std::int32_t GetNextId();
 
     std::int32_t GetAssignmentId();
@@ -38,20 +39,22 @@ public:
     std::string GetProdId();
     // The date in the user's short date format; a blank date counts as 1 January 1990.
     std::string GetDate();
-    void SetLastActive(std::int32_t Value);
-    void SetLastPost(std::int32_t Value);
-    void SetBestPost(std::int32_t Value);
+    // Each stores the value in the current assignment; a failure when none is current or the
+    // value does not fit the field.
+    xbase::Status SetLastActive(std::int32_t Value);
+    xbase::Status SetLastPost(std::int32_t Value);
+    xbase::Status SetBestPost(std::int32_t Value);
 
-    // The movie progress marks: bytes of any value, at most 255.
-    std::string GetBookmarks();
-    void SetBookmarks(const std::string& Marks);
+    // The movie progress marks: bytes of any value, at most 255 (more are refused).
+    xbase::Result<std::string> GetBookmarks();
+    xbase::Status SetBookmarks(const std::string& Marks);
 
     // OnAssignmentListStart, OnAssignment for each of the user's assignments of the type, OnAssignmentListEnd.
     void ListAssignmentsByTypes(std::int32_t UserID, std::int32_t ProdType);
     // OnProductListStart, OnProductAssignment for each assignment of the product, OnProductListEnd.
     void ListAssignmentsByProduct(const std::string& ProdID);
     // Marks deleted the user's first assignment of the product.
-    void DeleteAssignment(std::int32_t UserID, const std::string& ProdID);
+    xbase::Status DeleteAssignment(std::int32_t UserID, const std::string& ProdID);
 
     std::function<void()> OnAssignmentListStart;
     std::function<void(const std::string& AssignmentID, const std::string& ProdID)> OnAssignment;
@@ -62,7 +65,8 @@ public:
 
 private:
     std::int32_t intField(xbase::Field4* field);
-    void setIntField(xbase::Field4* field, std::int32_t value);
+    xbase::Status currentRecord();
+    xbase::Status setIntField(xbase::Field4* field, std::int32_t value);
     // Walks the user's records on the USERID tag.
     void walkUser(std::int32_t UserID, const std::function<bool()>& visit);
 

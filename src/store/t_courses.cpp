@@ -44,12 +44,20 @@ bool TCourses::Exists(const std::string& ID)
 
 std::string TCourses::trimmedField(xbase::Field4* field)
 {
-    return table_.usable() ? TrimTrailingBlanks(field->memoStr()) : std::string();
+    return TrimTrailingBlanks(memoField(field));
 }
 
 std::string TCourses::memoField(xbase::Field4* field)
 {
-    return table_.usable() ? field->memoStr() : std::string();
+    if (!table_.usable())
+        return {};
+    auto text = field->memoStr();
+    if (!text) {
+        Error = true;
+        ErrorText = text.status().message();
+        return {};
+    }
+    return std::move(*text);
 }
 
 std::string TCourses::GetCourseId() { return trimmedField(id_); }
@@ -87,29 +95,45 @@ std::string TCourses::AddCourse(const std::string& ID, const std::string& Title,
         ErrorText = "Course With Id " + ID + ", Already Exists.";
         return "0";
     }
-    xbase::Data4& data = table_.data();
-    if (data.appendBlank() != xbase::r4success)
-        return "0";
-    id_->assign(ID);
-    title_->memoAssign(Title);
-    testId_->assign(TestId);
-    parentId_->assign(ParentId);
-    path_->memoAssign(Path);
-    genFile_->assign(MovieFile);
-    numCert_->assignInt(NumCert);
-    movieType_->assignInt(MovieType);
-    logonReq_->assignInt(LogonReq);
-    return data.unlock() == xbase::r4success ? ID : "0";
+    const auto refuse = [this](const xbase::Status& failure) {
+        Error = true;
+        ErrorText = failure.message();
+        return std::string("0");
+    };
+    // Every value is checked before the record is added, so a refused course leaves no trace.
+    xbase::FirstFailure fits;
+    fits += id_->check(ID);
+    fits += title_->check(Title);
+    fits += testId_->check(TestId);
+    fits += parentId_->check(ParentId);
+    fits += path_->check(Path);
+    fits += genFile_->check(MovieFile);
+    fits += numCert_->check(std::to_string(NumCert));
+    fits += movieType_->check(std::to_string(MovieType));
+    fits += logonReq_->check(std::to_string(LogonReq));
+    if (!fits.status().ok())
+        return refuse(fits.status());
+    if (xbase::Status appended = table_.data().appendBlank(); !appended)
+        return refuse(appended);
+    const xbase::Status stored = table_.change({
+        [&] { return id_->assign(ID); },
+        [&] { return title_->memoAssign(Title); },
+        [&] { return testId_->assign(TestId); },
+        [&] { return parentId_->assign(ParentId); },
+        [&] { return path_->memoAssign(Path); },
+        [&] { return genFile_->assign(MovieFile); },
+        [&] { return numCert_->assignInt(NumCert); },
+        [&] { return movieType_->assignInt(MovieType); },
+        [&] { return logonReq_->assignInt(LogonReq); },
+    });
+    return stored ? ID : refuse(stored);
 }
 
 std::string TCourses::GetNextId()
 {
     if (!table_.usable())
         return "1";
-    table_.data().tagSelect(idTag_);
-    if (table_.data().bottom() != xbase::r4success)
-        return "1";
-    return std::to_string(id_->getLong() + 1);
+    return std::to_string(table_.nextNumericTextId(*idTag_, *id_));
 }
 
 long TCourses::GetNumCourses()
@@ -128,24 +152,23 @@ int TCourses::GoToCourseByIndex(long n)
     return n == 0 ? xbase::r4success : data.skip(n);
 }
 
-void TCourses::RemoveCourse(const std::string& ID)
+xbase::Status TCourses::RemoveCourse(const std::string& ID)
 {
     if (!GoToCourseId(ID))
-        return;
-    xbase::Data4& data = table_.data();
-    data.deleteRecord();
-    data.unlock();
-    data.top();
+        return xbase::Status(xbase::r4eof, "there is no course " + ID);
+    return table_.deleteCurrent();
 }
 
-void TCourses::PackDatabases()
+xbase::Status TCourses::PackDatabases()
 {
     if (!table_.usable())
-        return;
+        return table_.unusable();
     xbase::Data4& data = table_.data();
-    data.pack();
-    data.memoCompress();
+    xbase::FirstFailure failure;
+    failure += data.pack();
+    failure += data.memoCompress();
     data.top();
+    return failure.status();
 }
 
 }  // namespace corvala

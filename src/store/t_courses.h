@@ -28,20 +28,22 @@ public:
 
     // OnCourseListStart, OnCourseTitle for every course in ID order (that course current), OnCourseListEnd.
     void ListCourseTitles();
-    // Adds the course and gives its ID; "0" with Error and ErrorText set when the ID exists.
+    // Adds the course and gives its ID; "0" with Error and ErrorText set when the ID exists, a
+    // value does not fit its field (nothing is stored then) or the table cannot be written.
     std::string AddCourse(const std::string& ID, const std::string& Title, const std::string& TestId,
                           const std::string& ParentId, const std::string& Path, const std::string& MovieFile,
                           int NumCert, int MovieType, int LogonReq);
-    // The ID after the last one on the ID tag, as text; "1" for an empty table.
+    // The number after the highest numeric course ID, as text; "1" when there is none.
     std::string GetNextId();
     // Records in the file, deleted ones included.
     long GetNumCourses();
     // In physical order, the record n places after the first becomes current; the skip result.
     int GoToCourseByIndex(long n);
-    void RemoveCourse(const std::string& ID);
+    xbase::Status RemoveCourse(const std::string& ID);
     // Removes deleted courses and compacts the memo file.
-    void PackDatabases();
+    xbase::Status PackDatabases();
 
+    // Set by a refused AddCourse, or by a getter whose memo cannot be read.
     bool Error = false;
     std::string ErrorText;
 

@@ -23,27 +23,39 @@ bool TGlossary::seekTerm(const std::string& Term)
     return table_.usable() && table_.seekText(*termTag_, Term);
 }
 
-std::string TGlossary::GetTerm(const std::string& Term)
+xbase::Result<std::string> TGlossary::GetTerm(const std::string& Term)
 {
-    return seekTerm(Term) ? definition_->memoStr() : std::string();
+    if (!seekTerm(Term))
+        return std::string();
+    return definition_->memoStr();
 }
 
-void TGlossary::AddTerm(const std::string& Term, const std::string& Definition)
+xbase::Status TGlossary::checkEntry(const std::string& Term, const std::string& Definition)
 {
-    if (!table_.usable() || table_.data().appendBlank() != xbase::r4success)
-        return;
-    term_->assign(Term);
-    definition_->memoAssign(Definition);
-    table_.data().unlock();
+    xbase::FirstFailure fits;
+    fits += term_->check(Term);
+    fits += definition_->check(Definition);
+    return fits.status();
 }
 
-void TGlossary::UpdateTerm(const std::string& OldTerm, const std::string& NewTerm, const std::string& NewDefinition)
+xbase::Status TGlossary::AddTerm(const std::string& Term, const std::string& Definition)
+{
+    if (!table_.usable())
+        return table_.unusable();
+    if (xbase::Status fits = checkEntry(Term, Definition); !fits)
+        return fits;
+    if (xbase::Status appended = table_.data().appendBlank(); !appended)
+        return appended;
+    return table_.change({[&] { return term_->assign(Term); }, [&] { return definition_->memoAssign(Definition); }});
+}
+
+xbase::Status TGlossary::UpdateTerm(const std::string& OldTerm, const std::string& NewTerm,
+                                    const std::string& NewDefinition)
 {
     if (!seekTerm(OldTerm))
-        return;
-    term_->assign(NewTerm);
-    definition_->memoAssign(NewDefinition);
-    table_.data().unlock();
+        return xbase::Status(xbase::r4eof, "the glossary has no term " + OldTerm);
+    return table_.change(
+        {[&] { return term_->assign(NewTerm); }, [&] { return definition_->memoAssign(NewDefinition); }});
 }
 
 void TGlossary::ListTerms()

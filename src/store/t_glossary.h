@@ -13,11 +13,14 @@ class TGlossary {
 public:
     TGlossary(EngineContext& context, const std::string& courseDir);
 
-    // The definition exactly as stored; empty when the term is absent.
-    std::string GetTerm(const std::string& Term);
-    void AddTerm(const std::string& Term, const std::string& Definition);
+    // The definition exactly as stored; empty when the term is absent, a failure when the
+    // definition cannot be read.
+    xbase::Result<std::string> GetTerm(const std::string& Term);
+    // Adds the term; a term longer than the field, or text the table's code page cannot hold,
+    // is refused and nothing is stored.
+    xbase::Status AddTerm(const std::string& Term, const std::string& Definition);
     // Replaces term and definition of the old term when it exists.
-    void UpdateTerm(const std::string& OldTerm, const std::string& NewTerm, const std::string& NewDefinition);
+    xbase::Status UpdateTerm(const std::string& OldTerm, const std::string& NewTerm, const std::string& NewDefinition);
     // OnGlossaryListStart, OnGlossaryTerm for every term in term order, OnGlossaryListEnd.
     void ListTerms();
 
@@ -27,6 +30,7 @@ public:
 
 private:
     bool seekTerm(const std::string& Term);
+    xbase::Status checkEntry(const std::string& Term, const std::string& Definition);
 
     StoreTable table_;
     xbase::Field4* term_ = nullptr;

@@ -50,6 +50,15 @@ bool TUser::seekId(std::int32_t UserID)
     return table_.usable() && table_.seekNumber(*idTag_, UserID);
 }
 
+xbase::Status TUser::findId(std::int32_t UserID)
+{
+    if (!table_.usable())
+        return table_.unusable();
+    if (const int result = table_.seekNumberResult(*idTag_, UserID); result != xbase::r4success)
+        return xbase::Status(result, "there is no user with ID " + std::to_string(UserID));
+    return xbase::Status();
+}
+
 bool TUser::Empty()
 {
     if (!table_.usable())
@@ -62,67 +71,111 @@ std::int32_t TUser::Authenticate(const std::string& UserName, const std::string&
 {
     if (!table_.usable() || !table_.seekText(*userNameTag_, UserName))
         return -1;
-    if (password_->memoStr() != Password)
+    // A password that cannot be read matches nothing.
+    const auto stored = password_->memoStr();
+    if (!stored || *stored != Password)
         return -1;
     return id_->getInt();
 }
 
-void TUser::writePersonalData(const UserInfoStruct& Info)
-{
-    userName_->assign(Info.USERNAME);
-    firstName_->memoAssign(Info.FIRSTNAME);
-    lastName_->memoAssign(Info.LASTNAME);
-    password_->memoAssign(Info.PASSWORD);
-    ssn_->assign(Info.SSN);
-    for (std::size_t i = 0; i < contact_.size(); ++i)
-        contact_[i]->memoAssign(Info.*ContactMembers[i]);
-    rights_->memoAssign(Info.RIGHTS);
-    empId_->assignLong(Info.EMPID);
-    company_->assign(Info.COMPANY);
-}
-
-std::int32_t TUser::AddUser(UserInfoStruct& Info)
-{
-    if (!table_.usable() || UserExists(Info.USERNAME))
-        return -1;
-    Info.ID = GetNextId();
-    xbase::Data4& data = table_.data();
-    if (data.appendBlank() != xbase::r4success)
-        return -1;
-    id_->assignLong(Info.ID);
-    writePersonalData(Info);
-    date_->assign(xbase::date4today());
-    status_->assignLong(StatusSignedOut);
-    return data.unlock() == xbase::r4success ? Info.ID : -1;
-}
-
-int TUser::UpdateUser(const UserInfoStruct& Info)
+xbase::Status TUser::CheckUser(const UserInfoStruct& Info)
 {
     if (!table_.usable())
-        return xbase::r4eof;
-    if (const int result = table_.seekNumberResult(*idTag_, Info.ID); result != xbase::r4success)
-        return result;
-    writePersonalData(Info);
+        return table_.unusable();
+    xbase::FirstFailure failure;
+    failure += userName_->check(Info.USERNAME);
+    failure += firstName_->check(Info.FIRSTNAME);
+    failure += lastName_->check(Info.LASTNAME);
+    failure += password_->check(Info.PASSWORD);
+    failure += ssn_->check(Info.SSN);
+    for (std::size_t i = 0; i < contact_.size(); ++i)
+        failure += contact_[i]->check(Info.*ContactMembers[i]);
+    failure += rights_->check(Info.RIGHTS);
+    failure += empId_->check(std::to_string(Info.EMPID));
+    failure += company_->check(Info.COMPANY);
+    return failure.status();
+}
+
+xbase::Status TUser::writePersonalData(const UserInfoStruct& Info)
+{
+    xbase::FirstFailure failure;
+    failure += userName_->assign(Info.USERNAME);
+    failure += firstName_->memoAssign(Info.FIRSTNAME);
+    failure += lastName_->memoAssign(Info.LASTNAME);
+    failure += password_->memoAssign(Info.PASSWORD);
+    failure += ssn_->assign(Info.SSN);
+    for (std::size_t i = 0; i < contact_.size(); ++i)
+        failure += contact_[i]->memoAssign(Info.*ContactMembers[i]);
+    failure += rights_->memoAssign(Info.RIGHTS);
+    failure += empId_->assignLong(Info.EMPID);
+    failure += company_->assign(Info.COMPANY);
+    if (!failure.status().ok())
+        table_.data().discard();
+    return failure.status();
+}
+
+xbase::Result<std::int32_t> TUser::AddUser(UserInfoStruct& Info)
+{
+    if (!table_.usable())
+        return table_.unusable();
+    if (UserExists(Info.USERNAME))
+        return xbase::Status(xbase::e4duplicate, "the user name " + Info.USERNAME + " exists already");
+    if (xbase::Status fits = CheckUser(Info); !fits)
+        return fits;
+    const std::int32_t id = GetNextId();
+    xbase::Data4& data = table_.data();
+    if (xbase::Status appended = data.appendBlank(); !appended)
+        return appended;
+    xbase::FirstFailure failure;
+    failure += id_->assignLong(id);
+    failure += writePersonalData(Info);
+    failure += date_->assign(xbase::date4today());
+    failure += status_->assignLong(StatusSignedOut);
+    if (!failure.status().ok()) {
+        data.discard();
+        return failure.status();
+    }
+    if (xbase::Status stored = data.unlock(); !stored)
+        return stored;
+    Info.ID = id;
+    return id;
+}
+
+xbase::Status TUser::UpdateUser(const UserInfoStruct& Info)
+{
+    if (xbase::Status found = findId(Info.ID); !found)
+        return found;
+    if (xbase::Status fits = CheckUser(Info); !fits)
+        return fits;
+    if (xbase::Status written = writePersonalData(Info); !written)
+        return written;
     return table_.data().unlock();
 }
 
-void TUser::GetUser(UserInfoStruct& Info)
+xbase::Status TUser::GetUser(UserInfoStruct& Info)
 {
-    if (!seekId(Info.ID))
-        return;
+    if (xbase::Status found = findId(Info.ID); !found)
+        return found;
+    xbase::FirstFailure failure;
+    const auto memo = [&](xbase::Field4* field) {
+        auto text = field->memoStr();
+        failure += text.status();
+        return text.valueOr({});
+    };
     Info.ID = id_->getInt();
     Info.USERNAME = TrimTrailingBlanks(userName_->str());
-    Info.FIRSTNAME = TrimTrailingBlanks(firstName_->memoStr());
-    Info.LASTNAME = TrimTrailingBlanks(lastName_->memoStr());
-    Info.PASSWORD = password_->memoStr();
+    Info.FIRSTNAME = TrimTrailingBlanks(memo(firstName_));
+    Info.LASTNAME = TrimTrailingBlanks(memo(lastName_));
+    Info.PASSWORD = memo(password_);
     Info.SSN = TrimTrailingBlanks(ssn_->str());
     for (std::size_t i = 0; i < contact_.size(); ++i)
-        Info.*ContactMembers[i] = contact_[i]->memoStr();
-    Info.RIGHTS = rights_->memoStr();
+        Info.*ContactMembers[i] = memo(contact_[i]);
+    Info.RIGHTS = memo(rights_);
     Info.EMPID = empId_->getInt();
     Info.DATE = DbfDateToDate(TrimTrailingBlanks(date_->str()));
     Info.COMPANY = TrimTrailingBlanks(company_->str());
     Info.STATUS = status_->getInt();
+    return failure.status();
 }
 
 std::int32_t TUser::GetNextId()
@@ -130,6 +183,16 @@ std::int32_t TUser::GetNextId()
     if (!table_.usable())
         return 1;
     return static_cast<std::int32_t>(table_.nextId(*idTag_, *id_));
+}
+
+int TUser::UserNameWidth() const
+{
+    if (userName_)
+        return userName_->len();
+    for (const xbase::Field4Info& field : UsersSchema().fields)
+        if (field.name == "USERNAME")
+            return field.length;
+    return 0;
 }
 
 bool TUser::UserExists(const std::string& UserName)
@@ -147,23 +210,18 @@ std::int32_t TUser::UserbyName(const std::string& UserName)
     return UserExists(UserName) ? id_->getInt() : -1;
 }
 
-int TUser::SetStatus(std::int32_t UserID, std::int32_t Status, std::int32_t SessionID)
+xbase::Status TUser::SetStatus(std::int32_t UserID, std::int32_t Status, std::int32_t SessionID)
 {
-    if (!table_.usable())
-        return xbase::r4eof;
-    if (const int result = table_.seekNumberResult(*idTag_, UserID); result != xbase::r4success)
-        return result;
-    status_->assignLong(Status);
-    cursesId_->assignLong(SessionID);
-    return table_.data().unlock();
+    if (xbase::Status found = findId(UserID); !found)
+        return found;
+    return table_.change({[&] { return status_->assignLong(Status); }, [&] { return cursesId_->assignLong(SessionID); }});
 }
 
-void TUser::SetLastIp(std::int32_t UserID, const std::string& Address)
+xbase::Status TUser::SetLastIp(std::int32_t UserID, const std::string& Address)
 {
-    if (!seekId(UserID))
-        return;
-    lastIp_->assign(Address);
-    table_.data().unlock();
+    if (xbase::Status found = findId(UserID); !found)
+        return found;
+    return table_.change({[&] { return lastIp_->assign(Address); }});
 }
 
 void TUser::GetLastIp(std::int32_t UserID, std::string& Address)
@@ -193,19 +251,16 @@ void TUser::ListUsersFiltered(int Order, char Letter)
 {
     const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
     listUsers(Order, [&] {
-        const std::string lastName = TrimBlanks(lastName_->memoStr());
+        const std::string lastName = TrimBlanks(lastName_->memoStr().valueOr({}));
         return !lastName.empty() && lower(lastName.front()) == lower(Letter);
     });
 }
 
-void TUser::DeleteUser(std::int32_t UserID)
+xbase::Status TUser::DeleteUser(std::int32_t UserID)
 {
-    if (!seekId(UserID))
-        return;
-    xbase::Data4& data = table_.data();
-    data.deleteRecord();
-    data.unlock();
-    data.top();
+    if (xbase::Status found = findId(UserID); !found)
+        return found;
+    return table_.deleteCurrent();
 }
 
 }  // namespace corvala

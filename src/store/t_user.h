@@ -51,33 +51,45 @@ public:
     bool Empty();
     // The user's ID when the name exists and the password equals the stored one exactly; else -1.
     std::int32_t Authenticate(const std::string& UserName, const std::string& Password);
-    // Adds the user with the next ID (written into Info) and today's date; -1 when the name is taken.
-    std::int32_t AddUser(UserInfoStruct& Info);
-    // Overwrites the user's personal data; 0, or the non-zero seek result when the ID is absent.
-    int UpdateUser(const UserInfoStruct& Info);
-    // Fills Info from the user with Info.ID; leaves it unchanged when there is none.
-    void GetUser(UserInfoStruct& Info);
+    // Whether every personal text of Info fits its field (width and code page); the failure
+    // names the field.
+    xbase::Status CheckUser(const UserInfoStruct& Info);
+    // Adds the user with the next ID (written into Info) and today's date and gives the ID;
+    // e4duplicate when the name is taken, e4value when a text does not fit its field (nothing is
+    // stored then), or the write error.
+    xbase::Result<std::int32_t> AddUser(UserInfoStruct& Info);
+    // Overwrites the user's personal data; a failure with the non-zero seek result as its code
+    // when the ID is absent, e4value when a text does not fit (nothing is stored then).
+    xbase::Status UpdateUser(const UserInfoStruct& Info);
+    // Fills Info from the user with Info.ID; leaves it unchanged when there is none (r4eof) and
+    // says so when a memo of the user cannot be read.
+    xbase::Status GetUser(UserInfoStruct& Info);
     std::int32_t GetNextId();
+    // The most characters a user name can have: the width of its field.
+    int UserNameWidth() const;
     bool UserExists(const std::string& UserName);
     bool UserExistsByID(std::int32_t UserID);
     // The user's ID, or -1.
     std::int32_t UserbyName(const std::string& UserName);
-    // Sets STATUS and CURSESID; 0, or the non-zero seek result when the user is absent.
-    int SetStatus(std::int32_t UserID, std::int32_t Status, std::int32_t SessionID);
-    void SetLastIp(std::int32_t UserID, const std::string& Address);
+    // Sets STATUS and CURSESID; a failure with the non-zero seek result as its code when the
+    // user is absent.
+    xbase::Status SetStatus(std::int32_t UserID, std::int32_t Status, std::int32_t SessionID);
+    xbase::Status SetLastIp(std::int32_t UserID, const std::string& Address);
     // The stored address with its trailing blanks; Address stays as it was for an absent user.
     void GetLastIp(std::int32_t UserID, std::string& Address);
     // OnListUser for every user: Order 3 in ID order, any other in user-name order.
     void ListUsers(int Order);
     // As ListUsers, for the users whose last name begins with Letter, in any letter case.
     void ListUsersFiltered(int Order, char Letter);
-    void DeleteUser(std::int32_t UserID);
+    xbase::Status DeleteUser(std::int32_t UserID);
 
     std::function<void(std::int32_t UserID)> OnListUser;
 
 private:
     bool seekId(std::int32_t UserID);
-    void writePersonalData(const UserInfoStruct& Info);
+    // The user with the ID made current; the failure carries the seek result otherwise.
+    xbase::Status findId(std::int32_t UserID);
+    xbase::Status writePersonalData(const UserInfoStruct& Info);
     void listUsers(int Order, const std::function<bool()>& include);
 
     StoreTable table_;

@@ -52,12 +52,14 @@ const TableSchema& CoursesSchema()
     return schema;
 }
 
+// LASTACTIVE holds a session ID, as wide as every other ID; tables written with the narrower
+// field of earlier releases are read as they are.
 const TableSchema& AssignSchema()
 {
     static const TableSchema schema{
         "Assign",
         {{"ID", 'N', 9, 0}, {"USERID", 'N', 9, 0}, {"PRODID", 'C', 10, 0}, {"PRODTYPE", 'N', 4, 0},
-         {"LASTACTIVE", 'N', 4, 0}, {"LASTPOST", 'N', 4, 0}, {"BESTPOST", 'N', 4, 0}, memo("RIGHTS"),
+         {"LASTACTIVE", 'N', 9, 0}, {"LASTPOST", 'N', 4, 0}, {"BESTPOST", 'N', 4, 0}, memo("RIGHTS"),
          memo("EXCEPTIONS"), {"DATE", 'D', 8, 0}},
         tagsOn({"ID", "USERID", "PRODID"})};
     return schema;

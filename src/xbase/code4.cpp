@@ -4,18 +4,22 @@
 
 namespace corvala::xbase {
 
-int Code4::errorCode(int newCode)
+Status Code4::report(Status failure) const
 {
-    const int pending = errorCode_;
-    errorCode_ = newCode;
-    return pending;
+    const bool shown = !failure.ok() && !errOff_ && (errOpen_ || failure.code() != e4missing);
+    if (shown && OnError)
+        OnError(failure.code(), failure.message());
+    return failure;
 }
 
-void Code4::setError(int code, const std::string& description)
+std::optional<std::shared_ptr<const void>> Code4::guardWrites(const std::filesystem::path& table) const
 {
-    errorCode_ = code;
-    if (!errOff_ && OnError)
-        OnError(code, description);
+    if (!writeGuard)
+        return std::shared_ptr<const void>();
+    auto guard = writeGuard(table);
+    if (!guard)
+        return std::nullopt;
+    return guard;
 }
 
 std::string date4today()

@@ -1,10 +1,13 @@
 #include "field_text.h"
 #include "platform/paths.h"
 #include "table_files.h"
+#include "table_rewrite.h"
 #include "xbase.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace corvala::xbase {
@@ -52,9 +55,11 @@ fs::path CompanionFile(const fs::path& dbfPath, std::string_view extension)
     return paths::resolve(companion.string());
 }
 
-Data4::Data4(Code4& code, fs::path dbfPath, File dbf, DbfHeader header, std::optional<MemoFile> memo)
+Data4::Data4(Code4& code, fs::path dbfPath, File dbf, DbfHeader header, CodePage codePage,
+             std::optional<MemoFile> memo, bool readOnly)
     : code_(code), dbfPath_(std::move(dbfPath)), dbf_(std::move(dbf)), header_(std::move(header)),
-      store_(header_.recordLength), memo_(std::move(memo)), record_(header_.recordLength, ' ')
+      codePage_(codePage), store_(header_.recordLength), memo_(std::move(memo)), record_(header_.recordLength, ' '),
+      readOnly_(readOnly)
 {
     for (const FieldLayout& layout : header_.fields)
         fields_.push_back(std::make_unique<Field4>(*this, layout));
@@ -62,108 +67,91 @@ Data4::Data4(Code4& code, fs::path dbfPath, File dbf, DbfHeader header, std::opt
 
 Data4::~Data4()
 {
-    unlock();
+    // A change the owner never stored is stored now; a failure was shown through OnError.
+    (void)unlock();
 }
 
-std::unique_ptr<Data4> Data4::open(Code4& code, std::string_view name, const std::vector<Tag4Info>& tags)
+Result<std::unique_ptr<Data4>> Data4::open(Code4& code, std::string_view name, const std::vector<Tag4Info>& tags)
 {
-    const fs::path path = TableFile(name);
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        if (code.errOpen())
-            code.setError(e4open, "table " + path.string() + " does not exist");
-        return nullptr;
-    }
-    File dbf = File::open(path, File::Mode::ReadWrite);
-    const std::int64_t size = dbf.size();
-    if (!dbf.isOpen() || size < 0) {
-        code.setError(e4open, "table " + path.string() + " cannot be opened");
-        return nullptr;
-    }
-    std::optional<DbfHeader> header = ReadTableHeader(dbf, static_cast<std::uint64_t>(size));
-    if (!header) {
-        code.setError(e4data, path.string() + " is not a readable table");
-        return nullptr;
-    }
-
-    std::optional<MemoFile> memo;
-    if (header->hasMemoFields()) {
-        memo = MemoFile::open(CompanionFile(path, ".fpt"));
-        if (!memo) {
-            code.setError(e4memo, "the memo file of " + path.string() + " is missing or unreadable");
-            return nullptr;
-        }
-    }
-
-    std::unique_ptr<Data4> table(new Data4(code, path, std::move(dbf), std::move(*header), std::move(memo)));
+    auto files = OpenTableFiles(code, name, TableAccess::Change);
+    if (!files)
+        return files.status();
+    const fs::path path = files->path;
+    std::unique_ptr<Data4> table(new Data4(code, path, std::move(files->dbf), std::move(files->header), files->codePage,
+                                           std::move(files->memo), files->readOnly));
     table->store_.resize(table->header_.recordCount);
     std::uint64_t at = table->header_.headerLength;
     for (std::size_t page = 0; page < table->store_.pageCount(); ++page) {
         const std::span<char> bytes = table->store_.page(page);
-        if (!table->dbf_.readAt(at, bytes)) {
-            code.setError(e4data, "the records of " + path.string() + " cannot be read");
-            return nullptr;
-        }
+        if (!table->dbf_.readAt(at, bytes))
+            return code.report(Status(e4data, "the records of " + path.string() + " cannot be read"));
         at += bytes.size();
     }
-    if (!table->attachTags(tags))
-        return nullptr;
+    if (Status attached = table->attachTags(tags); !attached)
+        return attached;
     return table;
 }
 
-std::unique_ptr<Data4> Data4::create(Code4& code, std::string_view name, const std::vector<Field4Info>& fields,
-                                     const std::vector<Tag4Info>& tags)
+Result<std::unique_ptr<Data4>> Data4::create(Code4& code, std::string_view name, const std::vector<Field4Info>& fields,
+                                             const std::vector<Tag4Info>& tags)
 {
     const fs::path path = TableFile(name);
     std::vector<FieldLayout> layouts;
     for (const Field4Info& field : fields) {
-        if (!validField(field)) {
-            code.setError(e4create, "field " + field.name + " of " + path.string() + " has no valid type and width");
-            return nullptr;
-        }
+        if (!validField(field))
+            return code.report(
+                Status(e4create, "field " + field.name + " of " + path.string() + " has no valid type and width"));
         layouts.push_back({upper(field.name), field.type, 0, static_cast<std::uint8_t>(field.length),
                            static_cast<std::uint8_t>(field.decimals)});
     }
+    // A switch left under way must not later put its files over the new table.
+    if (RecoverInterruptedRewrite(path) == RewriteRecovery::Failed)
+        return code.report(
+            Status(e4create, "the interrupted rewrite of table " + path.string() + " cannot be finished"));
     std::error_code error;
-    if (layouts.empty() || (code.safety() && fs::exists(path, error))) {
-        code.setError(e4create, "table " + path.string() + (layouts.empty() ? " needs fields" : " exists already"));
-        return nullptr;
-    }
+    if (layouts.empty() || (code.safety() && fs::exists(path, error)))
+        return code.report(
+            Status(e4create, "table " + path.string() + (layouts.empty() ? " needs fields" : " exists already")));
+    const auto guard = code.guardWrites(path);
+    if (!guard)
+        return code.report(Status(e4create, "the write lock of " + path.string() + " cannot be taken"));
     DbfHeader header = DbfHeader::forFields(std::move(layouts));
     stampToday(header);
 
     // An index another program left beside an earlier table of this name describes other data.
     fs::remove(CompanionFile(path, ".cdx"), error);
     std::optional<MemoFile> memo;
-    if (header.hasMemoFields() && !(memo = MemoFile::create(CompanionFile(path, ".fpt")))) {
-        code.setError(e4create, "the memo file of " + path.string() + " cannot be written");
-        return nullptr;
-    }
+    if (header.hasMemoFields() && !(memo = MemoFile::create(CompanionFile(path, ".fpt"))))
+        return code.report(Status(e4create, "the memo file of " + path.string() + " cannot be written"));
     File dbf = File::open(path, File::Mode::Create);
     std::vector<char> bytes = header.bytes();
     bytes.push_back(DbfHeader::EndMark);
-    if (!dbf.isOpen() || !dbf.writeAt(0, bytes)) {
-        code.setError(e4create, "table " + path.string() + " cannot be written");
-        return nullptr;
-    }
-    std::unique_ptr<Data4> table(new Data4(code, path, std::move(dbf), std::move(header), std::move(memo)));
-    if (!table->attachTags(tags))
-        return nullptr;
+    if (!dbf.isOpen() || !dbf.writeAt(0, bytes))
+        return code.report(Status(e4create, "table " + path.string() + " cannot be written"));
+    std::unique_ptr<Data4> table(new Data4(code, path, std::move(dbf), std::move(header), CodePage::windowsAnsi(),
+                                           std::move(memo), false));
+    if (Status attached = table->attachTags(tags); !attached)
+        return attached;
     return table;
 }
 
-bool Data4::attachTags(const std::vector<Tag4Info>& tags)
+Status Data4::attachTags(const std::vector<Tag4Info>& tags)
 {
     for (const Tag4Info& info : tags) {
         auto tag = Tag4::make(info, header_.fields, store_);
-        if (!tag) {
-            code_.setError(e4tagInfo, "tag " + info.name + " (" + info.expression + ") does not fit " +
-                                          dbfPath_.filename().string());
-            return false;
-        }
+        if (!tag)
+            return code_.report(Status(e4tagInfo, "tag " + info.name + " (" + info.expression + ") does not fit " +
+                                                      dbfPath_.filename().string()));
         tags_.push_back(std::make_unique<Tag4>(std::move(*tag)));
     }
-    return true;
+    return Status();
+}
+
+Status Data4::writable() const
+{
+    if (readOnly_)
+        return Status(e4readOnly, dbfPath_.string() + " is open read-only: it cannot be changed");
+    return Status();
 }
 
 Field4* Data4::field(std::string_view name)
@@ -192,10 +180,9 @@ std::uint32_t Data4::recCount() const
     return store_.count() + (appended_ ? 1 : 0);
 }
 
-int Data4::fail(int code, const std::string& what)
+Status Data4::fail(int code, const std::string& what)
 {
-    code_.setError(code, what + " " + dbfPath_.string());
-    return code;
+    return code_.report(Status(code, what + " " + dbfPath_.string()));
 }
 
 void Data4::load(std::uint32_t record)
@@ -221,15 +208,15 @@ int Data4::moveTo(std::optional<std::uint32_t> record, int otherwise)
 
 int Data4::go(std::uint32_t record)
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored.code();
     return moveTo(record >= 1 && record <= store_.count() ? std::optional(record) : std::nullopt, r4eof);
 }
 
 int Data4::top()
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored.code();
     if (selected_)
         return moveTo(selected_->first(), r4eof);
     return moveTo(store_.count() > 0 ? std::optional<std::uint32_t>(1) : std::nullopt, r4eof);
@@ -237,8 +224,8 @@ int Data4::top()
 
 int Data4::bottom()
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored.code();
     if (selected_)
         return moveTo(selected_->last(), r4eof);
     return moveTo(store_.count() > 0 ? std::optional(store_.count()) : std::nullopt, r4eof);
@@ -255,8 +242,8 @@ std::optional<std::uint32_t> Data4::neighbour(std::uint32_t record, bool forward
 
 int Data4::skip(long count)
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored.code();
     const bool forward = count >= 0;
     if (current_ < 1 || current_ > store_.count())
         return forward ? r4eof : r4bof;
@@ -276,10 +263,10 @@ int Data4::skip(long count)
 template <typename Key>
 int Data4::seekKey(Key key)
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored.code();
     if (!selected_)
-        return fail(e4tagSelect, "seek without a selected tag on");
+        return fail(e4tagSelect, "seek without a selected tag on").code();
     const auto found = selected_->seek(key);
     moveTo(found ? std::optional(found->record) : std::nullopt, r4eof);
     return !found ? r4eof : found->exact ? r4success : r4after;
@@ -287,7 +274,14 @@ int Data4::seekKey(Key key)
 
 int Data4::seek(std::string_view key)
 {
-    return seekKey(key);
+    if (const auto bytes = codePage_.encode(key))
+        return seekKey(std::string_view(*bytes));
+    // A key with a character the code page lacks matches no stored key.
+    if (Status stored = unlock(); !stored)
+        return stored.code();
+    if (!selected_)
+        return fail(e4tagSelect, "seek without a selected tag on").code();
+    return moveTo(std::nullopt, r4eof);
 }
 
 int Data4::seekDouble(double key)
@@ -295,30 +289,46 @@ int Data4::seekDouble(double key)
     return seekKey(key);
 }
 
-int Data4::appendBlank()
+Status Data4::appendBlank()
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored;
+    if (Status allowed = writable(); !allowed)
+        return allowed;
     load(store_.count() + 1);
     appended_ = true;
-    markChanged();
-    return r4success;
+    return markChanged();
 }
 
-void Data4::deleteRecord()
+Status Data4::deleteRecord()
 {
     if (current_ < 1 || current_ > recCount())
-        return;
+        return Status();
+    if (Status allowed = writable(); !allowed)
+        return allowed;
     record_[0] = RecordStore::Deleted;
-    markChanged();
+    return markChanged();
 }
 
-void Data4::recall()
+Status Data4::recall()
 {
     if (current_ < 1 || current_ > recCount())
-        return;
+        return Status();
+    if (Status allowed = writable(); !allowed)
+        return allowed;
     record_[0] = RecordStore::Live;
-    markChanged();
+    return markChanged();
+}
+
+void Data4::discard()
+{
+    changed_ = false;
+    if (appended_) {
+        appended_ = false;
+        load(store_.count() + 1);
+        return;
+    }
+    load(current_);
 }
 
 bool Data4::deleted() const
@@ -326,10 +336,11 @@ bool Data4::deleted() const
     return record_[0] == RecordStore::Deleted;
 }
 
-void Data4::markChanged()
+Status Data4::markChanged()
 {
     if (current_ >= 1 && current_ <= recCount())
         changed_ = true;
+    return Status();
 }
 
 void Data4::removeStructuralIndex()
@@ -351,11 +362,15 @@ bool Data4::writeHeaderPrefix()
     return dbf_.writeAt(0, header_.prefixBytes());
 }
 
-bool Data4::storeMemos()
+bool Data4::storeMemos(std::vector<std::uint32_t>& replaced)
 {
     for (const auto& field : fields_) {
         if (!field->pendingMemo_)
             continue;
+        if (memo_ && !memo_->spaceMapped())
+            memo_->mapSpace(MemoBlocksNamed(store_, header_.fields));
+        if (const auto old = MemoBlockOf(field->stored()))
+            replaced.push_back(*old);
         std::string blockText;
         if (!field->pendingMemo_->empty()) {
             if (!memo_)
@@ -372,129 +387,128 @@ bool Data4::storeMemos()
     return true;
 }
 
-int Data4::unlock()
+Status Data4::unlock()
 {
     if (!changed_)
-        return r4success;
+        return Status();
+    const auto guard = code_.guardWrites(dbfPath_);
+    if (!guard)
+        return fail(e4write, "the write lock cannot be taken for");
     changed_ = false;
     removeStructuralIndex();
-    // Memo blocks first: a record never names a block that is not yet in the memo file.
-    if (!storeMemos())
+    // Memo blocks first: a record never names a block that is not yet in the memo file. The
+    // blocks of the memos they replace are given back only once the record no longer names them.
+    // A change that cannot be written is forgotten, so that the records in memory stay those a
+    // reader of the files finds.
+    std::vector<std::uint32_t> replaced;
+    if (!storeMemos(replaced)) {
+        discard();
         return fail(e4write, "memo could not be written for");
+    }
     const std::uint32_t record = current_;
-    if (!appended_)
-        for (const auto& tag : tags_)
-            tag->remove(record);
-    if (appended_)
-        store_.resize(record);
-    std::memcpy(store_.record(record), record_.data(), header_.recordLength);
-    appended_ = false;
-
     std::string bytes = record_;
-    if (record == store_.count())
+    if (record == recCount())
         bytes += DbfHeader::EndMark;
     const std::uint64_t at = header_.headerLength + static_cast<std::uint64_t>(record - 1) * header_.recordLength;
-    const bool written = dbf_.writeAt(at, bytes) && writeHeaderPrefix();
+    if (!dbf_.writeAt(at, bytes)) {
+        discard();
+        return fail(e4write, "record could not be written to");
+    }
+    if (appended_)
+        store_.resize(record);
+    else
+        for (const auto& tag : tags_)
+            tag->remove(record);
+    std::memcpy(store_.record(record), record_.data(), header_.recordLength);
+    appended_ = false;
     for (const auto& tag : tags_)
         tag->insert(record);
-    return written ? r4success : fail(e4write, "record could not be written to");
+    for (const std::uint32_t block : replaced)
+        if (memo_)
+            memo_->release(block);
+    // A header that lags behind is caught up by the next open, which counts complete records.
+    return writeHeaderPrefix() ? Status() : fail(e4write, "the header could not be written to");
 }
 
-int Data4::rewrite(const std::vector<char>& records, std::optional<MemoFile>* newMemo)
+Status Data4::rewrite(TableRewrite& rewriting, const std::vector<char>& records)
 {
+    const auto guard = code_.guardWrites(dbfPath_);
+    if (!guard)
+        return fail(e4write, "the write lock cannot be taken for");
+    if (!dbf_.isOpen())
+        return fail(e4write, "an earlier rewrite is still to be settled by reopening");
     removeStructuralIndex();
-    const fs::path temporary = dbfPath_.string() + ".new";
     DbfHeader header = header_;
     header.recordCount = static_cast<std::uint32_t>(records.size() / header_.recordLength);
     stampToday(header);
-    std::vector<char> bytes = header.bytes();
-    bytes.insert(bytes.end(), records.begin(), records.end());
-    bytes.push_back(DbfHeader::EndMark);
-    {
-        File file = File::open(temporary, File::Mode::Create);
-        if (!file.isOpen() || !file.writeAt(0, bytes) || !file.sync())
-            return fail(e4write, "the rewritten table could not be written:");
-    }
-    std::error_code error;
-    if (newMemo) {
-        const fs::path memoPath = CompanionFile(dbfPath_, ".fpt");
-        fs::rename(memoPath.string() + ".new", memoPath, error);
-        if (error)
-            return fail(e4write, "the compacted memo file could not replace the old one of");
-        memo_ = std::move(*newMemo);
-    }
-    fs::rename(temporary, dbfPath_, error);
-    if (error)
+    switch (rewriting.publish(header, records)) {
+    case TableRewrite::Outcome::Replaced:
+        break;
+    case TableRewrite::Outcome::Kept:
+        return fail(e4write, "the rewritten table could not be written:");
+    case TableRewrite::Outcome::Unsettled:
+        // The next open finishes the switch or undoes it; until then this table writes nothing.
+        dbf_ = File();
         return fail(e4write, "the rewritten table could not replace");
+    }
     dbf_ = File::open(dbfPath_, File::Mode::ReadWrite);
+    if (auto compacted = rewriting.takeMemo())
+        memo_ = std::move(compacted);
     header_ = header;
     store_.assign(records);
     for (const auto& tag : tags_)
         tag->rebuild();
     load(0);
-    return dbf_.isOpen() ? r4success : fail(e4open, "the rewritten table could not be opened:");
+    return dbf_.isOpen() ? Status() : fail(e4open, "the rewritten table could not be opened:");
 }
 
-int Data4::pack()
+Status Data4::pack()
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored;
+    if (Status allowed = writable(); !allowed)
+        return allowed;
     std::vector<char> kept;
     kept.reserve(static_cast<std::size_t>(store_.count()) * header_.recordLength);
     for (std::uint32_t record = 1; record <= store_.count(); ++record)
         if (!store_.deleted(record))
             kept.insert(kept.end(), store_.record(record), store_.record(record) + header_.recordLength);
-    return rewrite(kept, nullptr);
+    TableRewrite rewriting(dbfPath_);
+    return rewrite(rewriting, kept);
 }
 
-int Data4::zap(std::uint32_t first, std::uint32_t last)
+Status Data4::zap(std::uint32_t first, std::uint32_t last)
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored;
+    if (Status allowed = writable(); !allowed)
+        return allowed;
     std::vector<char> kept;
     for (std::uint32_t record = 1; record <= store_.count(); ++record)
         if (record < first || record > last)
             kept.insert(kept.end(), store_.record(record), store_.record(record) + header_.recordLength);
-    return rewrite(kept, nullptr);
+    TableRewrite rewriting(dbfPath_);
+    return rewrite(rewriting, kept);
 }
 
-int Data4::memoCompress()
+Status Data4::memoCompress()
 {
-    if (const int result = unlock(); result < 0)
-        return result;
+    if (Status stored = unlock(); !stored)
+        return stored;
+    if (Status allowed = writable(); !allowed)
+        return allowed;
     if (!memo_)
-        return r4success;
-    const fs::path memoPath = CompanionFile(dbfPath_, ".fpt");
-    std::optional<MemoFile> compacted = MemoFile::create(memoPath.string() + ".new", memo_->blockSize());
-    if (!compacted)
-        return fail(e4write, "the compacted memo file could not be written for");
+        return Status();
+    TableRewrite rewriting(dbfPath_);
     std::vector<char> records = store_.contiguous();
-    for (std::uint32_t record = 1; record <= store_.count(); ++record) {
-        load(record);
-        for (const auto& field : fields_) {
-            if (field->type() != 'M')
-                continue;
-            const auto block = field->memoBlock();
-            std::string text;
-            if (block) {
-                const auto bytes = memo_->read(*block);
-                if (!bytes)
-                    return fail(e4memo, "a memo cannot be read in");
-                // Keep each memo's kind so binary memos stay binary for other readers.
-                const auto kind = memo_->kind(*block).value_or(MemoKind::Text);
-                const auto newBlock = compacted->append(*bytes, kind);
-                if (!newBlock)
-                    return fail(e4write, "the compacted memo file could not be written for");
-                text = std::to_string(*newBlock);
-            }
-            const std::size_t width = field->layout_.length;
-            std::memcpy(records.data() + static_cast<std::size_t>(record - 1) * header_.recordLength + field->layout_.offset,
-                        (std::string(width - text.size(), ' ') + text).data(), width);
-        }
-    }
-    if (!compacted->sync())
+    switch (rewriting.compactMemos(*memo_, header_.fields, records, header_.recordLength)) {
+    case r4success:
+        return rewrite(rewriting, records);
+    case e4memo:
+        return fail(e4memo, "a memo cannot be read in");
+    default:
         return fail(e4write, "the compacted memo file could not be written for");
-    return rewrite(records, &compacted);
+    }
 }
 
 }  // namespace corvala::xbase

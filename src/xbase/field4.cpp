@@ -1,7 +1,6 @@
 #include "field_text.h"
 #include "xbase.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace corvala::xbase {
@@ -11,56 +10,71 @@ std::string_view Field4::stored() const
     return std::string_view(table_->record_).substr(layout_.offset, layout_.length);
 }
 
-std::optional<std::uint32_t> Field4::memoBlock() const
+Status Field4::refuse(const std::string& why) const
 {
-    const auto block = MemoBlockOf(stored());
-    if (!block) {
-        table_->code_.setError(e4memo, "memo field " + layout_.name + " holds no block number");
-        return std::nullopt;
-    }
-    return *block == 0 ? std::nullopt : block;
+    return Status::refusedValue(e4value, layout_.name, table_->path().filename().string(), why);
+}
+
+Result<std::optional<std::uint32_t>> Field4::memoBlock() const
+{
+    const auto block = MemoBlockNumber(stored());
+    if (!block)
+        return Status(e4memo, "memo field " + layout_.name + " of record " + std::to_string(table_->recNo()) +
+                                  " holds no block number");
+    return *block == 0 ? std::nullopt : std::optional(*block);
 }
 
 std::string Field4::str() const
 {
     if (layout_.type == 'M')
-        return memoStr();
-    return std::string(stored());
+        return memoStr().valueOr({});
+    return table_->codePage_.decode(stored());
 }
 
-std::string Field4::memoStr() const
+Result<std::string> Field4::memoBytes() const
 {
     if (layout_.type != 'M')
-        return str();
+        return std::string(stored());
     if (pendingMemo_)
         return *pendingMemo_;
     const auto block = memoBlock();
-    if (!block || !table_->memo_)
-        return {};
-    auto bytes = table_->memo_->read(*block);
-    if (!bytes) {
-        table_->code_.setError(e4memo, "memo block " + std::to_string(*block) + " of " + layout_.name +
-                                           " lies outside " + table_->dbfPath_.filename().string() + "'s memo file");
-        return {};
-    }
+    if (!block)
+        return block.status();
+    if (!*block || !table_->memo_)
+        return std::string();
+    auto bytes = table_->memo_->read(**block);
+    if (!bytes)
+        return Status(e4memo, "memo block " + std::to_string(**block) + " of " + layout_.name + " in record " +
+                                  std::to_string(table_->recNo()) + " of " + table_->path().filename().string() +
+                                  " is damaged");
     return std::move(*bytes);
 }
 
-std::size_t Field4::memoLen() const
+Result<std::string> Field4::memoStr() const
 {
     if (layout_.type != 'M')
-        return layout_.length;
+        return str();
+    auto bytes = memoBytes();
+    if (!bytes)
+        return bytes;
+    return table_->codePage_.decode(*bytes);
+}
+
+Result<std::size_t> Field4::memoLen() const
+{
+    if (layout_.type != 'M')
+        return static_cast<std::size_t>(layout_.length);
     if (pendingMemo_)
         return pendingMemo_->size();
     const auto block = memoBlock();
-    if (!block || !table_->memo_)
-        return 0;
-    const auto length = table_->memo_->length(*block);
-    if (!length) {
-        table_->code_.setError(e4memo, "memo block " + std::to_string(*block) + " of " + layout_.name + " is unreadable");
-        return 0;
-    }
-    return *length;
+    if (!block)
+        return block.status();
+    if (!*block || !table_->memo_)
+        return std::size_t{0};
+    const auto length = table_->memo_->length(**block);
+    if (!length)
+        return Status(e4memo, "memo block " + std::to_string(**block) + " of " + layout_.name + " is damaged");
+    return static_cast<std::size_t>(*length);
 }
 
 std::optional<MemoKind> Field4::memoKind() const
@@ -70,9 +84,9 @@ std::optional<MemoKind> Field4::memoKind() const
     if (pendingMemo_)
         return pendingMemo_->empty() ? std::nullopt : std::optional(pendingKind_);
     const auto block = memoBlock();
-    if (!block || !table_->memo_)
+    if (!block || !*block || !table_->memo_)
         return std::nullopt;
-    return table_->memo_->kind(*block);
+    return table_->memo_->kind(**block);
 }
 
 double Field4::getDouble() const
@@ -96,59 +110,98 @@ int Field4::getInt() const
     return value < INT32_MIN || value > INT32_MAX ? 0 : static_cast<int>(value);
 }
 
-void Field4::storeText(std::string_view text)
+Result<std::string> Field4::encodeFor(std::string_view text) const
 {
-    table_->record_.replace(layout_.offset, layout_.length, PadRight(text, layout_.length));
-    table_->markChanged();
-}
-
-void Field4::assign(std::string_view text)
-{
-    switch (layout_.type) {
-    case 'M':
-        memoAssign(text);
-        return;
-    case 'N':
-    case 'F': {
-        const std::string_view value = WithoutTrailingBlanks(text.substr(std::min(text.find_first_not_of(' '), text.size())));
+    char32_t refused = 0;
+    auto bytes = table_->codePage_.encode(text, &refused);
+    if (!bytes) {
+        if (refused == U'\uFFFD')
+            return refuse("was given text that is not valid UTF-8");
+        return refuse("cannot hold the character " + DescribeCharacter(refused) + " in the table's code page (" +
+                      table_->codePage_.name() + ")");
+    }
+    if (layout_.type == 'M')
+        return std::move(*bytes);
+    if (layout_.type == 'N' || layout_.type == 'F') {
+        const std::string_view value = WithoutTrailingBlanks(TrimLeadingBlanks(*bytes));
         if (value.size() > layout_.length)
-            storeText(std::string(layout_.length, '*'));
-        else
-            storeText(std::string(layout_.length - value.size(), ' ') + std::string(value));
-        return;
+            return refuse("holds numbers of at most " + std::to_string(layout_.length) + " characters; " +
+                          std::string(value) + " does not fit");
+        return std::string(layout_.length - value.size(), ' ') + std::string(value);
     }
-    default:
-        storeText(text);
-    }
+    if (bytes->size() > layout_.length)
+        return refuse("holds at most " + std::to_string(layout_.length) + " characters; the text has " +
+                      std::to_string(bytes->size()));
+    return std::move(*bytes);
 }
 
-void Field4::memoAssign(std::string_view text)
+Status Field4::check(std::string_view text) const
 {
-    assignMemo(text, MemoKind::Text);
+    if (Status writable = table_->writable(); !writable)
+        return writable;
+    const auto bytes = encodeFor(text);
+    return bytes ? Status() : bytes.status();
 }
 
-void Field4::assignMemo(std::string_view bytes, MemoKind kind)
+Status Field4::storeText(std::string_view bytes)
+{
+    if (Status writable = table_->writable(); !writable)
+        return writable;
+    table_->record_.replace(layout_.offset, layout_.length, PadRight(bytes, layout_.length));
+    return table_->markChanged();
+}
+
+Status Field4::assign(std::string_view text)
+{
+    if (layout_.type == 'M')
+        return memoAssign(text);
+    const auto bytes = encodeFor(text);
+    if (!bytes)
+        return bytes.status();
+    return storeText(*bytes);
+}
+
+Status Field4::memoAssign(std::string_view text)
+{
+    if (layout_.type != 'M')
+        return assign(text);
+    const auto bytes = encodeFor(text);
+    if (!bytes)
+        return bytes.status();
+    return assignMemo(*bytes, MemoKind::Text);
+}
+
+Status Field4::assignMemo(std::string_view bytes, MemoKind kind)
 {
     if (layout_.type != 'M') {
-        assign(bytes);
-        return;
+        if (bytes.size() > layout_.length)
+            return refuse("holds at most " + std::to_string(layout_.length) + " bytes; " +
+                          std::to_string(bytes.size()) + " were given");
+        return storeText(bytes);
     }
+    if (Status writable = table_->writable(); !writable)
+        return writable;
     pendingMemo_ = std::string(bytes);
     pendingKind_ = kind;
-    table_->markChanged();
+    return table_->markChanged();
 }
 
-void Field4::assignLong(long value)
+Status Field4::assignLong(long value)
 {
-    assignDouble(static_cast<double>(value));
+    return assignDouble(static_cast<double>(value));
 }
 
-void Field4::assignDouble(double value)
+Status Field4::assignDouble(double value)
 {
-    if (layout_.type == 'N' || layout_.type == 'F')
-        storeText(FormatNumber(value, layout_.length, layout_.decimals));
-    else
-        assign(FormatNumber(value, 0, layout_.decimals));
+    if (layout_.type != 'N' && layout_.type != 'F') {
+        const auto text = FormatNumber(value, 0, layout_.decimals);
+        return text ? assign(*text) : refuse("cannot hold the number");
+    }
+    const auto text = FormatNumber(value, layout_.length, layout_.decimals);
+    if (!text)
+        return refuse("holds numbers of at most " + std::to_string(layout_.length) + " characters; " +
+                      FormatNumber(value, 0, layout_.decimals).value_or("the number") + " does not fit");
+    return storeText(*text);
 }
 
 }  // namespace corvala::xbase

@@ -32,15 +32,15 @@ double ParseNumber(std::string_view text)
     return negative ? -value : value;
 }
 
-std::string FormatNumber(double value, unsigned width, unsigned decimals)
+std::optional<std::string> FormatNumber(double value, unsigned width, unsigned decimals)
 {
     if (!std::isfinite(value))
-        return std::string(width, '*');
+        return std::nullopt;
     char buffer[512];
     const int length = std::snprintf(buffer, sizeof buffer, "%*.*f", static_cast<int>(width),
                                      static_cast<int>(decimals), value);
-    if (length < 0 || static_cast<unsigned>(length) > width)
-        return std::string(width, '*');
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof buffer || (width > 0 && static_cast<unsigned>(length) > width))
+        return std::nullopt;
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
@@ -49,6 +49,31 @@ std::string PadRight(std::string_view text, std::size_t width)
     std::string padded(text.substr(0, width));
     padded.resize(width, ' ');
     return padded;
+}
+
+std::optional<std::uint32_t> MemoBlockNumber(std::string_view fieldText)
+{
+    // One pass: a dump of a large table reads millions of these.
+    std::size_t at = 0;
+    while (at < fieldText.size() && fieldText[at] == ' ')
+        ++at;
+    std::uint64_t block = 0;
+    for (; at < fieldText.size() && fieldText[at] >= '0' && fieldText[at] <= '9'; ++at) {
+        block = block * 10 + static_cast<std::uint64_t>(fieldText[at] - '0');
+        if (block > UINT32_MAX)
+            return std::nullopt;
+    }
+    while (at < fieldText.size() && fieldText[at] == ' ')
+        ++at;
+    if (at != fieldText.size())
+        return std::nullopt;
+    return static_cast<std::uint32_t>(block);
+}
+
+std::string_view TrimLeadingBlanks(std::string_view text)
+{
+    const auto start = text.find_first_not_of(' ');
+    return start == std::string_view::npos ? std::string_view{} : text.substr(start);
 }
 
 std::string_view WithoutTrailingBlanks(std::string_view text)

@@ -29,7 +29,11 @@ File& File::operator=(File&& other) noexcept
 
 File File::open(const std::filesystem::path& path, Mode mode)
 {
-    const int flags = mode == Mode::Create ? O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC : O_RDWR | O_CLOEXEC;
+    int flags = O_RDWR | O_CLOEXEC;
+    if (mode == Mode::Create)
+        flags |= O_CREAT | O_TRUNC;
+    else if (mode == Mode::ReadOnly)
+        flags = O_RDONLY | O_CLOEXEC;
     return File(::open(path.c_str(), flags, 0644));
 }
 
@@ -83,6 +87,12 @@ bool File::truncate(std::uint64_t size) const
 bool File::sync() const
 {
     return ::fsync(descriptor_) == 0;
+}
+
+bool File::syncFolder(const std::filesystem::path& folder)
+{
+    const File directory(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return directory.isOpen() && directory.sync();
 }
 
 }  // namespace corvala::xbase

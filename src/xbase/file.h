@@ -10,7 +10,7 @@ namespace corvala::xbase {
 // One open file read and written at explicit offsets. Closed when the object goes.
 class File {
 public:
-    enum class Mode { ReadWrite, Create };
+    enum class Mode { ReadOnly, ReadWrite, Create };
 
     File() = default;
     ~File();
@@ -19,7 +19,7 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Opens an existing file for reading and writing, or creates (and empties) one.
+    // Opens an existing file for reading, or for reading and writing, or creates (and empties) one.
     static File open(const std::filesystem::path& path, Mode mode);
 
     bool isOpen() const { return descriptor_ >= 0; }
@@ -32,6 +32,10 @@ public:
     bool truncate(std::uint64_t size) const;
     // Forces the written bytes to the disk.
     bool sync() const;
+
+    // Forces the folder's entries to the disk, so that files created, renamed or removed in it
+    // stay so after a crash.
+    static bool syncFolder(const std::filesystem::path& folder);
 
 private:
     explicit File(int descriptor) : descriptor_(descriptor) {}

@@ -28,30 +28,17 @@ std::uint64_t roundUp(std::uint64_t value, std::uint64_t unit)
     return (value + unit - 1) / unit * unit;
 }
 
+std::uint32_t firstDataBlock(std::uint32_t blockSize)
+{
+    return static_cast<std::uint32_t>(roundUp(MemoFile::HeaderSize, blockSize) / blockSize);
+}
+
 MemoKind kindOf(std::uint32_t storedKind)
 {
     return storedKind == static_cast<std::uint32_t>(MemoKind::Binary) ? MemoKind::Binary : MemoKind::Text;
 }
 
 }  // namespace
-
-std::optional<std::uint32_t> MemoBlockOf(std::string_view fieldText)
-{
-    std::size_t at = 0;
-    while (at < fieldText.size() && fieldText[at] == ' ')
-        ++at;
-    std::uint64_t block = 0;
-    for (; at < fieldText.size() && fieldText[at] >= '0' && fieldText[at] <= '9'; ++at) {
-        block = block * 10 + static_cast<std::uint64_t>(fieldText[at] - '0');
-        if (block > UINT32_MAX)
-            return std::nullopt;
-    }
-    while (at < fieldText.size() && fieldText[at] == ' ')
-        ++at;
-    if (at != fieldText.size())
-        return std::nullopt;
-    return static_cast<std::uint32_t>(block);
-}
 
 std::size_t MemoWindow::spanFrom(std::uint64_t start) const
 {
@@ -73,9 +60,9 @@ bool MemoWindow::fill(const File& file, std::uint64_t start, std::size_t count)
     return true;
 }
 
-std::optional<MemoFile> MemoFile::open(const std::filesystem::path& path)
+std::optional<MemoFile> MemoFile::open(const std::filesystem::path& path, bool readOnly)
 {
-    File file = File::open(path, File::Mode::ReadWrite);
+    File file = File::open(path, readOnly ? File::Mode::ReadOnly : File::Mode::ReadWrite);
     const std::int64_t size = file.size();
     std::array<char, 8> header{};
     if (!file.isOpen() || size < HeaderSize || !file.readAt(0, header))
@@ -83,14 +70,14 @@ std::optional<MemoFile> MemoFile::open(const std::filesystem::path& path)
     const std::uint32_t blockSize = readBigEndian(header.data() + 6, 2);
     if (blockSize == 0)
         return std::nullopt;
-    // New blocks go after everything in the file, whatever the header says, so that a block
-    // written by a process killed before it could update the header is never overwritten by a
-    // block that a record may already name.
-    const std::uint64_t firstFree = std::max<std::uint64_t>(roundUp(static_cast<std::uint64_t>(size), blockSize),
-                                                            roundUp(HeaderSize, blockSize));
-    const std::uint32_t nextFree =
-        std::max(readBigEndian(header.data(), 4), static_cast<std::uint32_t>(firstFree / blockSize));
-    return MemoFile(std::move(file), blockSize, nextFree, static_cast<std::uint64_t>(size));
+    // New blocks go after everything in the file, whatever the header's next free block says:
+    // before it, they would overwrite a block that a process killed before it could update the
+    // header wrote and a record may already name; past it, a damaged header would make the next
+    // memo land gigabytes beyond the data.
+    const std::uint32_t first = firstDataBlock(blockSize);
+    const std::uint64_t end = roundUp(static_cast<std::uint64_t>(size), blockSize) / blockSize;
+    const auto endBlock = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(end, first, UINT32_MAX));
+    return MemoFile(std::move(file), blockSize, MemoSpace(first, endBlock), static_cast<std::uint64_t>(size));
 }
 
 std::optional<MemoFile> MemoFile::create(const std::filesystem::path& path, std::uint32_t blockSize)
@@ -99,12 +86,14 @@ std::optional<MemoFile> MemoFile::create(const std::filesystem::path& path, std:
     if (!file.isOpen() || blockSize == 0)
         return std::nullopt;
     std::vector<char> header(HeaderSize, '\0');
-    const auto nextFree = static_cast<std::uint32_t>(roundUp(HeaderSize, blockSize) / blockSize);
-    writeBigEndian(header.data(), nextFree, 4);
+    const std::uint32_t first = firstDataBlock(blockSize);
+    writeBigEndian(header.data(), first, 4);
     writeBigEndian(header.data() + 6, blockSize, 2);
     if (!file.writeAt(0, header))
         return std::nullopt;
-    return MemoFile(std::move(file), blockSize, nextFree, HeaderSize);
+    MemoSpace space(first, first);
+    space.map({});
+    return MemoFile(std::move(file), blockSize, space, HeaderSize);
 }
 
 std::optional<std::uint64_t> MemoFile::dataStart(std::uint32_t block, std::uint32_t& length, std::uint32_t* kind) const
@@ -160,23 +149,57 @@ std::optional<std::uint32_t> MemoFile::length(std::uint32_t block) const
 
 std::optional<std::uint32_t> MemoFile::append(std::string_view bytes, MemoKind kind)
 {
-    const std::uint64_t start = static_cast<std::uint64_t>(nextFree_) * blockSize_;
+    if (bytes.size() > UINT32_MAX - BlockHeaderSize)
+        return std::nullopt;
     const std::uint64_t blocks = roundUp(BlockHeaderSize + bytes.size(), blockSize_) / blockSize_;
-    if (bytes.size() > UINT32_MAX - BlockHeaderSize || nextFree_ + blocks > UINT32_MAX)
+    const std::uint32_t endBefore = space_.end();
+    const auto block = blocks <= UINT32_MAX ? space_.take(static_cast<std::uint32_t>(blocks)) : std::nullopt;
+    if (!block)
         return std::nullopt;
     // The block is padded to its full size so that the file always ends on a block boundary.
     std::vector<char> data(blocks * blockSize_, '\0');
     writeBigEndian(data.data(), static_cast<std::uint32_t>(kind), 4);
     writeBigEndian(data.data() + 4, static_cast<std::uint32_t>(bytes.size()), 4);
     std::copy(bytes.begin(), bytes.end(), data.begin() + BlockHeaderSize);
+    const std::uint64_t start = static_cast<std::uint64_t>(*block) * blockSize_;
     if (!file_.writeAt(start, data))
         return std::nullopt;
-    const std::uint32_t block = nextFree_;
-    nextFree_ = static_cast<std::uint32_t>(nextFree_ + blocks);
     size_ = std::max(size_, start + data.size());
-    if (!writeNextFree())
+    if (space_.end() != endBefore && !writeNextFree())
         return std::nullopt;
     return block;
+}
+
+void MemoFile::mapSpace(const std::vector<std::uint32_t>& namedBlocks)
+{
+    std::vector<MemoExtent> used;
+    used.reserve(namedBlocks.size());
+    for (const std::uint32_t block : namedBlocks) {
+        if (const auto memo = extent(block)) {
+            used.push_back(*memo);
+        } else {
+            // A record names a block whose memo cannot be read: its block stays as it is, so
+            // that the record never shows another record's memo written there.
+            used.push_back({block, 1});
+            space_.keep(block);
+        }
+    }
+    space_.map(std::move(used));
+}
+
+void MemoFile::release(std::uint32_t block)
+{
+    if (const auto memo = extent(block))
+        space_.release(*memo);
+}
+
+std::optional<MemoExtent> MemoFile::extent(std::uint32_t block) const
+{
+    std::uint32_t length = 0;
+    if (!dataStart(block, length))
+        return std::nullopt;
+    const std::uint64_t blocks = roundUp(BlockHeaderSize + std::uint64_t{length}, blockSize_) / blockSize_;
+    return MemoExtent{block, static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks, UINT32_MAX))};
 }
 
 std::optional<MemoKind> MemoFile::kind(std::uint32_t block) const
@@ -191,7 +214,7 @@ std::optional<MemoKind> MemoFile::kind(std::uint32_t block) const
 bool MemoFile::writeNextFree() const
 {
     std::array<char, 4> bytes{};
-    writeBigEndian(bytes.data(), nextFree_, 4);
+    writeBigEndian(bytes.data(), space_.end(), 4);
     return file_.writeAt(0, bytes);
 }
 

@@ -186,7 +186,7 @@ std::optional<Tag4::Found> Tag4::seek(std::string_view text) const
 std::optional<Tag4::Found> Tag4::seek(double number) const
 {
     if (!numeric_)
-        return seek(FormatNumber(number, 0, 0));
+        return seek(FormatNumber(number, 0, 0).value_or(std::string()));
     const auto position = entries().lowerBound([&](const TagEntry& e) { return e.number < number; });
     const auto record = recordAt(position);
     if (!record)

@@ -4,9 +4,11 @@
 // memory. The classes follow the operations the table classes use: a context (Code4), tables
 // (Data4), their fields (Field4) and tags (Tag4).
 
+#include "code_page.h"
 #include "dbf_header.h"
 #include "memo_file.h"
 #include "record_store.h"
+#include "status.h"
 #include "tag4.h"
 
 #include <cstdint>
@@ -26,14 +28,20 @@ inline constexpr int r4after = 2;  // seek: no equal key; the next greater key i
 inline constexpr int r4eof = 3;    // past the last record, or an empty order
 inline constexpr int r4bof = 4;    // before the first record
 
-// Error codes, kept in the context until read.
+// Error codes of failed calls, carried by their Status.
 inline constexpr int e4create = -20;     // a table could not be created
 inline constexpr int e4open = -60;       // a file exists but cannot be opened
+inline constexpr int e4missing = -70;    // the table does not exist
 inline constexpr int e4data = -200;      // the .dbf file is not a readable table
 inline constexpr int e4memo = -210;      // the .fpt file or a memo in it is unreadable
+inline constexpr int e4codePage = -220;  // the table's language byte names no code page we read
 inline constexpr int e4write = -310;     // the change could not be written
 inline constexpr int e4tagInfo = -330;   // a tag names no field or has an unknown expression
 inline constexpr int e4tagSelect = -340; // seek without a selected tag
+inline constexpr int e4duplicate = -350; // a key that must be unique exists already
+inline constexpr int e4value = -400;     // the value does not fit the field: too long, too wide, or a
+                                         // character the code page cannot hold
+inline constexpr int e4readOnly = -410;  // a change to a table opened read-only
 
 // A field of a new table: name (up to 10 characters), type C, N, F, D, M or L, width, decimals.
 struct Field4Info {
@@ -43,8 +51,8 @@ struct Field4Info {
     int decimals = 0;
 };
 
-// The engine context: its settings and the pending error code. One per run; it must outlive
-// every table opened with it.
+// The engine context: its settings and the display of errors. One per run; it must outlive
+// every table opened with it. Every call returns its own result; the context keeps none.
 class Code4 {
 public:
     Code4() = default;
@@ -53,32 +61,38 @@ public:
 
     // True switches off the engine's own error display (OnError).
     void errOff(bool off) { errOff_ = off; }
-    // False makes a missing table file no error: opening it only gives no table.
+    // False makes a missing table no error to display: opening it only gives no table.
     void errOpen(bool on) { errOpen_ = on; }
     // False lets create overwrite an existing table.
     void safety(bool on) { safety_ = on; }
     bool safety() const { return safety_; }
     bool errOpen() const { return errOpen_; }
 
-    // The pending error code; it is replaced by newCode.
-    int errorCode(int newCode);
-
-    // The engine's error display: every error with its description, while errOff is false.
+    // The engine's error display: every failure with its description, while errOff is false.
     std::function<void(int code, const std::string& description)> OnError;
 
-    // Records an error and displays it.
-    void setError(int code, const std::string& description);
+    // Shows the failure through OnError (a missing table only while errOpen holds) and gives it back.
+    Status report(Status failure) const;
+
+    // Taken around each batch of writes to a table's files (a stored record, a new table, a
+    // pack or compaction) and held until the batch is written, so that readers in other
+    // processes can wait for whole batches. Given the table's .dbf path; a null result fails the
+    // write. Unset: writes take nothing.
+    std::function<std::shared_ptr<const void>(const std::filesystem::path& table)> writeGuard;
+    // The guard for one batch, held while the result lives; nothing when it could not be taken.
+    std::optional<std::shared_ptr<const void>> guardWrites(const std::filesystem::path& table) const;
 
 private:
     bool errOff_ = false;
     bool errOpen_ = true;
     bool safety_ = true;
-    int errorCode_ = 0;
 };
 
 class Data4;
+class TableRewrite;
 
-// One field of an open table, read and written through the table's current record.
+// One field of an open table, read and written through the table's current record. Text comes
+// and goes as UTF-8; the table stores it in its code page.
 class Field4 {
 public:
     const std::string& name() const { return layout_.name; }
@@ -86,29 +100,35 @@ public:
     int len() const { return layout_.length; }
     int decimals() const { return layout_.decimals; }
 
-    // The field's text in the current record as stored, blank-padded; a memo field gives its
-    // memo text.
+    // The field's text in the current record, blank-padded as stored; a memo field gives its
+    // memo text, or empty text when the memo cannot be read (memoStr() says why).
     std::string str() const;
-    // The memo's bytes (empty when there is none, or when it cannot be read: the error code
-    // says which); other fields give str().
-    std::string memoStr() const;
-    std::size_t memoLen() const;
+    // The memo's text; an error when it cannot be read. Other fields give str().
+    Result<std::string> memoStr() const;
+    // The memo's bytes exactly as stored, without conversion (binary memos).
+    Result<std::string> memoBytes() const;
+    // The memo's length in stored bytes.
+    Result<std::size_t> memoLen() const;
     // Whether the memo was stored as text or as binary data; nothing without a memo.
     std::optional<MemoKind> memoKind() const;
     long getLong() const;
     int getInt() const;
     double getDouble() const;
 
-    // Stores text: C fields blank-padded and cut to their width, N and F right-aligned,
-    // memo fields as a text memo.
-    void assign(std::string_view text);
-    // A text memo of exactly these bytes.
-    void memoAssign(std::string_view text);
+    // Stores text: C fields blank-padded, N and F right-aligned, memo fields as a text memo.
+    // Text longer than the field, a number too wide for it, or a character the table's code
+    // page has no byte for is refused with e4value and the record keeps its old value.
+    Status assign(std::string_view text);
+    // A text memo of this text.
+    Status memoAssign(std::string_view text);
     // A binary memo of exactly these bytes, zero bytes included.
-    void memoAssignN(const char* bytes, std::size_t length) { assignMemo({bytes, length}, MemoKind::Binary); }
-    void assignLong(long value);
-    void assignInt(int value) { assignLong(value); }
-    void assignDouble(double value);
+    Status memoAssignN(const char* bytes, std::size_t length) { return assignMemo({bytes, length}, MemoKind::Binary); }
+    Status assignLong(long value);
+    Status assignInt(int value) { return assignLong(value); }
+    Status assignDouble(double value);
+
+    // Whether assign(text) would be accepted, without changing anything.
+    Status check(std::string_view text) const;
 
     Field4(Data4& table, FieldLayout layout) : table_(&table), layout_(std::move(layout)) {}
 
@@ -116,9 +136,12 @@ private:
     friend class Data4;
 
     std::string_view stored() const;
-    void storeText(std::string_view text);
-    void assignMemo(std::string_view bytes, MemoKind kind);
-    std::optional<std::uint32_t> memoBlock() const;
+    Status storeText(std::string_view bytes);
+    // The text in the table's code page, checked against the field's type and width.
+    Result<std::string> encodeFor(std::string_view text) const;
+    Status assignMemo(std::string_view bytes, MemoKind kind);
+    Result<std::optional<std::uint32_t>> memoBlock() const;
+    Status refuse(const std::string& why) const;
 
     Data4* table_;
     FieldLayout layout_;
@@ -130,12 +153,14 @@ private:
 class Data4 {
 public:
     // The table of the path (".dbf" is added when the name has no extension; letter case of
-    // the name does not matter) with the given tags built; nothing when it is missing or cannot
-    // be read (the context's error code says why).
-    static std::unique_ptr<Data4> open(Code4& code, std::string_view path, const std::vector<Tag4Info>& tags = {});
-    // A new, empty table (and its memo file when it has memo fields) with the given tags.
-    static std::unique_ptr<Data4> create(Code4& code, std::string_view path, const std::vector<Field4Info>& fields,
-                                         const std::vector<Tag4Info>& tags);
+    // the name does not matter) with the given tags; e4missing when it does not exist, another
+    // error when it cannot be read. A table whose files may not be written opens read-only.
+    static Result<std::unique_ptr<Data4>> open(Code4& code, std::string_view path,
+                                               const std::vector<Tag4Info>& tags = {});
+    // A new, empty Windows-1252 table (and its memo file when it has memo fields) with the given tags.
+    static Result<std::unique_ptr<Data4>> create(Code4& code, std::string_view path,
+                                                 const std::vector<Field4Info>& fields,
+                                                 const std::vector<Tag4Info>& tags);
     ~Data4();
     Data4(const Data4&) = delete;
     Data4& operator=(const Data4&) = delete;
@@ -163,18 +188,21 @@ public:
     // Makes the record with that number current; r4eof when there is none.
     int go(std::uint32_t record);
 
-    int appendBlank();
-    void deleteRecord();
-    void recall();
+    Status appendBlank();
+    Status deleteRecord();
+    Status recall();
     bool deleted() const;
+    // Forgets the current record's changes that unlock has not stored; an appended record that
+    // was never stored goes away.
+    void discard();
     // Removes the deleted records.
-    int pack();
+    Status pack();
     // Rewrites the memo file with only the memos that records name.
-    int memoCompress();
+    Status memoCompress();
     // Removes the records first..last.
-    int zap(std::uint32_t first, std::uint32_t last);
+    Status zap(std::uint32_t first, std::uint32_t last);
     // Stores the current record's changes: memo blocks, then the record, then the header.
-    int unlock();
+    Status unlock();
 
     std::uint32_t recCount() const;
     // The current record's number; 0 before the first, recCount() + 1 past the last.
@@ -182,29 +210,35 @@ public:
     bool eof() const { return current_ > recCount(); }
 
     const std::filesystem::path& path() const { return dbfPath_; }
+    bool readOnly() const { return readOnly_; }
+    const CodePage& codePage() const { return codePage_; }
 
 private:
     friend class Field4;
 
-    Data4(Code4& code, std::filesystem::path dbfPath, File dbf, DbfHeader header, std::optional<MemoFile> memo);
+    Data4(Code4& code, std::filesystem::path dbfPath, File dbf, DbfHeader header, CodePage codePage,
+          std::optional<MemoFile> memo, bool readOnly);
 
-    bool attachTags(const std::vector<Tag4Info>& tags);
+    Status attachTags(const std::vector<Tag4Info>& tags);
+    // e4readOnly when the table may not be changed.
+    Status writable() const;
     template <typename Key>
     int seekKey(Key key);
-    void markChanged();
+    Status markChanged();
     void load(std::uint32_t record);
     int moveTo(std::optional<std::uint32_t> record, int otherwise);
     std::optional<std::uint32_t> neighbour(std::uint32_t record, bool forward) const;
     bool writeHeaderPrefix();
-    bool storeMemos();
-    int rewrite(const std::vector<char>& records, std::optional<MemoFile>* newMemo);
+    bool storeMemos(std::vector<std::uint32_t>& replaced);
+    Status rewrite(TableRewrite& rewriting, const std::vector<char>& records);
     void removeStructuralIndex();
-    int fail(int code, const std::string& what);
+    Status fail(int code, const std::string& what);
 
     Code4& code_;
     std::filesystem::path dbfPath_;
     File dbf_;
     DbfHeader header_;
+    CodePage codePage_;
     RecordStore store_;
     std::optional<MemoFile> memo_;
     std::vector<std::unique_ptr<Field4>> fields_;
@@ -214,6 +248,7 @@ private:
     std::uint32_t current_ = 0;
     bool changed_ = false;
     bool appended_ = false;
+    bool readOnly_ = false;
 };
 
 // Today's date as eight digits: year, month, day.

@@ -1,6 +1,7 @@
 #include "app/exit_form.h"
 #include "app/main_form.h"
 #include "fake_dialogs.h"
+#include "platform/installation_lock.h"
 #include "store/t_assignment.h"
 #include "store/t_courses.h"
 #include "store/t_user.h"
@@ -145,9 +146,9 @@ TEST(MainForm, TablesAreCreatedKeptAndEmptiedInUnattendedMode)
             ASSERT_FALSE(form.StartupFailed());
             UserInfoStruct user;
             user.USERNAME = "first";
-            EXPECT_EQ(form.Users().AddUser(user), 1);
-            form.Courses().AddCourse("1", "Course", "T1", "0", "", "g", 0, 0, 0);
-            form.Assignments().AddAssignment(1, ProductCourse, 0, "1");
+            EXPECT_EQ(form.Users().AddUser(user).valueOr(-1), 1);
+            EXPECT_EQ(form.Courses().AddCourse("1", "Course", "T1", "0", "", "g", 0, 0, 0), "1");
+            EXPECT_EQ(form.Assignments().AddAssignment(1, ProductCourse, 0, "1").valueOr(-1), 1);
         }
         for (const char* table : {"Users.dbf", "Users.fpt", "Assign.dbf", "Courses.dbf"})
             EXPECT_TRUE(std::filesystem::exists(installation.folder / "data" / table)) << table;
@@ -158,6 +159,33 @@ TEST(MainForm, TablesAreCreatedKeptAndEmptiedInUnattendedMode)
         EXPECT_TRUE(again.Courses().Exists("1"));  // the catalogue stays in every mode
         EXPECT_TRUE(installation.dialogs.shown.empty());
     }
+}
+
+// Unattended mode empties the user tables at start-up: not those of a player that runs.
+TEST(MainForm, AnInstallationInUseIsLeftAsItIs)
+{
+    Installation installation("True");
+    const auto users = installation.folder.write("data/Users.dbf", "the running player's users");
+    const InstallationLock running((installation.folder / "data").string());
+    ASSERT_TRUE(running.acquired());
+    TForm1 form(installation.services());
+    EXPECT_TRUE(form.StartupFailed());
+    EXPECT_EQ(installation.dialogs.texts(),
+              QStringList{QString::fromStdString("This installation is in use by another copy of the player (" +
+                                                 DescribeThisProcess() +
+                                                 "). Only one copy at a time may work with its data; close the "
+                                                 "other one first.")});
+    EXPECT_EQ(testing::readFile(users), "the running player's users");
+}
+
+TEST(MainForm, ADataFolderThatCannotBeLockedStopsStartUp)
+{
+    Installation installation;
+    std::filesystem::remove(installation.folder / "data");
+    TForm1 form(installation.services());
+    EXPECT_TRUE(form.StartupFailed());
+    ASSERT_EQ(installation.dialogs.texts().size(), 1);
+    EXPECT_TRUE(installation.dialogs.texts()[0].startsWith("The data folder of this installation cannot be locked ("));
 }
 
 TEST(MainForm, DamagedTableShowsBad)

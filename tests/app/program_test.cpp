@@ -1,10 +1,23 @@
 // The player and the tool run as the programs a user starts.
+#include "app/main_form.h"
+#include "fake_dialogs.h"
+#include "platform/ini_file.h"
+#include "platform/table_locks.h"
+#include "store/engine_context.h"
+#include "store/t_courses.h"
 #include "temp_folder.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 namespace corvala {
 namespace {
@@ -32,6 +45,50 @@ struct DemoInstallation {
         environment.remove(QStringLiteral("CORVALA_REGISTRY"));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+    }
+};
+
+// Waits while the process runs until the condition holds; false when the process ended first.
+// The deadline only keeps a broken build from hanging the run.
+bool WaitWhileRunning(QProcess& process, const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(120000);
+    while (!condition()) {
+        if (process.waitForFinished(20) || deadline.hasExpired())
+            return false;
+    }
+    return true;
+}
+
+// Whether the process waits in the kernel for a lock on the file: /proc/locks lists each waiting
+// request with "->", its process and the device and inode of the file.
+bool WaitsForLock(qint64 pid, const std::filesystem::path& file)
+{
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0)
+        return false;
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, arrow, kind, advisory, access, holder, device;
+        fields >> number >> arrow >> kind >> advisory >> access >> holder >> device;
+        if (arrow == "->" && holder == std::to_string(pid) &&
+            device.substr(device.rfind(':') + 1) == std::to_string(status.st_ino))
+            return true;
+    }
+    return false;
+}
+
+struct SecondStart {
+    testing::FakeDialogs dialogs;
+    testing::FakeDisplay display;
+    testing::FakePower power;
+    TForm1 form;
+
+    explicit SecondStart(const std::filesystem::path& installation)
+        : form({dialogs, display, power, [] { return false; }, installation,
+                (installation / "registry.ini").string(), {}})
+    {
     }
 };
 
@@ -67,6 +124,96 @@ TEST(Program, SecondCopyEndsAtOnceShowingNothing)
 
     first.kill();
     first.waitForFinished();
+}
+
+// Another account, or another machine on the same share, starting the player on an installation
+// in use: it has its own single-instance lock, and is stopped by the installation's.
+TEST(Program, AnInstallationInUseStopsOtherPlayersAndWritersUntilItsPlayerEnds)
+{
+    DemoInstallation demo;
+    QProcess first;
+    demo.prepare(first);
+    first.start(Player);
+    ASSERT_TRUE(first.waitForStarted());
+    const auto lockFile = demo.folder / "data" / "installation.lock";
+    const std::string holder = "process " + std::to_string(first.processId());
+    ASSERT_TRUE(WaitWhileRunning(first, [&] {
+        return std::filesystem::exists(lockFile) && testing::readFile(lockFile).find(holder) != std::string::npos;
+    })) << first.readAllStandardError().toStdString();
+    const std::string users = testing::readFile(demo.folder / "data" / "Users.dbf");
+    const std::string registry = testing::readFile(demo.folder / "registry.ini");
+
+    {
+        SecondStart second(demo.folder.path());
+        EXPECT_TRUE(second.form.StartupFailed());
+        const QStringList shown = second.dialogs.texts();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith("This installation is in use by another copy of the player (user ")) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(QString::fromStdString(holder)));
+    }
+
+    QProcess writer;
+    demo.prepare(writer);
+    writer.start(Tool, {QStringLiteral("demo"), QString::fromStdString(demo.folder.path().string())});
+    ASSERT_TRUE(writer.waitForFinished(60000));
+    EXPECT_EQ(writer.exitCode(), 1);
+    EXPECT_TRUE(writer.readAllStandardError().contains("is in use (user "));
+    EXPECT_EQ(testing::readFile(demo.folder / "data" / "Users.dbf"), users);
+    EXPECT_EQ(testing::readFile(demo.folder / "registry.ini"), registry);
+
+    // However the player ends, the kernel lets go of its lock.
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished());
+    SecondStart afterTheFirst(demo.folder.path());
+    EXPECT_FALSE(afterTheFirst.form.StartupFailed());
+    EXPECT_TRUE(afterTheFirst.dialogs.shown.empty());
+}
+
+TEST(Program, ATableReaderWaitsForTheWriteBatchUnderWay)
+{
+    DemoInstallation demo;
+    const auto data = demo.folder / "data";
+    TableWriteLocks writeLocks;
+    auto batch = writeLocks.holdFor(data / "Courses.dbf");
+    ASSERT_NE(batch, nullptr);
+
+    QProcess reader;
+    demo.prepare(reader);
+    reader.start(Tool, {QStringLiteral("db"), QStringLiteral("dump"), QString::fromStdString((data / "courses").string())});
+    ASSERT_TRUE(WaitWhileRunning(reader, [&] { return WaitsForLock(reader.processId(), data / TableLockFileName); }))
+        << "the reader did not wait: " << reader.readAllStandardOutput().toStdString();
+    {
+        EngineContext context;
+        context.code.writeGuard = [&writeLocks](const std::filesystem::path& table) { return writeLocks.holdFor(table); };
+        TCourses courses(context, data.string() + "/");
+        courses.AddCourse("9", "Added while the reader waits", "T9", "0", "course9\\", "g", 1, 0, 0);
+    }
+    batch.reset();
+
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    EXPECT_TRUE(reader.readAllStandardOutput().contains("Added while the reader waits"));
+}
+
+TEST(Program, ThePlayersTableWritesWaitForAReader)
+{
+    DemoInstallation demo;
+    // Unattended, start-up creates the user tables afresh: a write at once.
+    ASSERT_TRUE(IniFile((demo.folder / "skins" / "Classic" / "scheme.ini").string())
+                    .writeString("Misc", "SkipRegistration", "True"));
+    const auto data = demo.folder / "data";
+    auto read = std::make_unique<TableReadLock>(data / "Users.dbf");
+    ASSERT_TRUE(read->held()) << read->error();
+
+    QProcess player;
+    demo.prepare(player);
+    player.start(Player, {QStringLiteral("--exit-when-idle")});
+    ASSERT_TRUE(WaitWhileRunning(player, [&] { return WaitsForLock(player.processId(), data / TableLockFileName); }))
+        << "the player did not wait: " << player.readAllStandardError().toStdString();
+    read.reset();
+
+    ASSERT_TRUE(player.waitForFinished(60000));
+    EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
 }
 
 TEST(Program, VersionIsPrinted)

@@ -9,6 +9,7 @@
 #include "app/registration_screen.h"
 #include "demo_installation.h"
 #include "fake_dialogs.h"
+#include "file_size_limit.h"
 #include "modal_watcher.h"
 #include "platform/ini_file.h"
 #include "skins/image_button.h"
@@ -105,7 +106,7 @@ TEST_F(ShellFlow, FirstUserRegistersAndLandsOnTheCourseList)
 
     UserInfoStruct ann;
     ann.ID = *form->Session().CurrentUserId;
-    form->Users().GetUser(ann);
+    EXPECT_TRUE(form->Users().GetUser(ann).ok());
     EXPECT_EQ(ann.USERNAME, "Ann");
     EXPECT_EQ(ann.FIRSTNAME, "Ann");
     EXPECT_EQ(ann.LASTNAME, "Lee");
@@ -202,6 +203,65 @@ TEST_F(ShellFlow, FirstUserFormMessages)
     registration().btnRegEnter->click();
     EXPECT_EQ(dialogs.texts().size(), 1);
     EXPECT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
+}
+
+// The form takes no more than the user table holds, and says which text it cannot store.
+TEST_F(ShellFlow, RegistrationRefusesWhatTheUserTableCannotHold)
+{
+    start();
+    QLineEdit* userName = registration().edtRegUserName;
+    EXPECT_EQ(userName->maxLength(), 20);
+    QTest::keyClicks(userName, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ(userName->text(), QStringLiteral("abcdefghijklmnopqrst"));
+
+    registration().edtRegFirstName->setText(QString::fromUtf8("\u674e"));
+    registration().edtRegLastName->setText(QStringLiteral("Lee"));
+    registration().edtRegPassword->setText(QStringLiteral("pw"));
+    registration().edtRegVerifyPassword->setText(QStringLiteral("pw"));
+    registration().btnRegEnter->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(
+                                   "First Name cannot hold the character U+674E (\u674e) in the table's code page "
+                                   "(Windows-1252).")});
+    EXPECT_TRUE(form->Users().Empty());
+
+    // The longest name the field holds registers, and signs in at once as that user.
+    registration().edtRegFirstName->setText(QString::fromUtf8("Zo\u00eb"));
+    ModalWatcher watcher;
+    registration().btnRegEnter->click();
+    EXPECT_TRUE(watcher.seen.empty());
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
+    UserInfoStruct user;
+    user.ID = *form->Session().CurrentUserId;
+    EXPECT_TRUE(form->Users().GetUser(user).ok());
+    EXPECT_EQ(user.USERNAME, "abcdefghijklmnopqrst");
+    EXPECT_EQ(user.FIRSTNAME, "Zo\u00eb");
+    form->ShowScreen(TScreenKind::skLogin);
+    EXPECT_EQ(login().edtUserName->maxLength(), 20);
+}
+
+// A user that cannot be written is reported as such, never as a name that exists.
+TEST_F(ShellFlow, AUserThatCannotBeWrittenIsReportedAsSuch)
+{
+    start();
+    registerAnn();
+    form->ShowScreen(TScreenKind::skLogin);
+    login().btnAddUser->click();
+    const auto users = demo / "data" / "Users.dbf";
+    {
+        const testing::FileSizeLimit full(std::filesystem::file_size(users));
+        ModalWatcher watcher;
+        fillRegistration("Bob", "Ray", "Bob", "pw", "pw");
+        registration().btnAdd->click();
+        ASSERT_EQ(watcher.seen.size(), 1u);
+        EXPECT_EQ(watcher.seen[0].labels,
+                  QStringList{"The change could not be saved: record could not be written to " +
+                              QString::fromStdString(users.string())});
+    }
+    EXPECT_EQ(listed(registration().AddUserListBox), QStringList{"Ann"});
+    ModalWatcher watcher;
+    registration().btnAdd->click();
+    EXPECT_TRUE(watcher.seen.empty());
+    EXPECT_EQ(listed(registration().AddUserListBox), (QStringList{"Ann", "Bob"}));
 }
 
 TEST_F(ShellFlow, AdministratorRights)

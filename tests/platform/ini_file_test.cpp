@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace corvala {
 namespace {
 
@@ -65,6 +71,79 @@ TEST(IniFile, WriteCreatesAMissingFile)
     IniFile ini((folder / "new.ini").string());
     ASSERT_TRUE(ini.writeString("Main", "Key", "Value"));
     EXPECT_EQ(readFile(folder / "new.ini"), "[Main]\r\nKey=Value\r\n");
+}
+
+// Every key of the file with the value it reads.
+std::map<std::pair<std::string, std::string>, std::string> allValues(const IniFile& ini)
+{
+    std::map<std::pair<std::string, std::string>, std::string> values;
+    for (const std::string& section : ini.sectionNames())
+        for (const std::string& key : ini.keyNames(section))
+            values[{section, key}] = ini.readString(section, key);
+    return values;
+}
+
+TEST(IniFile, AWriteChangesNoOtherKeyWhateverTheLineEnds)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const std::vector<Case> cases{
+        {"CR LF", "[r]\r\na=1\r\nk=v\r\n\r\n[s]\r\nx=2\r\n"},
+        {"LF", "[r]\na=1\nk=v\n\n[s]\nx=2\n"},
+        {"LF, carriage returns at the end", "[r]\na=1\nk=v\r\r"},
+        {"CR LF, carriage returns at the end", "[r]\r\na=1\r\nk=v\r\r\r"},
+        {"LF, carriage returns before the last line feed", "[r]\na=1\nk=v\r\r\n"},
+        {"no final line end", "[r]\r\na=1\r\nk=v"},
+        {"no final line end, LF", "[r]\na=1\n[s]\nk=v"},
+        {"mixed", "[r]\r\na=1\nk=v\r\r\n[s]\nx=\"2\"\r\ny=3"},
+        {"carriage returns inside lines", "[r]\na=1\rb=2\nk=v\r\n"},
+    };
+    struct Write {
+        const char* section;
+        const char* key;
+    };
+    // An existing key, a new key of an existing section, a key of a new section.
+    const std::vector<Write> writes{{"r", "a"}, {"r", "new"}, {"t", "new"}};
+    for (const Case& example : cases) {
+        for (const Write& write : writes) {
+            SCOPED_TRACE(std::string(example.name) + ": " + write.section + "/" + write.key);
+            TempFolder folder;
+            const auto file = folder.write("case.ini", example.content);
+            auto expected = allValues(IniFile(file.string()));
+            IniFile ini(file.string());
+            ASSERT_TRUE(ini.writeString(write.section, write.key, "written"));
+            expected[{write.section, write.key}] = "written";
+            EXPECT_EQ(allValues(IniFile(file.string())), expected);
+        }
+    }
+}
+
+TEST(IniFile, AnExistingKeysLineChangesAndEveryOtherByteStays)
+{
+    TempFolder folder;
+    const auto file = folder.write("mixed.ini", "[r]\r\na=1\nk=v\r\r\n[s]\ny=3");
+    IniFile ini(file.string());
+    ASSERT_TRUE(ini.writeString("r", "a", "2"));
+    EXPECT_EQ(readFile(file), "[r]\r\na=2\nk=v\r\r\n[s]\ny=3");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".new"));
+}
+
+TEST(IniFile, WritesThatWouldNotReadBackAreRefused)
+{
+    TempFolder folder;
+    const std::string before = "[r]\r\na=1\r\n";
+    const auto file = folder.write("guarded.ini", before);
+    IniFile ini(file.string());
+    EXPECT_FALSE(ini.writeString("r", "a", "1\r\nb=injected"));  // would add a key b
+    EXPECT_FALSE(ini.writeString("r", "a", "v\r"));               // would read as "v"
+    EXPECT_FALSE(ini.writeString("r", "x=y", "1"));               // would read as key x
+    EXPECT_FALSE(ini.writeString("r", "[s]", "1"));               // would start a section
+    EXPECT_FALSE(ini.writeString("r]x", "k", "1"));               // would name section "r"
+    EXPECT_FALSE(ini.writeString("r", "", "1"));
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(IniFile(file.string()).readString("r", "a"), "1");
 }
 
 }  // namespace

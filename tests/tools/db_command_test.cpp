@@ -1,4 +1,5 @@
 // corvala-tool db dump run as an administrator runs it, on tables written by the engine.
+#include "status_checks.h"
 #include "temp_folder.h"
 #include "xbase/xbase.h"
 
@@ -8,11 +9,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 
 namespace corvala {
 namespace {
 
+using corvala::testing::ObjectOf;
+using corvala::testing::Ok;
 using corvala::testing::TempFolder;
 using corvala::testing::readFile;
 namespace fs = std::filesystem;
@@ -48,11 +52,13 @@ protected:
 
     std::unique_ptr<xbase::Data4> create(const std::string& name, const std::vector<xbase::Field4Info>& fields) const
     {
-        return xbase::Data4::create(code, (folder / name).string(), fields, {});
+        auto table = ObjectOf(xbase::Data4::create(code, (folder / name).string(), fields, {}));
+        EXPECT_TRUE(table);
+        return table;
     }
 
-    // A table with every kind of field: text that needs quoting and escaping, a binary memo,
-    // blank values, a number too wide for its field and a deleted record.
+    // A table with every kind of field: text that needs quoting and escaping or lies beyond
+    // ASCII, a binary memo, blank values and a deleted record.
     void writeSample() const
     {
         auto table = create("sample", {{"ID", 'N', 5, 0},
@@ -62,28 +68,31 @@ protected:
                                        {"OK", 'L', 1, 0},
                                        {"NOTE", 'M', 10, 0},
                                        {"DATA", 'M', 10, 0}});
+        ASSERT_TRUE(table);
         const auto row = [&](long id, const char* name, double score, const char* day, const char* ok,
                              const std::string& note, const std::string& data) {
-            table->appendBlank();
-            table->field("ID")->assignLong(id);
-            table->field("NAME")->assign(name);
-            table->field("SCORE")->assignDouble(score);
-            table->field("DAY")->assign(day);
-            table->field("OK")->assign(ok);
-            if (!note.empty())
-                table->field("NOTE")->memoAssign(note);
-            if (!data.empty())
-                table->field("DATA")->memoAssignN(data.data(), data.size());
-            table->unlock();
+            EXPECT_TRUE(Ok(table->appendBlank()));
+            EXPECT_TRUE(Ok(table->field("ID")->assignLong(id)));
+            EXPECT_TRUE(Ok(table->field("NAME")->assign(name)));
+            EXPECT_TRUE(Ok(table->field("SCORE")->assignDouble(score)));
+            EXPECT_TRUE(Ok(table->field("DAY")->assign(day)));
+            EXPECT_TRUE(Ok(table->field("OK")->assign(ok)));
+            if (!note.empty()) {
+                EXPECT_TRUE(Ok(table->field("NOTE")->memoAssign(note)));
+            }
+            if (!data.empty()) {
+                EXPECT_TRUE(Ok(table->field("DATA")->memoAssignN(data.data(), data.size())));
+            }
+            EXPECT_TRUE(Ok(table->unlock()));
         };
         row(1, "  lead, \"x\"", 12.5, "20240229", "T", std::string("a, \"quoted\"\r\nline\ttab\\ \x01 end"),
             std::string("\0\x01\xff", 3));
         row(2, "gone", 0, "", "F", "deleted memo", "");
-        row(3, "", -7.5, "", "?", "", "");
-        row(123456, "wide", 0.25, "19991231", "y", "plain", "");
+        row(3, "Zo\u00eb", -7.5, "", "?", "", "");
+        row(12345, "wide", 0.25, "19991231", "y", "caf\u00e9", "");
         table->go(2);
-        table->deleteRecord();
-        table->unlock();
+        EXPECT_TRUE(Ok(table->deleteRecord()));
+        EXPECT_TRUE(Ok(table->unlock()));
     }
 
     TempFolder folder;
@@ -95,8 +104,8 @@ TEST_F(DbDump, CsvQuotesWhatNeedsItAndShowsBinaryMemosAsHex)
     writeSample();
     const std::string header = "ID,NAME,SCORE,DAY,OK,NOTE,DATA";
     const std::string first = "1,\"  lead, \"\"x\"\"\",12.50,20240229,T,\"a, \"\"quoted\"\"\r\nline\ttab\\ \x01 end\",0001ff";
-    const std::string third = "3,,-7.50,,?,,";
-    const std::string fourth = "*****,wide,0.25,19991231,y,plain,";
+    const std::string third = "3,Zo\u00eb,-7.50,,?,,";
+    const std::string fourth = "12345,wide,0.25,19991231,y,caf\u00e9,";
     const ToolRun live = dump("sample");
     EXPECT_EQ(live.exitCode, 0) << live.err;
     EXPECT_EQ(live.out, header + "\n" + first + "\n" + third + "\n" + fourth + "\n");
@@ -115,10 +124,10 @@ TEST_F(DbDump, JsonGivesTypedValuesAndEscapedText)
                               "\"DATA\": \"0001ff\"}";
     const std::string second = "  {\"ID\": 2, \"NAME\": \"gone\", \"SCORE\": 0.00, \"DAY\": \"\", \"OK\": false, "
                                "\"NOTE\": \"deleted memo\", \"DATA\": \"\"}";
-    const std::string third = "  {\"ID\": 3, \"NAME\": \"\", \"SCORE\": -7.50, \"DAY\": \"\", \"OK\": null, "
+    const std::string third = "  {\"ID\": 3, \"NAME\": \"Zo\u00eb\", \"SCORE\": -7.50, \"DAY\": \"\", \"OK\": null, "
                               "\"NOTE\": \"\", \"DATA\": \"\"}";
-    const std::string fourth = "  {\"ID\": null, \"NAME\": \"wide\", \"SCORE\": 0.25, \"DAY\": \"19991231\", "
-                               "\"OK\": true, \"NOTE\": \"plain\", \"DATA\": \"\"}";
+    const std::string fourth = "  {\"ID\": 12345, \"NAME\": \"wide\", \"SCORE\": 0.25, \"DAY\": \"19991231\", "
+                               "\"OK\": true, \"NOTE\": \"caf\u00e9\", \"DATA\": \"\"}";
     const ToolRun live = dump("sample", "--format json");
     EXPECT_EQ(live.exitCode, 0) << live.err;
     EXPECT_EQ(live.out, "[\n" + first + ",\n" + third + ",\n" + fourth + "\n]\n");
@@ -132,33 +141,42 @@ TEST_F(DbDump, JsonGivesTypedValuesAndEscapedText)
                            ",\n" + deleted(fourth, false) + "\n]\n");
 }
 
-// Tables of other programs may hold Windows-1252 or UTF-8 text and numbers written in other
-// ways; the JSON stays valid whatever they hold, and CSV gives the bytes as stored.
-TEST_F(DbDump, JsonIsValidUtf8AndNumbersAreJsonNumbersWhateverTheTableHolds)
+// Tables of other programs: text in another code page, numbers written in other forms. Text
+// comes out in UTF-8 from the code page the table names, binary memos untouched; JSON numbers
+// stay JSON numbers.
+TEST_F(DbDump, TextComesFromTheTablesCodePageAndNumbersStayJsonNumbers)
 {
-    struct Case {
+    struct Text {
         std::string stored;
         const char* json;
+        const char* csv;
     };
-    const Case texts[] = {
-        {"Zo\xeb caf\xe9", "Zo\xc3\xab caf\xc3\xa9"},                        // Windows-1252
-        {"Zo\xc3\xab \xe2\x82\xac", "Zo\xc3\xab \xe2\x82\xac"},           // UTF-8 stays as it is
-        {"\x80\x81\xc3(\xe2\x82", "\xe2\x82\xac\xc2\x81\xc3\x83(\xc3\xa2\xe2\x80\x9a"},  // broken sequences
-        {"\xed\xa0\x80\xc0\xaf", "\xc3\xad\xc2\xa0\xe2\x82\xac\xc3\x80\xc2\xaf"},  // surrogate, overlong
+    // DOS 850: 0x89 is ë, 0x82 é, 0x9B ø, 0xE1 ß.
+    const Text texts[] = {
+        {"Zo\x89 caf\x82", "Zo\u00eb caf\u00e9", "Zo\u00eb caf\u00e9"},
+        {"\x9b, \"\xe1\"", "\u00f8, \\\"\u00df\\\"", "\"\u00f8, \"\"\u00df\"\"\""},
     };
-    const Case numbers[] = {{"+5", "5"},     {".5", "0.5"},   {"-.25", "-0.25"}, {"5.", "5"},  {"007", "7"},
-                            {"-0.0", "-0.0"}, {"abc", "null"}, {"-", "null"},     {"1e5", "null"}, {"12.50", "12.50"}};
+    struct Number {
+        const char* stored;
+        const char* json;
+    };
+    const Number numbers[] = {{"+5", "5"},      {".5", "0.5"},    {"-.25", "-0.25"}, {"5.", "5"},      {"007", "7"},
+                            {"-0.0", "-0.0"}, {"abc", "null"},  {"-", "null"},     {"1e5", "null"},  {"*****", "null"},
+                            {"12.50", "12.50"}};
     {
-        auto table = create("foreign", {{"NAME", 'C', 12, 0}, {"AMOUNT", 'N', 8, 2}, {"NOTE", 'M', 10, 0}});
+        auto table = create("foreign", {{"NAME", 'C', 12, 0}, {"AMOUNT", 'N', 8, 2}, {"NOTE", 'M', 10, 0},
+                                        {"DATA", 'M', 10, 0}});
+        ASSERT_TRUE(table);
         for (std::size_t i = 0; i < std::size(numbers); ++i) {
-            table->appendBlank();
-            table->field("AMOUNT")->assign(numbers[i].stored);
+            ASSERT_TRUE(Ok(table->appendBlank()));
+            ASSERT_TRUE(Ok(table->field("AMOUNT")->assign(numbers[i].stored)));
             if (i < std::size(texts)) {
-                // Placeholders of the stored length, replaced in the files below by the raw bytes.
-                table->field("NAME")->assign(std::string(texts[i].stored.size(), char('A' + i)));
-                table->field("NOTE")->memoAssign(std::string(texts[i].stored.size(), char('a' + i)));
+                // Placeholders of the stored length, replaced in the files below by the bytes.
+                ASSERT_TRUE(Ok(table->field("NAME")->assign(std::string(texts[i].stored.size(), char('A' + i)))));
+                ASSERT_TRUE(Ok(table->field("NOTE")->memoAssign(std::string(texts[i].stored.size(), char('a' + i)))));
+                ASSERT_TRUE(Ok(table->field("DATA")->memoAssignN(texts[i].stored.data(), texts[i].stored.size())));
             }
-            table->unlock();
+            ASSERT_TRUE(Ok(table->unlock()));
         }
     }
     for (const auto& [file, first] : {std::pair{"foreign.dbf", 'A'}, std::pair{"foreign.fpt", 'a'}}) {
@@ -169,19 +187,28 @@ TEST_F(DbDump, JsonIsValidUtf8AndNumbersAreJsonNumbersWhateverTheTableHolds)
             ASSERT_NE(at, std::string::npos);
             bytes.replace(at, placeholder.size(), texts[i].stored);
         }
+        if (std::string_view(file).ends_with(".dbf"))
+            bytes[29] = '\x02';  // the language byte: DOS 850
         folder.write(file, bytes);
     }
 
-    std::string expected = "[";
-    std::string csv = "NAME,AMOUNT,NOTE\n";
+    std::string json = "[";
+    std::string csv = "NAME,AMOUNT,NOTE,DATA\n";
     for (std::size_t i = 0; i < std::size(numbers); ++i) {
-        const std::string text = i < std::size(texts) ? texts[i].json : "";
-        expected += std::string(i == 0 ? "\n" : ",\n") + "  {\"NAME\": \"" + text + "\", \"AMOUNT\": " + numbers[i].json +
-                    ", \"NOTE\": \"" + text + "\"}";
-        const std::string stored = i < std::size(texts) ? texts[i].stored : "";
-        csv += stored + "," + numbers[i].stored + "," + stored + "\n";
+        const bool text = i < std::size(texts);
+        const std::string inJson = text ? texts[i].json : "";
+        const std::string inCsv = text ? texts[i].csv : "";
+        std::string hex;
+        for (const unsigned char byte : text ? texts[i].stored : std::string()) {
+            static constexpr char digits[] = "0123456789abcdef";
+            hex += digits[byte >> 4];
+            hex += digits[byte & 0x0F];
+        }
+        json += std::string(i == 0 ? "\n" : ",\n") + "  {\"NAME\": \"" + inJson + "\", \"AMOUNT\": " + numbers[i].json +
+                ", \"NOTE\": \"" + inJson + "\", \"DATA\": \"" + hex + "\"}";
+        csv += inCsv + "," + numbers[i].stored + "," + inCsv + "," + hex + "\n";
     }
-    EXPECT_EQ(dump("foreign", "--format json").out, expected + "\n]\n");
+    EXPECT_EQ(dump("foreign", "--format json").out, json + "\n]\n");
     EXPECT_EQ(dump("foreign").out, csv);
 }
 
@@ -197,9 +224,10 @@ TEST_F(DbDump, DamagedOrMissingTablesAndBadOptionsFail)
 {
     {
         auto table = create("broken", {{"ID", 'N', 4, 0}, {"NOTE", 'M', 10, 0}});
-        table->appendBlank();
-        table->field("NOTE")->memoAssign("fine");
-        table->unlock();
+        ASSERT_TRUE(table);
+        ASSERT_TRUE(Ok(table->appendBlank()));
+        ASSERT_TRUE(Ok(table->field("NOTE")->memoAssign("fine")));
+        ASSERT_TRUE(Ok(table->unlock()));
     }
     // The record now names a memo block far past the end of the memo file.
     std::string bytes = readFile(folder / "broken.dbf");
@@ -208,7 +236,7 @@ TEST_F(DbDump, DamagedOrMissingTablesAndBadOptionsFail)
     folder.write("broken.dbf", bytes);
     const ToolRun damaged = dump("broken", "--format json");
     EXPECT_EQ(damaged.exitCode, 1);
-    EXPECT_NE(damaged.err.find("record 1: memo block 99999 of NOTE lies outside broken.dbf's memo file"),
+    EXPECT_NE(damaged.err.find("record 1: memo block 99999 of NOTE in record 1 of broken.dbf is damaged"),
               std::string::npos)
         << damaged.err;
 

@@ -11,6 +11,8 @@
 namespace corvala::xbase {
 namespace {
 
+using corvala::testing::ObjectOf;
+using corvala::testing::Ok;
 using corvala::testing::readFile;
 using corvala::testing::TempFolder;
 using namespace corvala::xbase::testing;
@@ -21,62 +23,69 @@ protected:
     void SetUp() override
     {
         {
-            auto table = Data4::create(context.code, (source / "T").string(), SampleFields, SampleTags);
+            auto table = ObjectOf(Data4::create(context.code, (source / "T").string(), SampleFields, SampleTags));
+            ASSERT_TRUE(table);
             appendRow(*table, {1, "one", 1.5, "20240229", "a note", std::string("\0\1\2", 3), 4});
             appendRow(*table, {2, "two", 0, "", std::string(130, 'm'), "", 0});
             appendRow(*table, {3, "three", -2, "19000101", "", std::string(70, '\0'), 9});
             table->go(2);
-            table->deleteRecord();
-            table->unlock();
+            EXPECT_TRUE(Ok(table->deleteRecord()));
+            EXPECT_TRUE(Ok(table->unlock()));
         }
         dbf = readFile(source / "T.dbf");
         fpt = readFile(source / "T.fpt");
     }
 
     // Opens the files and reads every field of every record, in physical and in tag order.
-    // Returns whether the open succeeded and every read came through without an error code.
+    // Returns whether the open succeeded and every read came through without a failure.
     bool openAndReadAll(const std::string& dbfBytes, const std::string& fptBytes)
     {
         work.write("T.dbf", dbfBytes);
         work.write("T.fpt", fptBytes);
-        context.code.errorCode(0);
-        auto table = Data4::open(context.code, (work / "T").string(), SampleTags);
-        if (!table) {
-            EXPECT_NE(context.code.errorCode(0), 0) << "a failed open must say why";
+        auto opened = Data4::open(context.code, (work / "T").string(), SampleTags);
+        if (!opened) {
+            EXPECT_NE(opened.status().message(), "") << "a failed open must say why";
             return false;
         }
+        const auto table = std::move(opened).value();
         const bool clean = readAll(*table);
         EXPECT_EQ(scanAll(), clean) << "the scan of the whole table must find what the open table finds";
         return clean;
     }
 
-    bool readAll(Data4& table)
+    static bool readAll(Data4& table)
     {
+        bool allRead = true;
         for (Tag4* order : {static_cast<Tag4*>(nullptr), table.tag("ID"), table.tag("NAME"), table.tag("IDPART")}) {
             table.tagSelect(order);
             for (int result = table.top(); result == r4success; result = table.skip(1))
                 for (std::size_t i = 0; i < table.numFields(); ++i) {
                     Field4& field = table.fieldAt(i);
                     (void)field.str();
-                    (void)field.memoLen();
+                    allRead = field.memoStr().ok() && field.memoLen().ok() && allRead;
                     (void)field.getDouble();
                 }
         }
-        return context.code.errorCode(0) == 0;
+        return allRead;
     }
 
-    // Reads every record and memo of the files in work/ with the scan of a whole table.
+    // Reads every record and memo of the files in work/ with the scan of a whole table; whether
+    // all of it could be read.
     bool scanAll()
     {
-        context.code.errorCode(0);
         auto scan = TableScan::open(context.code, (work / "T").string());
         if (!scan)
             return false;
-        while (scan->next())
+        for (;;) {
+            const auto next = scan->next();
+            if (!next)
+                return false;
+            if (!*next)
+                return true;
             for (const FieldLayout& field : scan->fields())
-                if (field.type == 'M')
-                    (void)scan->memo(field);
-        return context.code.errorCode(0) == 0;
+                if (field.type == 'M' && !scan->memo(field))
+                    return false;
+        }
     }
 
     TempFolder source;
@@ -151,6 +160,7 @@ TEST_F(MutationTest, NamedDamageGivesTheExpectedError)
         {"descriptor past the header", with(dbf, 8, std::string("\x50\x00", 2)), fpt, e4data},
         {"field width out of range", with(dbf, 32 + 16, std::string("\x00", 1)), fpt, e4data},
         {"unknown version", with(dbf, 0, "\x8B"), fpt, e4data},
+        {"a code page we cannot read (Chinese GBK)", with(dbf, 29, "\x4D"), fpt, e4codePage},
         {"memo block size 0", dbf, with(fpt, 6, std::string("\0\0", 2)), e4memo},
         {"memo block beyond the file", with(dbf, headerLength + 1 + 9 + 10 + 8 + 8, "   9999999"), fpt, e4memo},
         {"memo length past the end", dbf, with(fpt, 512 + 4, "\x7f\xff\xff\xff"), e4memo},
@@ -159,18 +169,16 @@ TEST_F(MutationTest, NamedDamageGivesTheExpectedError)
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(openAndReadAll(c.dbf, c.fpt));
     }
-    // The error code of a failed read is the memo error, and the open of a lying header the data error.
-    work.write("T.dbf", cases[6].dbf);
+    // The failure of a read is the memo error, and the open of a lying header the data error.
+    work.write("T.dbf", cases[7].dbf);
     work.write("T.fpt", fpt);
-    auto table = Data4::open(context.code, (work / "T").string());
+    auto table = ObjectOf(Data4::open(context.code, (work / "T").string()));
     ASSERT_TRUE(table);
     table->top();
-    EXPECT_EQ(table->field("NOTE")->memoStr(), "");
-    EXPECT_EQ(context.code.errorCode(0), e4memo);
+    EXPECT_EQ(table->field("NOTE")->memoStr().status().code(), e4memo);
     table.reset();
     work.write("T.dbf", cases[0].dbf);
-    EXPECT_FALSE(Data4::open(context.code, (work / "T").string()));
-    EXPECT_EQ(context.code.errorCode(0), e4data);
+    EXPECT_EQ(Data4::open(context.code, (work / "T").string()).status().code(), e4data);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The whole-table scan and the tag build that large tables rely on: the scan reads what the open
 // table reads, and a character tag orders its records as a byte-by-byte comparison does.
 #include "xbase_fixture.h"
+#include "xbase/field_text.h"
 #include "xbase/table_scan.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,10 @@
 namespace corvala::xbase {
 namespace {
 
+using corvala::testing::ObjectOf;
+using corvala::testing::Ok;
 using corvala::testing::TempFolder;
+using corvala::testing::Text;
 using namespace corvala::xbase::testing;
 
 TEST(DbfScanTest, ReadsEveryRecordAndMemoAsTheOpenTableDoes)
@@ -27,66 +31,57 @@ TEST(DbfScanTest, ReadsEveryRecordAndMemoAsTheOpenTableDoes)
     for (int i = 0; i < 6; ++i)
         wide.push_back({"PAD" + std::to_string(i), 'C', 254, 0});
     {
-        auto table = Data4::create(context.code, (folder / "scan").string(), wide, {});
+        auto table = ObjectOf(Data4::create(context.code, (folder / "scan").string(), wide, {}));
+        ASSERT_TRUE(table);
         std::mt19937 random(5);
         for (long id = 1; id <= 300; ++id) {
-            table->appendBlank();
-            table->field("ID")->assignLong(id);
-            table->field("NAME")->assign("name " + std::to_string(random()));
-            if (id % 3 != 0)
-                table->field("BODY")->memoAssign(std::string(id % 50 == 0 ? 300000 : id * 7 % 1200, char('a' + id % 26)));
+            ASSERT_TRUE(Ok(table->appendBlank()));
+            ASSERT_TRUE(Ok(table->field("ID")->assignLong(id)));
+            ASSERT_TRUE(Ok(table->field("NAME")->assign("name " + std::to_string(random()) + (id % 5 == 0 ? " caf\u00e9" : ""))));
+            if (id % 3 != 0) {
+                const std::string body(id % 50 == 0 ? 300000 : id * 7 % 1200, char('a' + id % 26));
+                ASSERT_TRUE(Ok(table->field("BODY")->memoAssign(body)));
+            }
             if (id % 7 == 0) {
                 const std::string bytes(1500, static_cast<char>(id));
-                table->field("DATA")->memoAssignN(bytes.data(), bytes.size());
+                ASSERT_TRUE(Ok(table->field("DATA")->memoAssignN(bytes.data(), bytes.size())));
             }
-            table->unlock();
+            ASSERT_TRUE(Ok(table->unlock()));
         }
         for (const std::uint32_t record : {5u, 120u, 2u}) {
             table->go(record);
-            table->field("BODY")->memoAssign("rewritten " + std::to_string(record));
-            table->deleteRecord();
-            table->unlock();
+            ASSERT_TRUE(Ok(table->field("BODY")->memoAssign("rewritten " + std::to_string(record))));
+            ASSERT_TRUE(Ok(table->deleteRecord()));
+            ASSERT_TRUE(Ok(table->unlock()));
         }
     }
-    auto table = Data4::open(context.code, (folder / "scan").string());
+    auto table = ObjectOf(Data4::open(context.code, (folder / "scan").string()));
     auto scan = TableScan::open(context.code, (folder / "SCAN.DBF").string());
-    ASSERT_TRUE(table && scan);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(Ok(scan));
     EXPECT_EQ(scan->recCount(), 300u);
     std::uint32_t records = 0;
     for (int result = table->top(); result == r4success; result = table->skip(1)) {
-        ASSERT_TRUE(scan->next());
+        const auto next = scan->next();
+        ASSERT_TRUE(Ok(next) && *next);
         ++records;
         EXPECT_EQ(scan->recNo(), table->recNo());
         EXPECT_EQ(scan->deleted(), table->deleted());
         for (const FieldLayout& field : scan->fields()) {
             Field4& expected = *table->field(field.name);
             if (field.type != 'M') {
-                EXPECT_EQ(scan->text(field), expected.str());
+                EXPECT_EQ(scan->codePage().decode(scan->text(field)), expected.str());
                 continue;
             }
             const auto memo = scan->memo(field);
-            EXPECT_EQ(memo ? std::string(memo->bytes) : std::string(), expected.memoStr()) << field.name;
-            EXPECT_EQ(memo ? std::optional(memo->kind) : std::nullopt, expected.memoKind()) << field.name;
+            ASSERT_TRUE(Ok(memo));
+            EXPECT_EQ(*memo ? std::string((*memo)->bytes) : std::string(), Text(expected.memoBytes())) << field.name;
+            EXPECT_EQ(*memo ? std::optional((*memo)->kind) : std::nullopt, expected.memoKind()) << field.name;
         }
     }
     EXPECT_EQ(records, 300u);
-    EXPECT_FALSE(scan->next());
-    EXPECT_EQ(context.code.errorCode(0), 0);
-}
-
-TEST(DbfMemoBlockTest, FieldTextNamesABlockOrIsRefused)
-{
-    const struct {
-        std::string_view text;
-        std::optional<std::uint32_t> block;
-    } cases[] = {
-        {"", 0u},          {"          ", 0u},         {"        12", 12u},      {"12        ", 12u},
-        {"0", 0u},         {"4294967295", UINT32_MAX}, {"4294967296", std::nullopt}, {"99999999999999999999", std::nullopt},
-        {" 1 2", std::nullopt}, {"-5", std::nullopt},  {"+5", std::nullopt},    {"12a", std::nullopt},
-        {std::string_view("\0\0\0\1", 4), std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(MemoBlockOf(c.text), c.block) << c.text;
+    const auto end = scan->next();
+    EXPECT_TRUE(Ok(end) && !*end);
 }
 
 // A record store holding the keys one after the other, each record a deletion flag and the key.

@@ -2,6 +2,8 @@
 #include "command.h"
 #include "table_dump.h"
 
+#include "platform/paths.h"
+#include "platform/table_locks.h"
 #include "store/table_schemas.h"
 #include "xbase/table_scan.h"
 #include "xbase/xbase.h"
@@ -40,9 +42,11 @@ std::unique_ptr<Data4> openTable(ToolContext& context, const std::string& path)
 {
     const auto* schema = FindTableSchema(std::filesystem::path(path).filename().string());
     auto table = Data4::open(context.code, path, schema ? schema->tags : std::vector<xbase::Tag4Info>{});
-    if (!table)
-        std::fprintf(stderr, "corvala-tool db: %s\n", context.lastError.c_str());
-    return table;
+    if (!table) {
+        std::fprintf(stderr, "corvala-tool db: %s\n", table.status().message().c_str());
+        return nullptr;
+    }
+    return std::move(*table);
 }
 
 int info(ToolContext& context, const std::string& path)
@@ -72,15 +76,15 @@ int dump(ToolContext& context, const std::string& path, DumpFormat format, bool 
 {
     auto scan = xbase::TableScan::open(context.code, path);
     if (!scan) {
-        std::fprintf(stderr, "corvala-tool db: %s\n", context.lastError.c_str());
+        std::fprintf(stderr, "corvala-tool db: %s\n", scan.status().message().c_str());
         return 1;
     }
-    const DumpResult result = TableDump(*scan, context.code, format, withDeleted).writeTo(stdout);
+    const DumpResult result = TableDump(*scan, format, withDeleted).writeTo(stdout);
     switch (result.outcome) {
     case DumpResult::Outcome::Written:
         return 0;
     case DumpResult::Outcome::RecordUnreadable:
-        std::fprintf(stderr, "corvala-tool db: record %u: %s\n", result.record, context.lastError.c_str());
+        std::fprintf(stderr, "corvala-tool db: record %u: %s\n", result.record, result.error.c_str());
         return 1;
     case DumpResult::Outcome::OutputRefused:
         std::fprintf(stderr, "corvala-tool db: the records could not be written\n");
@@ -100,6 +104,9 @@ int runDbCommand(CommandArguments arguments)
     const std::string_view action = arguments[0];
     const std::string path = arguments[1];
     ToolContext context;
+    // The whole read sees one state of the table: a writer's batch (the player's, or the demo
+    // writer's) ends before it starts, and the next waits until it is done.
+    const TableReadLock readLock(paths::resolve(path));
     if (action == "info" && arguments.size() == 2)
         return info(context, path);
     if (action != "dump") {

@@ -19,8 +19,7 @@ void AppendHex(std::string& out, std::string_view bytes);
 // or a line break; as it is otherwise.
 void AppendCsvField(std::string& out, std::string_view text);
 
-// The text as a JSON string, always valid UTF-8: UTF-8 sequences are kept, and any other byte
-// is taken as a Windows-1252 character, the code page of the player's tables.
+// The UTF-8 text as a JSON string: quotes, backslashes and control characters escaped.
 void AppendJsonString(std::string& out, std::string_view text);
 
 // The text of a numeric field as a JSON number (a plus sign, leading zeros and a bare decimal

@@ -1,15 +1,17 @@
 #include "table_dump.h"
 
 #include "dump_text.h"
+#include "output_buffer.h"
 
-#include "xbase/xbase.h"
+#include <algorithm>
 
 namespace corvala::tool {
 
 using xbase::FieldLayout;
+using xbase::MemoKind;
 
-TableDump::TableDump(xbase::TableScan& scan, xbase::Code4& code, DumpFormat format, bool withDeleted)
-    : scan_(scan), code_(code), format_(format), withDeleted_(withDeleted)
+TableDump::TableDump(xbase::TableScan& scan, DumpFormat format, bool withDeleted)
+    : scan_(scan), format_(format), withDeleted_(withDeleted)
 {
     for (const FieldLayout& field : scan_.fields()) {
         std::string lead = lead_.empty() ? "" : format_ == DumpFormat::Csv ? "," : ", ";
@@ -27,27 +29,29 @@ DumpResult TableDump::writeTo(std::FILE* stream)
     std::string& out = output.text();
     begin(out);
     bool empty = true;
-    while (scan_.next()) {
+    for (;;) {
+        const auto next = scan_.next();
+        if (!next) {
+            output.flush();
+            return {DumpResult::Outcome::RecordUnreadable, scan_.recNo(), next.status().message()};
+        }
+        if (!*next)
+            break;
         if (scan_.deleted() && !withDeleted_)
             continue;
         const std::size_t mark = out.size();
-        appendRecord(out, empty);
-        empty = false;
-        if (code_.errorCode(0) != 0) {
+        if (!appendRecord(out, empty)) {
             output.truncate(mark);
             output.flush();
-            return {DumpResult::Outcome::RecordUnreadable, scan_.recNo()};
+            return {DumpResult::Outcome::RecordUnreadable, scan_.recNo(), error_};
         }
+        empty = false;
         if (!output.writeWhenFull())
-            return {DumpResult::Outcome::OutputRefused, scan_.recNo()};
-    }
-    if (code_.errorCode(0) != 0) {
-        output.flush();
-        return {DumpResult::Outcome::RecordUnreadable, scan_.recNo()};
+            return {DumpResult::Outcome::OutputRefused, scan_.recNo(), {}};
     }
     end(out, empty);
     if (!output.flush())
-        return {DumpResult::Outcome::OutputRefused, scan_.recNo()};
+        return {DumpResult::Outcome::OutputRefused, scan_.recNo(), {}};
     return {};
 }
 
@@ -65,70 +69,81 @@ void TableDump::begin(std::string& out) const
     out += withDeleted_ ? ",_DELETED\n" : "\n";
 }
 
-void TableDump::appendRecord(std::string& out, bool first)
+bool TableDump::appendRecord(std::string& out, bool first)
 {
     const std::vector<FieldLayout>& fields = scan_.fields();
     if (format_ == DumpFormat::Csv) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             out += lead_[i];
-            appendCsvValue(out, fields[i]);
+            if (!appendCsvValue(out, fields[i]))
+                return false;
         }
         if (withDeleted_)
             out += scan_.deleted() ? ",1" : ",0";
         out += '\n';
-        return;
+        return true;
     }
     out += first ? "\n  {" : ",\n  {";
     for (std::size_t i = 0; i < fields.size(); ++i) {
         out += lead_[i];
-        appendJsonValue(out, fields[i]);
+        if (!appendJsonValue(out, fields[i]))
+            return false;
     }
     if (withDeleted_)
         out += scan_.deleted() ? ", \"_DELETED\": true" : ", \"_DELETED\": false";
     out += '}';
+    return true;
 }
 
-void TableDump::appendCsvValue(std::string& out, const FieldLayout& field)
-{
-    switch (field.type) {
-    case 'M':
-        if (const auto memo = scan_.memo(field); memo && memo->kind == xbase::MemoKind::Binary)
-            AppendHex(out, memo->bytes);
-        else if (memo)
-            AppendCsvField(out, memo->bytes);
-        return;
-    case 'N':
-    case 'F':
-        AppendCsvField(out, Trimmed(scan_.text(field)));
-        return;
-    default:
-        AppendCsvField(out, TrimmedRight(scan_.text(field)));
-    }
-}
-
-void TableDump::appendJsonValue(std::string& out, const FieldLayout& field)
+bool TableDump::appendCsvValue(std::string& out, const FieldLayout& field)
 {
     switch (field.type) {
     case 'M': {
-        const auto memo = scan_.memo(field);
-        if (memo && memo->kind == xbase::MemoKind::Binary) {
+        const auto memo = this->memo(field);
+        if (!memo)
+            return false;
+        if (*memo && (*memo)->kind == MemoKind::Binary)
+            AppendHex(out, (*memo)->bytes);
+        else if (*memo)
+            AppendCsvField(out, decoded((*memo)->bytes));
+        return true;
+    }
+    case 'N':
+    case 'F':
+        AppendCsvField(out, Trimmed(decoded(scan_.text(field))));
+        return true;
+    default:
+        AppendCsvField(out, TrimmedRight(decoded(scan_.text(field))));
+        return true;
+    }
+}
+
+bool TableDump::appendJsonValue(std::string& out, const FieldLayout& field)
+{
+    switch (field.type) {
+    case 'M': {
+        const auto memo = this->memo(field);
+        if (!memo)
+            return false;
+        if (*memo && (*memo)->kind == MemoKind::Binary) {
             out += '"';
-            AppendHex(out, memo->bytes);
+            AppendHex(out, (*memo)->bytes);
             out += '"';
         } else {
-            AppendJsonString(out, memo ? memo->bytes : std::string_view{});
+            AppendJsonString(out, *memo ? decoded((*memo)->bytes) : std::string_view{});
         }
-        return;
+        return true;
     }
     case 'N':
     case 'F':
         AppendJsonNumber(out, Trimmed(scan_.text(field)));
-        return;
+        return true;
     case 'L':
         AppendJsonLogical(out, TrimmedRight(scan_.text(field)));
-        return;
+        return true;
     default:
-        AppendJsonString(out, TrimmedRight(scan_.text(field)));
+        AppendJsonString(out, TrimmedRight(decoded(scan_.text(field))));
+        return true;
     }
 }
 
@@ -136,6 +151,23 @@ void TableDump::end(std::string& out, bool empty) const
 {
     if (format_ == DumpFormat::Json)
         out += empty ? "]\n" : "\n]\n";
+}
+
+std::string_view TableDump::decoded(std::string_view bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+        return bytes;
+    decoded_.clear();
+    scan_.codePage().decodeTo(decoded_, bytes);
+    return decoded_;
+}
+
+xbase::Result<std::optional<xbase::MemoView>> TableDump::memo(const FieldLayout& field)
+{
+    auto memo = scan_.memo(field);
+    if (!memo)
+        error_ = memo.status().message();
+    return memo;
 }
 
 }  // namespace corvala::tool

@@ -4,6 +4,8 @@
 #include "demo_skin.h"
 #include "demo_tables.h"
 
+#include "platform/installation_lock.h"
+
 #include <fstream>
 
 namespace corvala::demo {
@@ -74,6 +76,16 @@ DemoResult WriteDemoInstallation(const fs::path& folder)
     const fs::path root = fs::absolute(folder, error);
     if (error)
         return DemoResult::failure("cannot use the folder " + folder.string());
+    // Writing into an installation that a player runs on would overwrite its records under it.
+    const fs::path data = root / "data";
+    fs::create_directories(data, error);
+    const InstallationLock lock(data.string());
+    if (lock.inUse())
+        return DemoResult::failure("the installation in " + root.string() + " is in use" +
+                                   (lock.holder().empty() ? "" : " (" + lock.holder() + ")") +
+                                   "; close the player first");
+    if (!lock.acquired())
+        return DemoResult::failure("cannot lock the installation in " + root.string() + ": " + lock.error());
     for (const auto& step : {writeInstallationFiles, writeHelp, WriteDemoTables, WriteDemoSimulations}) {
         if (const DemoResult result = step(root); !result.ok)
             return result;

@@ -1,6 +1,7 @@
 #include "demo_tables.h"
 
 #include "platform/ini_file.h"
+#include "platform/table_locks.h"
 #include "store/t_assignment.h"
 #include "store/t_courses.h"
 #include "store/t_glossary.h"
@@ -36,7 +37,9 @@ const std::vector<DemoCourse>& demoCourses()
          {{"Cell", "The box where a row and a column meet; it holds one value or formula."},
           {"Formula", "An expression beginning with an equals sign that computes a cell's value."},
           {"Absolute reference", "A cell reference that stays fixed when the formula is copied, such as $A$1."},
-          {"Workbook", "A spreadsheet file holding one or more worksheets."}}},
+          {"Workbook", "A spreadsheet file holding one or more worksheets."},
+          {"Currency format",
+           "Shows a number with its currency sign and two decimals, such as \u20ac1,250.00 or \u00a399.50."}}},
         {"2",
          "Networking Essentials",
          "NE200",
@@ -45,7 +48,9 @@ const std::vector<DemoCourse>& demoCourses()
          {{"Router", "A device that forwards packets between networks by their addresses."},
           {"Subnet mask", "The bits of an address that name its network, such as 255.255.255.0."},
           {"Switch", "A device that joins the computers of one network and forwards frames by hardware address."},
-          {"DHCP", "The protocol by which computers obtain their network addresses automatically."}}},
+          {"DHCP", "The protocol by which computers obtain their network addresses automatically."},
+          {"Latency", "The delay a packet meets on its way \u2014 about 20 ms across a country, 150 ms across the "
+                      "ocean."}}},
     };
     return courses;
 }
@@ -57,7 +62,10 @@ DemoResult WriteDemoTables(const fs::path& root)
     const fs::path data = root / "data";
     std::error_code error;
     fs::create_directories(data, error);
+    TableWriteLocks writeLocks;
     EngineContext context;
+    // Readers of the tables (corvala-tool db) wait for each batch of writes.
+    context.code.writeGuard = [&writeLocks](const fs::path& table) { return writeLocks.holdFor(table); };
     context.code.errOpen(false);
     context.code.safety(false);
     std::string failure;
@@ -73,14 +81,20 @@ DemoResult WriteDemoTables(const fs::path& root)
         if (!courses.Exists(course.id) &&
             courses.AddCourse(course.id, course.title, course.testId, "0", std::string(course.folder) + "\\",
                               course.genFile, 1, 0, 0) == "0")
-            return DemoResult::failure("cannot add the demo course " + std::string(course.id) + ": " + failure);
+            return DemoResult::failure("cannot add the demo course " + std::string(course.id) + ": " + courses.ErrorText);
 
         const fs::path courseDir = data / course.folder;
         fs::create_directories(courseDir, error);
         TGlossary glossary(context, courseDir.string() + "/");
-        for (const auto& [term, definition] : course.glossary)
-            if (glossary.GetTerm(term).empty())
-                glossary.AddTerm(term, definition);
+        for (const auto& [term, definition] : course.glossary) {
+            const auto existing = glossary.GetTerm(term);
+            const xbase::Status added = !existing ? existing.status()
+                                        : existing->empty() ? glossary.AddTerm(term, definition)
+                                                            : xbase::Status();
+            if (!added)
+                return DemoResult::failure("cannot write the glossary of demo course " + std::string(course.id) +
+                                           ": " + added.message());
+        }
 
         const fs::path media = root / "media" / course.folder;
         const std::string key = "Software\\Tavrex\\Corvala\\Lumora\\" + std::string(course.id);
@@ -88,7 +102,7 @@ DemoResult WriteDemoTables(const fs::path& root)
             !registry.writeString(key, "StreamDir", media.string() + "/"))
             return DemoResult::failure("cannot write the media folder of demo course " + std::string(course.id));
     }
-    if (context.code.errorCode(0) != 0)
+    if (!failure.empty())
         return DemoResult::failure("cannot write the demo tables: " + failure);
     return {};
 }
