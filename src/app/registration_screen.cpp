@@ -2,6 +2,7 @@
 
 #include "login_screen.h"
 #include "main_form.h"
+#include "name_list.h"
 #include "notice_form.h"
 #include "platform/text.h"
 #include "screen_controls.h"
@@ -64,10 +65,10 @@ void RegistrationScreen::ApplySkin(const TSkin& skin)
     QPalette listColors = AddUserListBox->palette();
     listColors.setColor(QPalette::Base, ToQColor(skin.colors.LightColor));
     AddUserListBox->setPalette(listColors);
-    SetButtonImage(btnRegEnter, skin.button(SkinButton::RegEnter));
-    SetButtonImage(btnAdd, skin.button(SkinButton::RegAdd));
-    SetButtonImage(btnCancel, skin.button(SkinButton::RegCancel));
-    SetButtonImage(btnAdmin, skin.button(SkinButton::RegAdmin));
+    SetButtonImage(btnRegEnter, skin, SkinButton::RegEnter);
+    SetButtonImage(btnAdd, skin, SkinButton::RegAdd);
+    SetButtonImage(btnCancel, skin, SkinButton::RegCancel);
+    SetButtonImage(btnAdmin, skin, SkinButton::RegAdmin);
 }
 
 void RegistrationScreen::placeFields(int left, int firstTop, int step)
@@ -90,7 +91,7 @@ void RegistrationScreen::fillUserList()
         UserInfoStruct info;
         info.ID = id;
         users.GetUser(info);
-        AddUserListBox->addItem(FromFileText(info.USERNAME));
+        AddName(AddUserListBox, FromFileText(info.USERNAME));
     }
 }
 
@@ -191,7 +192,7 @@ bool RegistrationScreen::storeUser(const QString& nameTaken, const std::function
     info.FIRSTNAME = firstName;
     info.LASTNAME = lastName;
     users.UpdateUser(info);
-    AddUserListBox->addItem(edtRegUserName->text());
+    AddName(AddUserListBox, edtRegUserName->text());
     return true;
 }
 
