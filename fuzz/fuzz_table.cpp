@@ -10,6 +10,7 @@
 // deleted record its filter excludes, a seek that misses a key the order holds, a packed table
 // that keeps a deleted record, changes that were stored without error but read back differently.
 
+#include "platform/paths.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_folder.h"
 #include "table_input.h"
@@ -115,6 +116,20 @@ struct Orders {
     std::optional<std::size_t> numericField;
 };
 
+// Whether a tag expression names this field: names read from a file may hold any byte, but an
+// expression is split at '+', its names are taken without surrounding blanks, and a name stands
+// for the first field of that name.
+bool nameableInExpression(const TableUnderTest& table, std::size_t field)
+{
+    const std::string name = table.fieldName(field);
+    if (name.empty() || name.find('+') != std::string::npos || name.front() == ' ' || name.back() == ' ')
+        return false;
+    for (std::size_t earlier = 0; earlier < field; ++earlier)
+        if (corvala::paths::equalsIgnoreCase(table.fieldName(earlier), name))
+            return false;
+    return true;
+}
+
 // A tag on the first character field (live records only), one on the first numeric field and,
 // when there are two numeric fields, one on their sum.
 Orders ordersFor(const TableUnderTest& table)
@@ -122,6 +137,8 @@ Orders ordersFor(const TableUnderTest& table)
     Orders orders;
     std::vector<std::size_t> numeric;
     for (std::size_t field = 0; field < table.fieldCount(); ++field) {
+        if (!nameableInExpression(table, field))
+            continue;
         const char type = table.fieldType(field);
         if (type == 'C' && !orders.characterField)
             orders.characterField = field;

@@ -34,10 +34,20 @@ scratch="$build/scratch/$target"
 findings="$build/findings/$target"
 mkdir -p "$scratch" "$findings"
 export QT_QPA_PLATFORM=offscreen
-# The table target writes and syncs its files for every input: keep them in memory when possible.
+# The targets write their files into folders of their own under TMPDIR; a crash leaves its folder
+# behind, so the run gets a folder that goes at its end. The table target syncs its files for
+# every input: keep them in memory when possible.
+base=${TMPDIR:-/tmp}
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
-  export TMPDIR=/dev/shm
+  base=/dev/shm
+fi
+run_folder=$(mktemp -d "$base/corvala-fuzz-run-XXXXXX")
+trap 'rm -rf "$run_folder"' EXIT
+export TMPDIR=$run_folder
+dictionary=()
+if [ -f "$top/fuzz/$target.dict" ]; then
+  dictionary=(-dict="$top/fuzz/$target.dict")
 fi
 export UBSAN_OPTIONS=print_stacktrace=1
 "$build/fuzz/$target" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
-  -artifact_prefix="$findings/" "$@" "$scratch" "$top/fuzz/corpus/$target"
+  -artifact_prefix="$findings/" "${dictionary[@]}" "$@" "$scratch" "$top/fuzz/corpus/$target"

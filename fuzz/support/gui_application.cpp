@@ -15,6 +15,9 @@ void StartGuiApplication()
     // process exits, and at exit Qt's own global objects go before a static application would:
     // destroying it then crashes. So it lives as long as the process.
     [[maybe_unused]] static const QGuiApplication& application = *new QGuiApplication(argc, argv);
+    // Refusing broken images and missing files is what inputs make Qt do all the time; its
+    // warnings would bury the fuzzer's own report.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 
 }  // namespace corvala::fuzz
