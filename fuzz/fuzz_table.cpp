@@ -3,9 +3,9 @@
 //   block: the .dbf file    block: the .fpt file (none when empty)    rest: the script
 //
 // (a block is its length in four bytes, least significant first, then its bytes). The files are
-// written to a private folder; the table is opened with a tag on its first character field and
-// one on its first numeric field, read completely, changed as the script says, closed, opened
-// again and read completely once more. Besides crashes and sanitizer reports the target stops on
+// written to a private folder; the table is opened with tags (on its first character field, its
+// first numeric field and the sum of its first two numeric fields), read completely in every
+// order, changed as the script says, closed, opened again and read completely once more. Besides crashes and sanitizer reports the target stops on
 // broken promises of the engine: an order that visits more records than the table holds or a
 // deleted record its filter excludes, a seek that misses a key the order holds, a packed table
 // that keeps a deleted record, changes that were stored without error but read back differently.
@@ -271,9 +271,8 @@ void runScript(TableUnderTest& table, const Orders& orders, FuzzInput& script)
     table.unlock();
 }
 
-void exercise(const FuzzInput& input)
+void exercise(FuzzInput rest)
 {
-    FuzzInput rest = input;
     const corvala::fuzz::TableFiles files = corvala::fuzz::TableFiles::take(rest);
     const corvala::fuzz::ScratchFolder folder;
     const fs::path dbf = folder.write("table.dbf", files.dbf);
