@@ -1,6 +1,7 @@
 // Writes the seed inputs of the fuzz targets from files the system makes itself: tables written
 // by the table engine (the demo installation's and one with every field type), simulation files
-// of every version, the demo installation's INI files and skin schemes with their button images.
+// of every version and one of the demo's, the demo installation's INI files and skin schemes
+// with their button images.
 //
 //   corvala-fuzz-seeds CORPUS_FOLDER      (fuzz/corpus of the source tree)
 
@@ -183,9 +184,11 @@ void writeTableSeeds(SeedWriter& seeds, const fs::path& demo, const corvala::fuz
     }
 }
 
-void writeSimulationSeeds(SeedWriter& seeds)
+void writeSimulationSeeds(SeedWriter& seeds, const fs::path& demo)
 {
     using namespace corvala::testing;
+    // Built by the demo from screenshots, as authors build simulations: many frames over each other.
+    seeds.write("fuzz_simulation", "demo_network", contentOf(demo / "media" / "course1" / "network.dqf"));
     for (const std::uint16_t version : corvala::dqf::Versions)
         seeds.write("fuzz_simulation", "rich_" + corvala::dqf::VersionName(version), RichFile(version).toStdString());
     // The image block found from the start of the file, frames without zones.
@@ -196,7 +199,12 @@ void writeSimulationSeeds(SeedWriter& seeds)
 void writeIniSeeds(SeedWriter& seeds, const fs::path& demo)
 {
     seeds.write("fuzz_ini", "install", contentOf(demo / "install.ini"));
-    seeds.write("fuzz_ini", "registry", contentOf(demo / "registry.ini"));
+    // The demo names its folders by where it was written; the seed names one place, so that every
+    // run writes the same bytes.
+    std::string registry = contentOf(demo / "registry.ini");
+    for (std::size_t at; (at = registry.find(demo.string())) != std::string::npos;)
+        registry.replace(at, demo.string().size(), "/opt/corvala/demo");
+    seeds.write("fuzz_ini", "registry", registry);
     seeds.write("fuzz_ini", "scheme", contentOf(demo / "skins" / "Classic" / "scheme.ini"));
     seeds.write("fuzz_ini", "profile_rules",
                 "; comment\n"
@@ -223,6 +231,39 @@ std::string bitmapOf(const QImage& image)
     return bytes.toStdString();
 }
 
+void appendLittleEndian(std::string& bytes, std::uint32_t value, int width)
+{
+    for (int i = 0; i < width; ++i, value >>= 8)
+        bytes += static_cast<char>(value & 0xFF);
+}
+
+// A 1-bit bitmap of 12 × 8 pixels with a line across, byte by byte as the format lays it out
+// (Qt's writer leaves the padding of 1-bit lines unset, so its output differs between runs).
+std::string monoBitmap()
+{
+    constexpr int width = 12, height = 8, lineBytes = 4;
+    std::string bytes = "BM";
+    appendLittleEndian(bytes, 62 + lineBytes * height, 4);  // file size
+    appendLittleEndian(bytes, 0, 4);
+    appendLittleEndian(bytes, 62, 4);  // pixel data offset
+    appendLittleEndian(bytes, 40, 4);  // info header size
+    appendLittleEndian(bytes, width, 4);
+    appendLittleEndian(bytes, height, 4);
+    appendLittleEndian(bytes, 1, 2);  // planes
+    appendLittleEndian(bytes, 1, 2);  // bits per pixel
+    appendLittleEndian(bytes, 0, 4);  // no compression
+    appendLittleEndian(bytes, lineBytes * height, 4);
+    appendLittleEndian(bytes, 3780, 4);  // pixels per metre
+    appendLittleEndian(bytes, 3780, 4);
+    appendLittleEndian(bytes, 2, 4);  // colours
+    appendLittleEndian(bytes, 2, 4);
+    appendLittleEndian(bytes, 0x00404000, 4);  // dark cyan
+    appendLittleEndian(bytes, 0x00FAFAFA, 4);  // white
+    for (int line = 0; line < height; ++line)  // bottom line first
+        bytes += line == height - 1 - 4 ? std::string("\x3F\xC0\0\0", 4) : std::string(lineBytes, '\0');
+    return bytes;
+}
+
 // The skin's scheme with every button key naming the one button image of a skin input.
 std::string schemeWithOneButtonImage(const fs::path& skin, const corvala::fuzz::ScratchFolder& scratch)
 {
@@ -243,16 +284,15 @@ void writeSkinSeeds(SeedWriter& seeds, const fs::path& demo, const corvala::fuzz
     button.fill(Qt::darkCyan);
     for (int x = 2; x < 10; ++x)
         button.setPixel(x, 4, qRgb(250, 250, 250));
-    const std::vector<std::pair<std::string, QImage>> images = {
-        {"rgb32", button},
-        {"indexed8", button.convertToFormat(QImage::Format_Indexed8)},
-        {"mono", button.convertToFormat(QImage::Format_Mono)},
+    const std::vector<std::pair<std::string, std::string>> bitmaps = {
+        {"rgb32", bitmapOf(button)},
+        {"indexed8", bitmapOf(button.convertToFormat(QImage::Format_Indexed8))},
+        {"mono", monoBitmap()},
     };
     for (const char* skin : {"Classic", "Slate"}) {
         const std::string scheme = schemeWithOneButtonImage(demo / "skins" / skin, scratch);
-        for (const auto& [format, image] : images)
-            seeds.write("fuzz_skin", std::string(skin) + "_" + format,
-                        corvala::fuzz::SkinFiles{scheme, bitmapOf(image)}.input());
+        for (const auto& [format, bitmap] : bitmaps)
+            seeds.write("fuzz_skin", std::string(skin) + "_" + format, corvala::fuzz::SkinFiles{scheme, bitmap}.input());
     }
 }
 
@@ -278,7 +318,7 @@ int main(int argc, char** argv)
     }
     SeedWriter seeds(argv[1]);
     writeTableSeeds(seeds, demo, scratch);
-    writeSimulationSeeds(seeds);
+    writeSimulationSeeds(seeds, demo);
     writeIniSeeds(seeds, demo);
     writeSkinSeeds(seeds, demo, scratch);
     std::printf("%zu bytes of seed inputs written to %s\n", seeds.total(), argv[1]);
