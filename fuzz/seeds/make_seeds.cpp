@@ -257,7 +257,7 @@ std::string monoBitmap()
     appendLittleEndian(bytes, 3780, 4);
     appendLittleEndian(bytes, 2, 4);  // colours
     appendLittleEndian(bytes, 2, 4);
-    appendLittleEndian(bytes, 0x00404000, 4);  // dark cyan
+    appendLittleEndian(bytes, 0x00004040, 4);  // dark cyan: blue, green, red, zero
     appendLittleEndian(bytes, 0x00FAFAFA, 4);  // white
     for (int line = 0; line < height; ++line)  // bottom line first
         bytes += line == height - 1 - 4 ? std::string("\x3F\xC0\0\0", 4) : std::string(lineBytes, '\0');
