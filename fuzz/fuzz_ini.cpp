@@ -5,12 +5,11 @@
 
 #include "platform/ini_file.h"
 #include "platform/paths.h"
-#include "support/fuzz_input.h"
+#include "support/require.h"
 #include "support/scratch_folder.h"
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {

@@ -5,7 +5,7 @@
 #include "simulation/simulation.h"
 #include "simulation/simulation_dump.h"
 #include "support/gui_application.h"
-#include "support/scratch_folder.h"
+#include "support/require.h"
 
 #include <QByteArray>
 

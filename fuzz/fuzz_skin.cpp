@@ -8,6 +8,7 @@
 #include "skin_input.h"
 #include "skins/skin.h"
 #include "support/gui_application.h"
+#include "support/require.h"
 #include "support/scratch_folder.h"
 
 #include <QImage>

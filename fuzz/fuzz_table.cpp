@@ -12,6 +12,7 @@
 
 #include "platform/paths.h"
 #include "support/fuzz_input.h"
+#include "support/require.h"
 #include "support/scratch_folder.h"
 #include "table_input.h"
 #include "xbase/xbase.h"

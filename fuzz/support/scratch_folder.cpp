@@ -1,5 +1,7 @@
 #include "scratch_folder.h"
 
+#include "require.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,14 +33,6 @@ std::filesystem::path ScratchFolder::write(const std::string& name, std::string_
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     Require(static_cast<bool>(out.flush()), "the scratch folder takes the input's files");
     return file;
-}
-
-void Require(bool condition, const char* what)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "fuzz property violated: %s\n", what);
-    std::abort();
 }
 
 }  // namespace corvala::fuzz

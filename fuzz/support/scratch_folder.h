@@ -23,8 +23,4 @@ private:
     std::filesystem::path path_;
 };
 
-// Stops the run with the message when a property that must hold for every input does not:
-// the fuzzer reports the input as a crash.
-void Require(bool condition, const char* what);
-
 }  // namespace corvala::fuzz
