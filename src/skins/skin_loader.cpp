@@ -302,6 +302,12 @@ QPixmap LoadButtonImage(const QString& file)
         return {};
     QImageReader reader(file, "bmp");
     reader.setAutoDetectImageFormat(false);
+    // A button is a few hundred pixels at most; a header that claims more is damaged, and
+    // believing it would hold on to hundreds of megabytes for one button.
+    constexpr int LargestButtonSide = 4096;
+    const QSize declared = reader.size();
+    if (declared.width() > LargestButtonSide || declared.height() > LargestButtonSide)
+        return {};
     QImage image = reader.read();
     if (image.isNull())
         return {};
