@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Corvala need. Safe to run
-# again: when everything is present it only checks and returns.
+# again: when everything is present it only checks and returns. clang and libclang-rt-dev (its
+# runtime libraries, libFuzzer among them) build the fuzz targets of scripts/fuzz.sh.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   fonts-liberation fonts-dejavu
   python3-dbfread python3-dbf pgdbf
   imagemagick poppler-utils
+  clang libclang-rt-dev
 )
 
 missing=()

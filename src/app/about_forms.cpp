@@ -10,10 +10,10 @@ namespace corvala {
 
 namespace {
 
-// A label that opens the maker's address when clicked.
+// An underlined label with a hand cursor that reports clicks.
 class LinkLabel : public QLabel {
 public:
-    explicit LinkLabel(QWidget* parent) : QLabel(parent)
+    LinkLabel(QWidget* parent, std::function<void()> clicked) : QLabel(parent), clicked_(std::move(clicked))
     {
         setCursor(Qt::PointingHandCursor);
         QFont underlined = font();
@@ -22,14 +22,23 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent*) override { QDesktopServices::openUrl(QUrl(QString::fromLatin1(MakerWebAddress))); }
+    void mouseReleaseEvent(QMouseEvent*) override { clicked_(); }
+
+private:
+    std::function<void()> clicked_;
 };
 
 }  // namespace
 
 AboutWindowBase::AboutWindowBase(QWidget* parent)
     : SkinnedWindow({326, 166}, parent), btnClose(addButton({156, 105, 152, 39}, tr("Close"))), Label1(new QLabel(this)),
-      Label2(new LinkLabel(this))
+      Label2(new LinkLabel(this, [this] {
+          const QString address = QString::fromLatin1(MakerWebAddress);
+          if (OpenAddress)
+              OpenAddress(address);
+          else
+              QDesktopServices::openUrl(QUrl(address));
+      }))
 {
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(btnClose, &QAbstractButton::clicked, this, &QDialog::accept);
@@ -65,7 +74,7 @@ void TAboutForm::applySkin(const TSkin& skin)
 {
     applyColors(skin);
     setSkinPicture(skin.picture(SkinPicture::AboutLumora));
-    SetButtonImage(btnClose, skin.button(SkinButton::AboutLumoraClose));
+    SetButtonImage(btnClose, skin, SkinButton::AboutLumoraClose);
 }
 
 TAboutForm2::TAboutForm2(QWidget* parent) : AboutWindowBase(parent), lblversion(addVersionLabel())
@@ -79,7 +88,7 @@ void TAboutForm2::applySkin(const TSkin& skin)
 {
     applyColors(skin);
     setSkinPicture(skin.picture(SkinPicture::About));
-    SetButtonImage(btnClose, skin.button(SkinButton::AboutClose));
+    SetButtonImage(btnClose, skin, SkinButton::AboutClose);
     Label1->setText(skin.about.copyrightMessage);
     Label2->setText(skin.about.webAddress);
     lblversion->setText(QStringLiteral("Version ") + skin.about.version);

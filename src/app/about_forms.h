@@ -2,14 +2,15 @@
 
 #include "skinned_window.h"
 
+#include <functional>
+
 class QLabel;
 
 namespace corvala {
 
-// The address the about windows' link opens, whatever text the skin shows for it.
-inline constexpr const char* MakerWebAddress = "https://www.tavrex.com/";
-
 // What the about windows have in common: a close button, a version line and a link to the maker.
+// A click on the link (Label2) opens the maker's address (MakerWebAddress), whatever text the
+// skin shows for it.
 class AboutWindowBase : public SkinnedWindow {
     Q_OBJECT
 public:
@@ -18,6 +19,9 @@ public:
     ImageButton* btnClose;
     QLabel* Label1;
     QLabel* Label2;
+
+    // The desktop's "open" action for the address; the desktop's default handler when not set.
+    std::function<void(const QString&)> OpenAddress;
 
 protected:
     QLabel* addVersionLabel();

@@ -15,7 +15,7 @@ TBadLogin::TBadLogin(QWidget* parent) : SkinnedWindow({326, 166}, parent), btnNo
 void TBadLogin::applySkin(const TSkin& skin)
 {
     setSkinPicture(skin.picture(SkinPicture::BadLogin));
-    SetButtonImage(btnNo, skin.button(SkinButton::BadLoginNo));
+    SetButtonImage(btnNo, skin, SkinButton::BadLoginNo);
 }
 
 void TBadLogin::keyPressEvent(QKeyEvent* event)

@@ -33,7 +33,7 @@ void CourseSelectionScreen::ApplySkin(const TSkin& skin)
     QFont font(skin.courseList.fontName);
     font.setPointSize(skin.courseList.fontSize);
     CourseListbox->setFont(font);
-    SetButtonImage(btnSelectCourse, skin.button(SkinButton::SelectCourse));
+    SetButtonImage(btnSelectCourse, skin, SkinButton::SelectCourse);
 }
 
 void CourseSelectionScreen::Enter()
@@ -113,7 +113,9 @@ bool CourseSelectionScreen::unattendedMediumPresent(const std::string& courseId)
 void CourseSelectionScreen::Assignment(const std::string&, const std::string& productId)
 {
     TCourses& courses = form_.Courses();
-    courses.GoToCourseId(productId);
+    // An assignment may outlive its course in the catalogue; only courses that exist can be chosen.
+    if (!courses.GoToCourseId(productId))
+        return;
     if (form_.Config().SkipRegistration && !unattendedMediumPresent(productId))
         return;
     auto* line = new QListWidgetItem(FromFileText(courses.GetTitle()), CourseListbox);

@@ -15,8 +15,8 @@ TExitForm::TExitForm(QWidget* parent)
 void TExitForm::applySkin(const TSkin& skin)
 {
     setSkinPicture(skin.picture(SkinPicture::Exit));
-    SetButtonImage(btnYes, skin.button(SkinButton::ExitYes));
-    SetButtonImage(btnNo, skin.button(SkinButton::ExitNo));
+    SetButtonImage(btnYes, skin, SkinButton::ExitYes);
+    SetButtonImage(btnNo, skin, SkinButton::ExitNo);
 }
 
 void TExitForm::showEvent(QShowEvent* event)

@@ -31,8 +31,8 @@ void LoginScreen::ApplySkin(const TSkin& skin)
 {
     ApplyEditColors(edtUserName, skin.colors);
     ApplyEditColors(edtPassword, skin.colors);
-    SetButtonImage(btnLogin, skin.button(SkinButton::Login));
-    SetButtonImage(btnAddUser, skin.button(SkinButton::AddUser));
+    SetButtonImage(btnLogin, skin, SkinButton::Login);
+    SetButtonImage(btnAddUser, skin, SkinButton::AddUser);
 }
 
 void LoginScreen::Enter()

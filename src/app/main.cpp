@@ -1,11 +1,14 @@
 #include "main_form.h"
+#include "player_application.h"
 #include "platform/administrator.h"
 #include "platform/dialogs.h"
 #include "platform/display.h"
 #include "platform/registry.h"
 #include "platform/single_instance.h"
+#include "termination_signals.h"
 
-#include <QApplication>
+#include <QPointer>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <cstdio>
@@ -39,7 +42,7 @@ int main(int argc, char** argv)
     if (instance.alreadyRunning())
         return 0;
 
-    QApplication application(argc, argv);
+    corvala::PlayerApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvala"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvendale Training"));
     QApplication::setApplicationVersion(QStringLiteral(CORVALA_VERSION));
@@ -59,6 +62,22 @@ int main(int argc, char** argv)
         return 1;
     }
     dialogs.setOwner(&mainForm);
+
+    // A request to end from outside ends the run the normal way, without asking: the desktop
+    // session's end (it first asks the program to commit its records, then to quit), SIGTERM and
+    // SIGINT.
+    const QPointer<corvala::TForm1> form(&mainForm);
+    application.OnQuitRequest = [form] {
+        if (form)
+            form->EndRun();
+    };
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &mainForm,
+                     [&mainForm](QSessionManager&) { mainForm.RecordEndOfRun(); });
+    const corvala::TerminationSignals termination;
+    QObject::connect(&termination, &corvala::TerminationSignals::received, &mainForm, [&mainForm](int) {
+        mainForm.EndRun();
+        QCoreApplication::exit(0);
+    });
 
     mainForm.show();
     if (exitWhenIdle)

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -83,6 +84,8 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
     aboutForm_ = std::make_unique<TAboutForm>(this);
     aboutForm2_ = std::make_unique<TAboutForm2>(this);
     pleaseWait_ = std::make_unique<TPleaseWait>(this);
+    aboutForm_->OpenAddress = services_.openDocument;
+    aboutForm2_->OpenAddress = services_.openDocument;
     if (!session_.StartupFailed)
         createScreens();
 
@@ -277,12 +280,25 @@ void TForm1::FormDestroy()
 {
     if (session_.StartupFailed)
         return;
+    RecordEndOfRun();
     incompleteItems_.Clear();
     session_.CourseIdList.clear();
     assignments_.reset();
     users_.reset();
     courses_.reset();
     engine_.reset();
+}
+
+void TForm1::RecordEndOfRun()
+{
+    // Nobody stays signed in once the player has ended, whether or not a course was opened.
+    if (!session_.CurrentUserId || !users_)
+        return;
+    // The run is ending: there is nobody left to tell but the log.
+    const xbase::Status recorded =
+        users_->SetStatus(*session_.CurrentUserId, StatusSignedOut, session_.OpenCourseSessionId.value_or(0));
+    if (!recorded)
+        qWarning("The end of the run could not be recorded: %s", recorded.message().c_str());
 }
 
 QString TForm1::LoadSkin(const std::string& graphicDir, const std::string& skinDir)
@@ -295,12 +311,12 @@ QString TForm1::LoadSkin(const std::string& graphicDir, const std::string& skinD
 
 void TForm1::applySkin()
 {
-    SetButtonImage(AboutField, skin_.button(SkinButton::AboutField));
-    SetButtonImage(MinimizeField, skin_.button(SkinButton::MinimizeField));
-    SetButtonImage(Exitfield, skin_.button(SkinButton::ExitField));
-    SetButtonImage(btnHelp2, skin_.button(SkinButton::Help2));
-    SetButtonImage(btnMinimize2, skin_.button(SkinButton::Minimize2));
-    SetButtonImage(btnClose2, skin_.button(SkinButton::Close2));
+    SetButtonImage(AboutField, skin_, SkinButton::AboutField);
+    SetButtonImage(MinimizeField, skin_, SkinButton::MinimizeField);
+    SetButtonImage(Exitfield, skin_, SkinButton::ExitField);
+    SetButtonImage(btnHelp2, skin_, SkinButton::Help2);
+    SetButtonImage(btnMinimize2, skin_, SkinButton::Minimize2);
+    SetButtonImage(btnClose2, skin_, SkinButton::Close2);
 
     exitForm_->applySkin(skin_);
     noticeForm_->applySkin(skin_);
@@ -372,6 +388,16 @@ void TForm1::SendCloseRequest()
 void TForm1::PostCloseRequest()
 {
     QMetaObject::invokeMethod(this, &TForm1::SendCloseRequest, Qt::QueuedConnection);
+}
+
+void TForm1::EndRun()
+{
+    // Hiding a modal window ends its loop with no answer given.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (window != this && window->isVisible() && window->isModal())
+            window->hide();
+    SendCloseRequest();
 }
 
 void TForm1::FieldClick(QObject* sender)

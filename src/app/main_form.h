@@ -82,6 +82,16 @@ public:
     void SendCloseRequest();
     void PostCloseRequest();
 
+    // Ends the run without asking, as a confirmed exit does: open modal windows are closed
+    // unanswered and the main window closes; the end-of-run steps follow when the window is
+    // destroyed. For requests from outside (SIGTERM, SIGINT, the desktop session's end); the
+    // caller ends the event loop.
+    void EndRun();
+    // What the end of a run writes to the tables (the signed-in user is signed out). The
+    // destruction of the window runs it; the desktop session asks for it ahead, since it may
+    // end the process without a further word. Harmless when run again.
+    void RecordEndOfRun();
+
     void FieldClick(QObject* sender);
     void Help1Click();
     void AboutLumora1Click();

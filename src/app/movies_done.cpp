@@ -22,8 +22,8 @@ TMoviesDone::TMoviesDone(QWidget* parent)
 void TMoviesDone::applySkin(const TSkin& skin)
 {
     setSkinPicture(skin.picture(SkinPicture::MoviesDone));
-    SetButtonImage(button1, skin.button(SkinButton::MoviesDoneChallenges));
-    SetButtonImage(Button2, skin.button(SkinButton::MoviesDoneTest));
+    SetButtonImage(button1, skin, SkinButton::MoviesDoneChallenges);
+    SetButtonImage(Button2, skin, SkinButton::MoviesDoneTest);
 }
 
 }  // namespace corvala

@@ -22,8 +22,13 @@ TNoticeForm::TNoticeForm(QWidget* parent)
 
 void TNoticeForm::applySkin(const TSkin& skin)
 {
+    // The white message stays readable on a skin that gives the window no picture: the window
+    // is then a deep shade of the skin's dark colour.
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, ToQColor(skin.colors.DarkColor).darker(200));
+    setPalette(colors);
     setSkinPicture(skin.picture(SkinPicture::Notice));
-    SetButtonImage(btnNo, skin.button(SkinButton::NoticeClose));
+    SetButtonImage(btnNo, skin, SkinButton::NoticeClose);
 }
 
 void TNoticeForm::ShowNotice(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "login_screen.h"
 #include "main_form.h"
+#include "name_list.h"
 #include "notice_form.h"
 #include "screen_controls.h"
 #include "store_failure.h"
@@ -64,10 +65,10 @@ void RegistrationScreen::ApplySkin(const TSkin& skin)
     QPalette listColors = AddUserListBox->palette();
     listColors.setColor(QPalette::Base, ToQColor(skin.colors.LightColor));
     AddUserListBox->setPalette(listColors);
-    SetButtonImage(btnRegEnter, skin.button(SkinButton::RegEnter));
-    SetButtonImage(btnAdd, skin.button(SkinButton::RegAdd));
-    SetButtonImage(btnCancel, skin.button(SkinButton::RegCancel));
-    SetButtonImage(btnAdmin, skin.button(SkinButton::RegAdmin));
+    SetButtonImage(btnRegEnter, skin, SkinButton::RegEnter);
+    SetButtonImage(btnAdd, skin, SkinButton::RegAdd);
+    SetButtonImage(btnCancel, skin, SkinButton::RegCancel);
+    SetButtonImage(btnAdmin, skin, SkinButton::RegAdmin);
 }
 
 void RegistrationScreen::placeFields(int left, int firstTop, int step)
@@ -91,7 +92,7 @@ void RegistrationScreen::fillUserList()
         info.ID = id;
         // A user whose other data cannot be read is still listed by name.
         (void)users.GetUser(info);
-        AddUserListBox->addItem(QString::fromStdString(info.USERNAME));
+        AddName(AddUserListBox, QString::fromStdString(info.USERNAME));
     }
 }
 
@@ -218,7 +219,7 @@ bool RegistrationScreen::storeUser(const QString& nameTaken, const std::function
         tell(refusalText(updated));
         return false;
     }
-    AddUserListBox->addItem(edtRegUserName->text());
+    AddName(AddUserListBox, edtRegUserName->text());
     return true;
 }
 

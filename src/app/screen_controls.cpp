@@ -32,10 +32,19 @@ ImageButton* MakeScreenButton(QWidget* parent, const QRect& geometry, const QStr
     return button;
 }
 
-void SetButtonImage(ImageButton* button, const std::optional<QPixmap>& image)
+void SetButtonImage(ImageButton* button, const TSkin& skin, SkinButton which)
 {
-    if (image)
-        button->setImage(*image);
+    const std::optional<QPixmap>& image = skin.button(which);
+    if (!image)
+        return;
+    QPalette colors = button->palette();
+    colors.setColor(QPalette::Button, ToQColor(skin.colors.LightColor));
+    colors.setColor(QPalette::Mid, ToQColor(skin.colors.MediumColor));
+    colors.setColor(QPalette::Dark, ToQColor(skin.colors.DarkColor));
+    colors.setColor(QPalette::ButtonText, Qt::black);
+    colors.setColor(QPalette::Disabled, QPalette::ButtonText, ToQColor(skin.colors.DarkColor));
+    button->setPalette(colors);
+    button->setImage(*image);
 }
 
 }  // namespace corvala

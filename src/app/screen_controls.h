@@ -14,6 +14,9 @@ void ApplyEditColors(QLineEdit* edit, const SkinColors& colors);
 
 // An image button of a screen, hidden until the screen shows it.
 ImageButton* MakeScreenButton(QWidget* parent, const QRect& geometry, const QString& caption);
-void SetButtonImage(ImageButton* button, const std::optional<QPixmap>& image);
+// Dresses the button from the skin: the image the skin gave, or, where the skin left one of the
+// player's own keys out, the plain face: the caption in black on the skin's light colour,
+// framed in its dark colour. A button the loader did not reach keeps its look.
+void SetButtonImage(ImageButton* button, const TSkin& skin, SkinButton which);
 
 }  // namespace corvala

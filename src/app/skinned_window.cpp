@@ -16,7 +16,11 @@ SkinnedWindow::SkinnedWindow(QSize clientSize, QWidget* parent)
 
 void SkinnedWindow::setSkinPicture(const std::optional<PictureFile>& picture)
 {
-    if (picture)
+    if (!picture)
+        return;
+    if (picture->file.isEmpty())
+        GIFImage1->clear();
+    else
         GIFImage1->loadFile(picture->file);
 }
 

@@ -17,8 +17,8 @@ public:
 
     PictureBox* GIFImage1;
 
-    // A picture the skin found replaces the current one; a file that is no picture empties it;
-    // no file leaves the current one.
+    // A picture the skin found replaces the current one; a file that is no picture, or the
+    // skin's "no picture", empties it; no file leaves the current one.
     void setSkinPicture(const std::optional<PictureFile>& picture);
 
 protected:

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace corvala {
@@ -33,7 +34,9 @@ enum class SkinBackground {
     Count
 };
 
-// Every image button the skin dresses, in the order the loader reads their images.
+// Every image button the skin dresses, in the order the loader reads their images. RegAdmin
+// ([Registration Screen] "btnAdmin") and NoticeClose ([Notice Screen] "btnNo") are keys of the
+// player's own that skins written for the plain scheme do not carry (PlayerOwnKey).
 enum class SkinButton {
     // The main window.
     Login, AddUser, RegEnter, RegAdd, RegCancel, RegAdmin, SelectCourse, GenesisContinue,
@@ -48,17 +51,30 @@ enum class SkinButton {
     Count
 };
 
-// Pictures of windows, loaded into them at once.
+// Pictures of windows, loaded into them at once. Notice ([Notice Screen] "Background") is a key
+// of the player's own (PlayerOwnKey).
 enum class SkinPicture {
     MovieFrame, BadLogin, AboutLumora, About, Exit, Notice, MoviesDone, ChallengeIncorrect,
     PleaseWait, PleaseWaitLogo, AboutSkin,
     Count
 };
 
+// The address of the player's maker: what the about window links to and the about-skin
+// window's link when the skin names none.
+inline constexpr const char* MakerWebAddress = "https://www.tavrex.com/";
+
 // A picture key of the scheme: the file when it exists. A missing file leaves the window's
-// previous picture; a file that is not a picture leaves it empty.
+// previous picture; a file that is not a picture leaves it empty. An empty file name stands for
+// "no picture": what a key of the player's own gives when the skin leaves it out.
 struct PictureFile {
     QString file;
+};
+
+// A key the player reads beyond the plain scheme format. A skin may leave every one of them out:
+// a button then gets the plain face (its caption on the skin's colours), a picture none.
+struct PlayerOwnKey {
+    const char* section;
+    const char* key;
 };
 
 struct MoviePanelLook {
@@ -100,13 +116,14 @@ struct AboutTexts {
 
 struct AboutSkinLook {
     bool linkVisible = false;
-    QString linkAddress = QStringLiteral("https://www.tavrex.example/");
+    QString linkAddress = QString::fromLatin1(MakerWebAddress);
     QRect linkArea;
 };
 
 // Everything a skin's scheme.ini says, as far as the loader got. Values of steps the loader
 // did not reach keep their defaults, pictures and button images it did not reach are absent, so
-// applying a partly loaded skin changes exactly what was loaded.
+// applying a partly loaded skin changes exactly what was loaded. A button of the player's own
+// keys that the skin does not give holds a null image: the button shows its plain face.
 struct TSkin {
     QString folder;  // ends in a separator
     SkinColors colors;
@@ -139,8 +156,11 @@ struct SkinLoadResult {
 };
 
 // Reads graphicDir + skinDir + "scheme.ini" in the loader's order, stopping at the first button
-// image or rectangle it cannot use.
+// image or rectangle it cannot use. The player's own keys never stop it.
 SkinLoadResult LoadSkin(const std::string& graphicDir, const std::string& skinDir);
+
+// The keys the player reads beyond the plain scheme format.
+std::span<const PlayerOwnKey> PlayerOwnKeys();
 
 // A button image: a Windows bitmap whose lower-left pixel colour is transparent. Null when
 // the file cannot be read as a bitmap.

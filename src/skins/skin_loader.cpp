@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cstring>
+
 namespace corvala {
 
 namespace {
@@ -16,6 +19,21 @@ struct KeyRef {
     const char* section;
     const char* key;
 };
+
+// The keys the player reads beyond the plain scheme format: the image of the add-user form's
+// administration button, and the notice window's picture and close button.
+constexpr std::array<PlayerOwnKey, 3> OwnKeys{{
+    {"Registration Screen", "btnAdmin"},
+    {"Notice Screen", "Background"},
+    {"Notice Screen", "btnNo"},
+}};
+
+bool isOwnKey(const KeyRef& ref)
+{
+    return std::any_of(OwnKeys.begin(), OwnKeys.end(), [&](const PlayerOwnKey& own) {
+        return std::strcmp(own.section, ref.section) == 0 && std::strcmp(own.key, ref.key) == 0;
+    });
+}
 
 struct BackgroundKey {
     KeyRef ref;
@@ -127,23 +145,30 @@ public:
         return PaletteColor(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
     }
 
-    // Loads one button image; false with the reason in error when the loader must stop.
+    // Loads one button image; false with the reason in error when the loader must stop. A key
+    // of the player's own that gives no image leaves the button its plain face instead.
     bool button(SkinButton which, QString& error) const
     {
         const KeyRef& ref = ButtonKeys[static_cast<std::size_t>(which)];
+        std::optional<QPixmap>& target = skin_.buttons[static_cast<std::size_t>(which)];
+        const bool ownKey = isOwnKey(ref);
         const std::string name = scheme_.readString(ref.section, ref.key);
         if (name.empty()) {
+            if (ownKey) {
+                target = QPixmap();
+                return true;
+            }
             error = QStringLiteral("The skin names no button image for [%1] %2 in %3")
                         .arg(QLatin1String(ref.section), QLatin1String(ref.key), FromFileText(folder_ + "scheme.ini"));
             return false;
         }
         const QString file = QString::fromStdString(paths::resolve(folder_ + name).string());
         QPixmap image = LoadButtonImage(file);
-        if (image.isNull()) {
+        if (image.isNull() && !ownKey) {
             error = QStringLiteral("Cannot load the skin's button image %1").arg(file);
             return false;
         }
-        skin_.buttons[static_cast<std::size_t>(which)] = std::move(image);
+        target = std::move(image);
         return true;
     }
 
@@ -160,10 +185,16 @@ public:
         return true;
     }
 
+    // A key of the player's own that names no existing file gives "no picture"; the scheme's
+    // own keys leave the window's previous picture then.
     void picture(SkinPicture which) const
     {
-        if (const auto file = existingFile(PictureKeys[static_cast<std::size_t>(which)]))
-            skin_.pictures[static_cast<std::size_t>(which)] = PictureFile{*file};
+        const KeyRef& ref = PictureKeys[static_cast<std::size_t>(which)];
+        std::optional<PictureFile>& target = skin_.pictures[static_cast<std::size_t>(which)];
+        if (const auto file = existingFile(ref))
+            target = PictureFile{*file};
+        else if (isOwnKey(ref))
+            target = PictureFile{};
     }
 
     QByteArray feedbackPicture(const char* key) const
@@ -251,7 +282,7 @@ void readAbout(const SchemeReader& scheme, TSkin& skin)
     constexpr const char* section = "About Skin Screen";
     AboutSkinLook& aboutSkin = skin.aboutSkin;
     aboutSkin.linkVisible = scheme.integer({section, "Link Visible"}, 0) == 1;
-    aboutSkin.linkAddress = scheme.text({section, "Link Address"}, "https://www.tavrex.example/");
+    aboutSkin.linkAddress = scheme.text({section, "Link Address"}, MakerWebAddress);
     aboutSkin.linkArea = QRect(static_cast<int>(scheme.integer({section, "Link X"}, 0)),
                                static_cast<int>(scheme.integer({section, "Link Y"}, 0)),
                                static_cast<int>(scheme.integer({section, "Link Width"}, 0)),
@@ -267,8 +298,16 @@ bool AboutTexts::showsSecondAbout() const
 
 QPixmap LoadButtonImage(const QString& file)
 {
+    if (!QFile::exists(file))
+        return {};
     QImageReader reader(file, "bmp");
     reader.setAutoDetectImageFormat(false);
+    // A button is a few hundred pixels at most; a header that claims more is damaged, and
+    // believing it would hold on to hundreds of megabytes for one button.
+    constexpr int LargestButtonSide = 4096;
+    const QSize declared = reader.size();
+    if (declared.width() > LargestButtonSide || declared.height() > LargestButtonSide)
+        return {};
     QImage image = reader.read();
     if (image.isNull())
         return {};
@@ -281,6 +320,11 @@ QPixmap LoadButtonImage(const QString& file)
                 line[x] = 0;
     }
     return QPixmap::fromImage(image);
+}
+
+std::span<const PlayerOwnKey> PlayerOwnKeys()
+{
+    return OwnKeys;
 }
 
 SkinLoadResult LoadSkin(const std::string& graphicDir, const std::string& skinDir)

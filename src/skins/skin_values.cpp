@@ -106,6 +106,11 @@ std::optional<QRect> ParseRect(std::string_view text)
         if (!last)
             rest.remove_prefix(comma + 1);
     }
+    // The far edges must be numbers too: a rectangle reaching past the integers is no rectangle.
+    for (const std::size_t i : {0, 1})
+        if (static_cast<long long>(numbers[i]) + numbers[i + 2] > INT32_MAX ||
+            static_cast<long long>(numbers[i]) + numbers[i + 2] <= INT32_MIN)
+            return std::nullopt;
     return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
 }
 

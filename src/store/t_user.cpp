@@ -78,37 +78,32 @@ std::int32_t TUser::Authenticate(const std::string& UserName, const std::string&
     return id_->getInt();
 }
 
+std::vector<std::pair<xbase::Field4*, std::string>> TUser::personalData(const UserInfoStruct& Info) const
+{
+    std::vector<std::pair<xbase::Field4*, std::string>> data{
+        {userName_, Info.USERNAME}, {firstName_, Info.FIRSTNAME}, {lastName_, Info.LASTNAME},
+        {password_, Info.PASSWORD}, {ssn_, Info.SSN},           {rights_, Info.RIGHTS},
+        {empId_, std::to_string(Info.EMPID)}, {company_, Info.COMPANY}};
+    for (std::size_t i = 0; i < contact_.size(); ++i)
+        data.emplace_back(contact_[i], Info.*ContactMembers[i]);
+    return data;
+}
+
 xbase::Status TUser::CheckUser(const UserInfoStruct& Info)
 {
     if (!table_.usable())
         return table_.unusable();
     xbase::FirstFailure failure;
-    failure += userName_->check(Info.USERNAME);
-    failure += firstName_->check(Info.FIRSTNAME);
-    failure += lastName_->check(Info.LASTNAME);
-    failure += password_->check(Info.PASSWORD);
-    failure += ssn_->check(Info.SSN);
-    for (std::size_t i = 0; i < contact_.size(); ++i)
-        failure += contact_[i]->check(Info.*ContactMembers[i]);
-    failure += rights_->check(Info.RIGHTS);
-    failure += empId_->check(std::to_string(Info.EMPID));
-    failure += company_->check(Info.COMPANY);
+    for (const auto& [field, text] : personalData(Info))
+        failure += field->check(text);
     return failure.status();
 }
 
 xbase::Status TUser::writePersonalData(const UserInfoStruct& Info)
 {
     xbase::FirstFailure failure;
-    failure += userName_->assign(Info.USERNAME);
-    failure += firstName_->memoAssign(Info.FIRSTNAME);
-    failure += lastName_->memoAssign(Info.LASTNAME);
-    failure += password_->memoAssign(Info.PASSWORD);
-    failure += ssn_->assign(Info.SSN);
-    for (std::size_t i = 0; i < contact_.size(); ++i)
-        failure += contact_[i]->memoAssign(Info.*ContactMembers[i]);
-    failure += rights_->memoAssign(Info.RIGHTS);
-    failure += empId_->assignLong(Info.EMPID);
-    failure += company_->assign(Info.COMPANY);
+    for (const auto& [field, text] : personalData(Info))
+        failure += field->assign(text);
     if (!failure.status().ok())
         table_.data().discard();
     return failure.status();

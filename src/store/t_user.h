@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace corvala {
 
@@ -89,6 +91,8 @@ private:
     bool seekId(std::int32_t UserID);
     // The user with the ID made current; the failure carries the seek result otherwise.
     xbase::Status findId(std::int32_t UserID);
+    // Each field of the user's personal data with the text Info gives it (memo fields included).
+    std::vector<std::pair<xbase::Field4*, std::string>> personalData(const UserInfoStruct& Info) const;
     xbase::Status writePersonalData(const UserInfoStruct& Info);
     void listUsers(int Order, const std::function<bool()>& include);
 

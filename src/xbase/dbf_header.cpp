@@ -94,7 +94,9 @@ std::optional<DbfHeader> DbfHeader::parse(std::span<const char> bytes)
             return std::nullopt;  // descriptor runs past the header
         FieldLayout field;
         const char* name = bytes.data() + at;
-        field.name.assign(name, strnlen(name, 11));
+        // Up to eleven bytes, ended by a zero byte or by the blanks some programs pad it with.
+        field.name.assign(name, strnlen(name, NameSize));
+        field.name.erase(field.name.find_last_not_of(' ') + 1);
         field.type = static_cast<char>(std::toupper(static_cast<unsigned char>(bytes[at + 11])));
         field.length = static_cast<std::uint8_t>(bytes[at + 16]);
         field.decimals = static_cast<std::uint8_t>(bytes[at + 17]);
@@ -131,7 +133,7 @@ std::vector<char> DbfHeader::bytes() const
     all.resize(headerLength, '\0');
     std::size_t at = PrefixSize;
     for (const FieldLayout& field : fields) {
-        std::memcpy(all.data() + at, field.name.data(), std::min<std::size_t>(field.name.size(), 10));
+        std::memcpy(all.data() + at, field.name.data(), std::min<std::size_t>(field.name.size(), NameSize));
         all[at + 11] = field.type;
         writeLittleEndian(all, at + 12, field.offset, 4);
         all[at + 16] = static_cast<char>(field.length);

@@ -10,7 +10,7 @@ namespace corvala::xbase {
 
 // One column of a table as its descriptor in the .dbf header describes it.
 struct FieldLayout {
-    std::string name;       // upper case as stored, at most 10 characters
+    std::string name;       // as stored, at most 11 characters (10 in the tables we create)
     char type = 'C';        // C, N, F, D, M or L
     std::uint32_t offset;   // position in the record, after the deletion flag
     std::uint8_t length;
@@ -26,6 +26,8 @@ struct DbfHeader {
     static constexpr std::uint8_t LanguageWindowsAnsi = 0x03;
     static constexpr std::size_t PrefixSize = 32;
     static constexpr std::size_t DescriptorSize = 32;
+    // A field name's room in its descriptor; the names we create have at most ten characters.
+    static constexpr std::size_t NameSize = 11;
     static constexpr char Terminator = 0x0D;
     static constexpr char EndMark = 0x1A;
 

@@ -1,5 +1,6 @@
 // The player and the tool run as the programs a user starts.
 #include "app/main_form.h"
+#include "demo_installation.h"
 #include "fake_dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/table_locks.h"
@@ -8,15 +9,20 @@
 #include "temp_folder.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 namespace corvala {
@@ -223,6 +229,42 @@ TEST(Program, VersionIsPrinted)
     ASSERT_TRUE(player.waitForFinished(10000));
     EXPECT_EQ(player.exitCode(), 0);
     EXPECT_TRUE(player.readAllStandardOutput().startsWith("corvala "));
+}
+
+// SIGTERM (the system shutting down) and SIGINT (Ctrl+C) end the run the normal way: the player
+// exits with status 0 and nobody stays signed in.
+TEST(Program, TermAndIntEndTheRunAndSignTheUserOut)
+{
+    DemoInstallation demo;
+    // Unattended mode signs user "1" in by itself.
+    IniFile((demo.folder / "skins" / "Classic" / "scheme.ini").string()).writeString("Misc", "SkipRegistration", "True");
+    const std::filesystem::path data = demo.folder / "data";
+    const std::string dataDir = data.string() + "/";
+    for (const int number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(number == SIGTERM ? "SIGTERM" : "SIGINT");
+        // The player writes the user table anew; it is read only once the player has made it.
+        for (const char* file : {"Users.dbf", "Users.fpt"})
+            std::filesystem::remove(data / file);
+        QProcess player;
+        demo.prepare(player);
+        player.start(Player);
+        ASSERT_TRUE(player.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        std::optional<std::int32_t> status;
+        while (status != StatusSignedIn && player.state() == QProcess::Running && waited.elapsed() < 60000) {
+            player.waitForFinished(100);
+            if (std::filesystem::exists(data / "Users.dbf"))
+                status = testing::StoredUserStatus(dataDir, "1");
+        }
+        ASSERT_EQ(status, StatusSignedIn) << player.readAllStandardError().toStdString();
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), number), 0);
+        ASSERT_TRUE(player.waitForFinished(30000));
+        EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
+        EXPECT_EQ(testing::StoredUserStatus(dataDir, "1"), StatusSignedOut);
+    }
 }
 
 }  // namespace

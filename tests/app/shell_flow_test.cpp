@@ -1,5 +1,6 @@
 // The sign-in, registration and course list flows of the main window, driven as a person would
 // on a real demo installation, with the desktop's message boxes scripted.
+#include "app/about_forms.h"
 #include "app/bad_login.h"
 #include "app/course_selection_screen.h"
 #include "app/exit_form.h"
@@ -13,9 +14,12 @@
 #include "modal_watcher.h"
 #include "platform/ini_file.h"
 #include "skins/image_button.h"
+#include "store/t_assignment.h"
+#include "store/t_courses.h"
 #include "store/t_user.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -23,6 +27,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace corvala {
 namespace {
@@ -42,9 +50,28 @@ struct ShellFlow : ::testing::Test {
     std::unique_ptr<TForm1> form;
     QStringList opened;
 
-    void setUnattended()
+    std::string schemeFile() const { return demo.path().string() + "/skins/Classic/scheme.ini"; }
+
+    void setUnattended() { IniFile(schemeFile()).writeString("Misc", "SkipRegistration", "True"); }
+
+    // Rewrites the demo skin's scheme without the keys, as a skin written without them would be.
+    void leaveOutSchemeKeys(const std::vector<PlayerOwnKey>& keys)
     {
-        IniFile(demo.path().string() + "/skins/Classic/scheme.ini").writeString("Misc", "SkipRegistration", "True");
+        const auto same = [](const std::string& a, const char* b) { return QString::fromStdString(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0; };
+        std::istringstream lines(testing::readFile(schemeFile()));
+        std::string kept, line, section;
+        while (std::getline(lines, line)) {
+            const std::string text = line.substr(0, line.find_last_not_of("\r") + 1);
+            if (text.starts_with('[')) {
+                section = text.substr(1, text.find(']') - 1);
+            } else if (const auto equals = text.find('='); equals != std::string::npos) {
+                const std::string key = text.substr(0, equals);
+                if (std::any_of(keys.begin(), keys.end(), [&](const PlayerOwnKey& k) { return same(section, k.section) && same(key, k.key); }))
+                    continue;
+            }
+            kept += line + "\n";
+        }
+        std::ofstream(schemeFile(), std::ios::binary | std::ios::trunc) << kept;
     }
 
     void start()
@@ -370,6 +397,146 @@ TEST_F(ShellFlow, AboutEntriesFollowTheSkin)
     EXPECT_FALSE(form->AboutSkin1->isVisible());
     EXPECT_EQ(form->AboutField->toolTip(), "Help");
     EXPECT_EQ(form->Exitfield->toolTip(), "Close");
+}
+
+TEST_F(ShellFlow, AddUserListSortsNamesWithoutRegardToCase)
+{
+    start();
+    registerAnn();
+    form->ShowScreen(TScreenKind::skLogin);
+    login().btnAddUser->click();
+    for (const char* name : {"carl", "Bob", "bea", "Zoe", "ann"}) {
+        fillRegistration("First", "Last", name, "pw", "pw");
+        registration().btnAdd->click();
+    }
+    const QStringList expected{"Ann", "ann", "bea", "Bob", "carl", "Zoe"};
+    EXPECT_EQ(listed(registration().AddUserListBox), expected);
+
+    // Filled again from the table when the form is shown again.
+    registration().btnCancel->click();
+    login().btnAddUser->click();
+    EXPECT_EQ(listed(registration().AddUserListBox), expected);
+}
+
+TEST_F(ShellFlow, CourseListLeavesOutAssignmentsWhoseCourseIsGone)
+{
+    start();
+    registerAnn();
+    ASSERT_EQ(form->CourseSelection().CourseListbox->count(), 2);
+    const QString firstTitle = form->CourseSelection().CourseListbox->item(0)->text();
+    EXPECT_TRUE(form->Courses().RemoveCourse("2").ok());
+    EXPECT_TRUE(form->Courses().PackDatabases().ok());
+
+    form->ShowScreen(TScreenKind::skLogin);
+    login().btnLoginClick();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
+    EXPECT_EQ(listed(form->CourseSelection().CourseListbox), QStringList{firstTitle});
+    EXPECT_EQ(form->Session().CourseIdList, std::vector<std::string>{"1"});
+    // The assignment itself stays, should the course come back.
+    EXPECT_TRUE(form->Assignments().GoToAssignment(*form->Session().CurrentUserId, "2"));
+}
+
+TEST_F(ShellFlow, AboutWindowsAndSkinShareTheMakersAddress)
+{
+    leaveOutSchemeKeys({{"About Skin Screen", "Link Address"}});
+    start();
+    const QString maker = QString::fromLatin1(MakerWebAddress);
+    EXPECT_EQ(form->Skin().aboutSkin.linkAddress, maker);
+    EXPECT_EQ(form->AboutForm().Label2->text(), maker);
+
+    ASSERT_TRUE(form->About2->isVisible());
+    ModalWatcher watcher;
+    for (int window = 0; window < 2; ++window)
+        watcher.then([](QDialog& about) {
+            QTest::mouseClick(static_cast<AboutWindowBase&>(about).Label2, Qt::LeftButton);
+            about.accept();
+        });
+    form->AboutLumora1->trigger();
+    form->About2->trigger();
+    ASSERT_EQ(watcher.seen.size(), 2u);
+    EXPECT_EQ(watcher.seen[1].className, "corvala::TAboutForm2");
+    EXPECT_EQ(opened, (QStringList{maker, maker}));
+}
+
+// The face of a button drawn without an image, sampled inside its frame.
+QColor plainFace(ImageButton& button)
+{
+    return button.grab().toImage().pixelColor(4, 4);
+}
+
+TEST_F(ShellFlow, SkinWithoutThePlayersOwnKeysGivesPlainLooks)
+{
+    const auto own = PlayerOwnKeys();
+    leaveOutSchemeKeys(std::vector<PlayerOwnKey>(own.begin(), own.end()));
+    start();
+    const QColor light = ToQColor(form->Skin().colors.LightColor);
+    const QColor dark = ToQColor(form->Skin().colors.DarkColor);
+
+    ImageButton& admin = *registration().btnAdmin;
+    EXPECT_TRUE(admin.image().isNull());
+    EXPECT_EQ(admin.text(), "Administration");
+    EXPECT_EQ(plainFace(admin), light);
+    EXPECT_EQ(admin.grab().toImage().pixelColor(0, 0), dark);
+    // Buttons whose keys the skin has keep their images.
+    EXPECT_FALSE(registration().btnRegEnter->image().isNull());
+
+    registerAnn();
+    form->ShowScreen(TScreenKind::skLogin);
+    login().btnAddUser->click();
+    ModalWatcher watcher;
+    QImage notice;
+    bool pictureShown = true;
+    watcher.then([&](QDialog& window) {
+        auto& form = static_cast<TNoticeForm&>(window);
+        pictureShown = !form.GIFImage1->isEmpty();
+        notice = form.grab().toImage();
+        EXPECT_TRUE(form.btnNo->image().isNull());
+        EXPECT_EQ(form.btnNo->text(), "Close");
+        EXPECT_TRUE(form.btnNo->isVisible());
+        EXPECT_EQ(plainFace(*form.btnNo), light);
+        form.btnNo->click();
+    });
+    fillRegistration("Other", "Ann", "Ann", "pw", "pw");
+    registration().btnAdd->click();
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_EQ(watcher.seen[0].labels, QStringList{"User Name already exists in the system."});
+    EXPECT_FALSE(pictureShown);
+    ASSERT_FALSE(notice.isNull());
+    EXPECT_EQ(notice.pixelColor(2, 2), dark.darker(200));
+    EXPECT_EQ(notice.size(), QSize(326, 166));
+}
+
+// A confirmed exit and a request to end from outside both end the run the same way.
+TEST_F(ShellFlow, EndingTheRunSignsTheUserOut)
+{
+    const struct {
+        const char* name;
+        std::function<void(TForm1&, TExitForm&)> whileAsked;
+    } cases[] = {{"exit confirmed", [](TForm1&, TExitForm& exit) { exit.btnYes->click(); }},
+                 {"ended from outside", [](TForm1& form, TExitForm&) { form.EndRun(); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        if (form->Users().Empty()) {
+            registerAnn();
+        } else {
+            login().edtUserName->setText(QStringLiteral("Ann"));
+            login().edtPassword->setText(QStringLiteral("Secret"));
+            login().btnLoginClick();
+        }
+        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
+        const std::string data = form->Config().DatabaseDir;
+        ASSERT_EQ(testing::StoredUserStatus(data, "Ann"), StatusSignedIn);
+
+        ModalWatcher watcher;
+        watcher.then([&](QDialog& exit) { c.whileAsked(*form, static_cast<TExitForm&>(exit)); });
+        form->Exitfield->click();
+        ASSERT_EQ(watcher.seen.size(), 1u);
+        EXPECT_FALSE(form->ExitForm().isVisible());
+        EXPECT_FALSE(form->isVisible());
+        form.reset();
+        EXPECT_EQ(testing::StoredUserStatus(data, "Ann"), StatusSignedOut);
+    }
 }
 
 }  // namespace

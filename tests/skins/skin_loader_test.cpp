@@ -12,11 +12,12 @@ namespace {
 
 using testing::TempFolder;
 
-// Every button key the loader needs, each naming its own small bitmap.
+// Every button key of the scheme format as skin authors know it, each naming the same small
+// bitmap. The player's own keys are not among them.
 const char* const ButtonKeys[][2] = {
     {"User Registration Screen", "btnLogin"}, {"User Registration Screen", "btnAddUser"},
     {"Registration Screen", "btnEnter"}, {"Registration Screen", "btnAdd"}, {"Registration Screen", "btnCancel"},
-    {"Registration Screen", "btnAdmin"}, {"Course Selection Screen", "btnSelectCourse"}, {"Genesis Screen", "btnContinue"},
+    {"Course Selection Screen", "btnSelectCourse"}, {"Genesis Screen", "btnContinue"},
     {"Movie Page Screen", "btnPlay"}, {"Movie Page Screen", "btnPause"}, {"Movie Page Screen", "btnStop"},
     {"Test Type Selection Screen", "btnPre"}, {"Test Type Selection Screen", "btnPost"},
     {"Test Screen", "btnLeft"}, {"Test Screen", "btnRight"}, {"Test Screen", "btnItem"}, {"Test Screen", "btnExhibit"},
@@ -30,7 +31,7 @@ const char* const ButtonKeys[][2] = {
     {"Misc", "btnHelp2"}, {"Misc", "btnMinimize2"}, {"Misc", "btnClose2"}, {"Challenge Page Screen", "btnClose"},
     {"Challenge Page Screen", "btnSteps"}, {"Challenge Page Screen", "btnTry"}, {"Challenge Page Screen", "btnCoach"},
     {"Test Screen", "btnReturn"}, {"Glossary Screen", "btnClose"}, {"Exit Screen", "btnYes"}, {"Exit Screen", "btnNo"},
-    {"About Lumora Screen", "btnClose"}, {"About Screen", "btnClose"}, {"Notice Screen", "btnNo"},
+    {"About Lumora Screen", "btnClose"}, {"About Screen", "btnClose"},
     {"Bad Login", "btnNo"}, {"Movies Done", "button1"}, {"Movies Done", "Button2"},
 };
 
@@ -98,6 +99,12 @@ TEST(SkinLoader, SchemeWithOnlyButtonsGivesEveryDefault)
     EXPECT_FALSE(skin.picture(SkinPicture::Exit));
     for (const auto& button : skin.buttons)
         ASSERT_TRUE(button);
+    // The player's own keys are left out: their controls get the plain look.
+    EXPECT_TRUE(skin.button(SkinButton::RegAdmin)->isNull());
+    EXPECT_TRUE(skin.button(SkinButton::NoticeClose)->isNull());
+    ASSERT_TRUE(skin.picture(SkinPicture::Notice));
+    EXPECT_TRUE(skin.picture(SkinPicture::Notice)->file.isEmpty());
+    EXPECT_FALSE(skin.button(SkinButton::Login)->isNull());
     // The lower-left colour is transparent, the rest of the picture is kept.
     const QImage image = skin.button(SkinButton::Login)->toImage();
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
@@ -173,7 +180,7 @@ TEST(SkinLoader, BadRectangleStops)
 TEST(SkinLoader, PicturesAreTakenOnlyWhenTheirFilesExist)
 {
     SkinFolder skin(Entries{{"Exit Screen/Background", "exit.gif"},
-                     {"Notice Screen/Background", "absent.gif"},
+                     {"Bad Login/Background", "absent.gif"},
                      {"Test Screen/Correct", "right.gif"}});
     skin.folder.write("skins/Test/exit.gif", "GIF89a");
     skin.folder.write("skins/Test/right.gif", "GIF89a-data");
@@ -181,8 +188,47 @@ TEST(SkinLoader, PicturesAreTakenOnlyWhenTheirFilesExist)
     ASSERT_TRUE(result.ok());
     ASSERT_TRUE(result.skin.picture(SkinPicture::Exit));
     EXPECT_TRUE(result.skin.picture(SkinPicture::Exit)->file.endsWith("exit.gif"));
-    EXPECT_FALSE(result.skin.picture(SkinPicture::Notice));
+    EXPECT_FALSE(result.skin.picture(SkinPicture::BadLogin));
     EXPECT_EQ(result.skin.correctPicture, QByteArray("GIF89a-data"));
+}
+
+// The player's own keys: an image or picture when the skin gives a usable one, the plain look
+// otherwise, and never a reason to stop.
+TEST(SkinLoader, PlayersOwnKeysFallBackInsteadOfStopping)
+{
+    const struct {
+        const char* name;
+        const char* value;  // written for all three keys; empty leaves them out
+        bool imagesLoaded;
+    } cases[] = {{"left out", "", false}, {"usable", "own", true}, {"missing files", "absent", false},
+                 {"not pictures", "broken", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string value = c.value;
+        SkinFolder skin(Entries{{"Registration Screen/btnAdmin", value.empty() ? "" : value + ".bmp"},
+                                {"Notice Screen/btnNo", value.empty() ? "" : value + ".bmp"},
+                                {"Notice Screen/Background", value.empty() ? "" : value + ".gif"}});
+        std::filesystem::copy_file(skin.folder / "skins/Test/button.bmp", skin.folder / "skins/Test/own.bmp");
+        skin.folder.write("skins/Test/own.gif", "GIF89a");
+        skin.folder.write("skins/Test/broken.bmp", "BM no bitmap");
+        skin.folder.write("skins/Test/broken.gif", "GIF89a no picture");
+
+        const SkinLoadResult result = skin.load();
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        // The loader went on to its last steps.
+        EXPECT_TRUE(result.skin.button(SkinButton::MoviesDoneTest));
+        EXPECT_EQ(result.skin.movieButtonCords, QRect(18, 378, 373, 95));
+        for (const SkinButton own : {SkinButton::RegAdmin, SkinButton::NoticeClose}) {
+            ASSERT_TRUE(result.skin.button(own));
+            EXPECT_EQ(result.skin.button(own)->isNull(), !c.imagesLoaded);
+        }
+        ASSERT_TRUE(result.skin.picture(SkinPicture::Notice));
+        const QString noticeFile = result.skin.picture(SkinPicture::Notice)->file;
+        if (std::string(c.value) == "own" || std::string(c.value) == "broken")
+            EXPECT_TRUE(noticeFile.endsWith(QString::fromStdString(value + ".gif"))) << noticeFile.toStdString();
+        else
+            EXPECT_TRUE(noticeFile.isEmpty()) << noticeFile.toStdString();
+    }
 }
 
 }  // namespace
