@@ -110,10 +110,10 @@ bool TableDump::appendCsvValue(std::string& out, const FieldLayout& field)
     }
     case 'N':
     case 'F':
-        AppendCsvField(out, Trimmed(decoded(scan_.text(field))));
+        AppendCsvField(out, decoded(Trimmed(scan_.text(field))));
         return true;
     default:
-        AppendCsvField(out, TrimmedRight(decoded(scan_.text(field))));
+        AppendCsvField(out, decoded(TrimmedRight(scan_.text(field))));
         return true;
     }
 }
@@ -142,7 +142,7 @@ bool TableDump::appendJsonValue(std::string& out, const FieldLayout& field)
         AppendJsonLogical(out, TrimmedRight(scan_.text(field)));
         return true;
     default:
-        AppendJsonString(out, TrimmedRight(decoded(scan_.text(field))));
+        AppendJsonString(out, decoded(TrimmedRight(scan_.text(field))));
         return true;
     }
 }
