@@ -135,6 +135,12 @@ void AppendJsonNumber(std::string& out, std::string_view text)
         out += "null";
         return;
     }
+    const bool canonical = text.front() != '+' && !integer.empty() && (integer.size() == 1 || integer.front() != '0') &&
+                           (text.back() != '.');
+    if (canonical) {
+        out.append(text);
+        return;
+    }
     while (integer.size() > 1 && integer.front() == '0')
         integer.remove_prefix(1);
     if (negative)
