@@ -70,7 +70,7 @@ TAboutForm::TAboutForm(QWidget* parent) : AboutWindowBase(parent), lblVersion(ad
     Label2->setText(QString::fromLatin1(MakerWebAddress));
 }
 
-void TAboutForm::applySkin(const TSkin& skin)
+void TAboutForm::ApplySkin(const TSkin& skin)
 {
     applyColors(skin);
     setSkinPicture(skin.picture(SkinPicture::AboutLumora));
@@ -84,7 +84,7 @@ TAboutForm2::TAboutForm2(QWidget* parent) : AboutWindowBase(parent), lblversion(
     Label2->setGeometry(150, 50, 150, 13);
 }
 
-void TAboutForm2::applySkin(const TSkin& skin)
+void TAboutForm2::ApplySkin(const TSkin& skin)
 {
     applyColors(skin);
     setSkinPicture(skin.picture(SkinPicture::About));

@@ -33,7 +33,7 @@ class TAboutForm : public AboutWindowBase {
     Q_OBJECT
 public:
     explicit TAboutForm(QWidget* parent = nullptr);
-    void applySkin(const TSkin& skin);
+    void ApplySkin(const TSkin& skin) override;
 
     QLabel* lblVersion;
 };
@@ -43,7 +43,7 @@ class TAboutForm2 : public AboutWindowBase {
     Q_OBJECT
 public:
     explicit TAboutForm2(QWidget* parent = nullptr);
-    void applySkin(const TSkin& skin);
+    void ApplySkin(const TSkin& skin) override;
 
     QLabel* lblversion;
 };

@@ -12,7 +12,7 @@ TBadLogin::TBadLogin(QWidget* parent) : SkinnedWindow({326, 166}, parent), btnNo
     connect(btnNo, &QAbstractButton::clicked, this, &QDialog::accept);
 }
 
-void TBadLogin::applySkin(const TSkin& skin)
+void TBadLogin::ApplySkin(const TSkin& skin)
 {
     setSkinPicture(skin.picture(SkinPicture::BadLogin));
     SetButtonImage(btnNo, skin, SkinButton::BadLoginNo);

@@ -11,7 +11,7 @@ class TBadLogin : public SkinnedWindow {
 public:
     explicit TBadLogin(QWidget* parent = nullptr);
 
-    void applySkin(const TSkin& skin);
+    void ApplySkin(const TSkin& skin) override;
 
     ImageButton* btnNo;
 

@@ -1,7 +1,6 @@
 #include "course_selection_screen.h"
 
 #include "main_form.h"
-#include "please_wait.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -130,7 +129,7 @@ void CourseSelectionScreen::AssignmentListEnd()
         CourseListbox->setCurrentRow(0);
     else
         btnSelectCourse->setEnabled(false);
-    form_.PleaseWait().hide();
+    form_.HidePleaseWait();
 }
 
 }  // namespace corvala

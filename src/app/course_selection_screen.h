@@ -23,7 +23,7 @@ public:
 
     void Enter() override;
     void Leave() override;
-    void ApplySkin(const TSkin& skin);
+    void ApplySkin(const TSkin& skin) override;
 
     // The assignment table's listing events while this screen is current.
     void AssignmentListStart();

@@ -12,7 +12,7 @@ TExitForm::TExitForm(QWidget* parent)
     connect(btnNo, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
-void TExitForm::applySkin(const TSkin& skin)
+void TExitForm::ApplySkin(const TSkin& skin)
 {
     setSkinPicture(skin.picture(SkinPicture::Exit));
     SetButtonImage(btnYes, skin, SkinButton::ExitYes);

@@ -11,7 +11,7 @@ class TExitForm : public SkinnedWindow {
 public:
     explicit TExitForm(QWidget* parent = nullptr);
 
-    void applySkin(const TSkin& skin);
+    void ApplySkin(const TSkin& skin) override;
     bool answeredYes() const { return result() == QDialog::Accepted; }
 
     ImageButton* btnYes;

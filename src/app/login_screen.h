@@ -24,7 +24,7 @@ public:
 
     void Enter() override;
     void Leave() override;
-    void ApplySkin(const TSkin& skin);
+    void ApplySkin(const TSkin& skin) override;
 
     // Signs in with the fields' contents: the course list on success, the failed sign-in window
     // for an unknown name or a wrong password, nothing while a field is empty.

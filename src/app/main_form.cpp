@@ -55,11 +55,35 @@ std::optional<SkinBackground> RedrawnBackground(TScreenKind kind)
     }
 }
 
+// Every button image and window picture that a partly loaded skin did not reach stays as the
+// skin before it left it, as it does on the windows and screens already dressed, so that those
+// made later look the same as if they had been there all along.
+TSkin SkinInForce(TSkin previous, TSkin loaded)
+{
+    for (std::size_t i = 0; i < loaded.buttons.size(); ++i)
+        if (!loaded.buttons[i])
+            loaded.buttons[i] = std::move(previous.buttons[i]);
+    for (std::size_t i = 0; i < loaded.pictures.size(); ++i)
+        if (!loaded.pictures[i])
+            loaded.pictures[i] = std::move(previous.pictures[i]);
+    return loaded;
+}
+
 }  // namespace
 
 TForm1::TForm1(ShellServices services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), Background(new PictureBox(this)),
-      services_(std::move(services))
+      services_(std::move(services)),
+      loginScreen_([this] { return dressed<LoginScreen>(*this); }),
+      registrationScreen_([this] { return dressed<RegistrationScreen>(*this); }),
+      courseSelectionScreen_([this] { return dressed<CourseSelectionScreen>(*this); }),
+      moviesDone_([this] { return dressed<TMoviesDone>(this); }),
+      exitForm_([this] { return dressed<TExitForm>(this); }),
+      badLogin_([this] { return dressed<TBadLogin>(this); }),
+      noticeForm_([this] { return dressed<TNoticeForm>(this); }),
+      aboutForm_([this] { return aboutWindow<TAboutForm>(); }),
+      aboutForm2_([this] { return aboutWindow<TAboutForm2>(); }),
+      pleaseWait_([this] { return dressed<TPleaseWait>(this); })
 {
     setWindowTitle(QStringLiteral("Corvala"));
     setFixedSize(640, 480);
@@ -76,18 +100,10 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
 
     FormCreate();
 
-    // The companion windows exist, hidden, for the whole run.
-    moviesDone_ = std::make_unique<TMoviesDone>(this);
-    exitForm_ = std::make_unique<TExitForm>(this);
-    badLogin_ = std::make_unique<TBadLogin>(this);
-    noticeForm_ = std::make_unique<TNoticeForm>(this);
-    aboutForm_ = std::make_unique<TAboutForm>(this);
-    aboutForm2_ = std::make_unique<TAboutForm2>(this);
-    pleaseWait_ = std::make_unique<TPleaseWait>(this);
-    aboutForm_->OpenAddress = services_.openDocument;
-    aboutForm2_->OpenAddress = services_.openDocument;
+    // The companion windows and the screens exist for the whole run from the moment they are
+    // first needed; the first screen is made when it is first shown.
     if (!session_.StartupFailed)
-        createScreens();
+        registerScreens();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
@@ -98,23 +114,114 @@ TForm1::~TForm1()
     FormDestroy();
 }
 
-void TForm1::createScreens()
+template <typename Part, typename... Arguments>
+std::unique_ptr<Part> TForm1::dressed(Arguments&&... arguments)
 {
-    loginScreen_ = std::make_unique<LoginScreen>(*this);
-    registrationScreen_ = std::make_unique<RegistrationScreen>(*this);
-    courseSelectionScreen_ = std::make_unique<CourseSelectionScreen>(*this);
-    RegisterScreen(TScreenKind::skLogin, *loginScreen_);
-    RegisterScreen(TScreenKind::skRegistration, *registrationScreen_);
-    RegisterScreen(TScreenKind::skCourseSelection, *courseSelectionScreen_);
+    auto part = std::make_unique<Part>(std::forward<Arguments>(arguments)...);
+    if (skinLoaded_)
+        part->ApplySkin(skin_);
+    dressedParts_.push_back(part.get());
+    return part;
+}
 
-    const RegistrationScreen& registration = *registrationScreen_;
-    QWidget::setTabOrder(loginScreen_->edtUserName, registration.edtRegFirstName);
-    QWidget::setTabOrder(registration.edtRegFirstName, registration.edtRegLastName);
-    QWidget::setTabOrder(registration.edtRegLastName, registration.edtRegUserName);
-    QWidget::setTabOrder(registration.edtRegUserName, registration.edtRegPassword);
-    QWidget::setTabOrder(registration.edtRegPassword, registration.edtRegVerifyPassword);
-    QWidget::setTabOrder(registration.edtRegVerifyPassword, loginScreen_->edtPassword);
-    QWidget::setTabOrder(loginScreen_->edtPassword, courseSelectionScreen_->CourseListbox);
+template <typename AboutWindow>
+std::unique_ptr<AboutWindow> TForm1::aboutWindow()
+{
+    auto window = dressed<AboutWindow>(this);
+    window->OpenAddress = services_.openDocument;
+    return window;
+}
+
+template <typename ScreenClass>
+ScreenClass& TForm1::madeScreen(OnDemand<ScreenClass>& screen)
+{
+    if (screen.made())
+        return *screen.made();
+    ScreenClass& made = screen.get();
+    orderTabs();
+    return made;
+}
+
+LoginScreen& TForm1::Login()
+{
+    return madeScreen(loginScreen_);
+}
+
+RegistrationScreen& TForm1::Registration()
+{
+    return madeScreen(registrationScreen_);
+}
+
+CourseSelectionScreen& TForm1::CourseSelection()
+{
+    return madeScreen(courseSelectionScreen_);
+}
+
+TExitForm& TForm1::ExitForm()
+{
+    return exitForm_.get();
+}
+
+TNoticeForm& TForm1::NoticeForm()
+{
+    return noticeForm_.get();
+}
+
+TBadLogin& TForm1::BadLogin()
+{
+    return badLogin_.get();
+}
+
+TAboutForm& TForm1::AboutForm()
+{
+    return aboutForm_.get();
+}
+
+TAboutForm2& TForm1::AboutForm2()
+{
+    return aboutForm2_.get();
+}
+
+TPleaseWait& TForm1::PleaseWait()
+{
+    return pleaseWait_.get();
+}
+
+TMoviesDone& TForm1::MoviesDone()
+{
+    return moviesDone_.get();
+}
+
+void TForm1::HidePleaseWait()
+{
+    if (TPleaseWait* window = pleaseWait_.made())
+        window->hide();
+}
+
+void TForm1::registerScreens()
+{
+    screens_[TScreenKind::skLogin] = [this]() -> Screen& { return Login(); };
+    screens_[TScreenKind::skRegistration] = [this]() -> Screen& { return Registration(); };
+    screens_[TScreenKind::skCourseSelection] = [this]() -> Screen& { return CourseSelection(); };
+}
+
+void TForm1::orderTabs()
+{
+    // Only one screen's fields are visible at a time; the order runs through them all.
+    std::vector<QWidget*> order;
+    LoginScreen* login = loginScreen_.made();
+    if (login)
+        order.push_back(login->edtUserName);
+    if (const RegistrationScreen* registration = registrationScreen_.made())
+        order.insert(order.end(), {registration->edtRegFirstName, registration->edtRegLastName,
+                                   registration->edtRegUserName, registration->edtRegPassword,
+                                   registration->edtRegVerifyPassword});
+    if (login)
+        order.push_back(login->edtPassword);
+    if (const CourseSelectionScreen* courseSelection = courseSelectionScreen_.made())
+        order.push_back(courseSelection->CourseListbox);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 bool TForm1::lockInstallation()
@@ -159,15 +266,15 @@ void TForm1::connectAssignmentEvents()
     // Shared by the screens that list assignments; each acts only while its screen is current.
     assignments_->OnAssignmentListStart = [this] {
         if (currentScreen_ == TScreenKind::skCourseSelection)
-            courseSelectionScreen_->AssignmentListStart();
+            CourseSelection().AssignmentListStart();
     };
     assignments_->OnAssignment = [this](const std::string& assignmentId, const std::string& productId) {
         if (currentScreen_ == TScreenKind::skCourseSelection)
-            courseSelectionScreen_->Assignment(assignmentId, productId);
+            CourseSelection().Assignment(assignmentId, productId);
     };
     assignments_->OnAssignmentListEnd = [this] {
         if (currentScreen_ == TScreenKind::skCourseSelection)
-            courseSelectionScreen_->AssignmentListEnd();
+            CourseSelection().AssignmentListEnd();
     };
 }
 
@@ -304,7 +411,8 @@ void TForm1::RecordEndOfRun()
 QString TForm1::LoadSkin(const std::string& graphicDir, const std::string& skinDir)
 {
     SkinLoadResult result = corvala::LoadSkin(graphicDir, skinDir);
-    skin_ = std::move(result.skin);
+    skin_ = SkinInForce(std::move(skin_), std::move(result.skin));
+    skinLoaded_ = true;
     applySkin();
     return result.error;
 }
@@ -318,18 +426,8 @@ void TForm1::applySkin()
     SetButtonImage(btnMinimize2, skin_, SkinButton::Minimize2);
     SetButtonImage(btnClose2, skin_, SkinButton::Close2);
 
-    exitForm_->applySkin(skin_);
-    noticeForm_->applySkin(skin_);
-    badLogin_->applySkin(skin_);
-    aboutForm_->applySkin(skin_);
-    aboutForm2_->applySkin(skin_);
-    moviesDone_->applySkin(skin_);
-    pleaseWait_->applySkin(skin_);
-    if (loginScreen_) {
-        loginScreen_->ApplySkin(skin_);
-        registrationScreen_->ApplySkin(skin_);
-        courseSelectionScreen_->ApplySkin(skin_);
-    }
+    for (Skinned* part : dressedParts_)
+        part->ApplySkin(skin_);
 
     QPalette colors = palette();
     colors.setColor(QPalette::Window, ToQColor(skin_.colors.MediumColor));
@@ -351,22 +449,24 @@ void TForm1::DrawBackground(SkinBackground screen)
 
 void TForm1::ShowScreen(TScreenKind kind)
 {
-    moviesDone_->hide();
+    if (TMoviesDone* moviesDone = moviesDone_.made())
+        moviesDone->hide();
     if (kind == TScreenKind::skExit) {
-        exitForm_->exec();
-        if (exitForm_->answeredYes())
+        TExitForm& exitForm = ExitForm();
+        exitForm.exec();
+        if (exitForm.answeredYes())
             SendCloseRequest();
         return;
     }
     const TScreenKind previous = currentScreen_;
     currentScreen_ = TScreenKind::skSwitching;
     if (const auto leaving = screens_.find(previous); leaving != screens_.end())
-        leaving->second->Leave();
+        leaving->second().Leave();
     else if (previous == TScreenKind::skNone)
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     if (const auto entering = screens_.find(kind); entering != screens_.end())
-        entering->second->Enter();
+        entering->second().Enter();
 }
 
 void TForm1::SendShowScreen(int screen)
@@ -406,7 +506,8 @@ void TForm1::FieldClick(QObject* sender)
         // Below AboutField for both buttons, even while AboutField itself is hidden.
         AboutPopup->popup(mapToGlobal(QPoint(AboutField->x(), AboutField->y() + AboutField->height())));
     } else if (sender == Exitfield || sender == btnClose2) {
-        moviesDone_->hide();
+        if (TMoviesDone* moviesDone = moviesDone_.made())
+            moviesDone->hide();
         ShowScreen(TScreenKind::skExit);
     } else if (sender == MinimizeField || sender == btnMinimize2) {
         showMinimized();
@@ -425,12 +526,12 @@ void TForm1::Help1Click()
 
 void TForm1::AboutLumora1Click()
 {
-    aboutForm_->exec();
+    AboutForm().exec();
 }
 
 void TForm1::About2Click()
 {
-    aboutForm2_->exec();
+    AboutForm2().exec();
 }
 
 void TForm1::BackgroundMouseDown(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "on_demand.h"
 #include "screen.h"
 #include "shell_config.h"
 #include "shell_services.h"
@@ -13,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -40,6 +42,10 @@ class TPleaseWait;
 // The player's main window: a borderless 640 × 480 window that owns the configuration, the state
 // of the run, the companion windows and every screen. Constructing it runs the start-up sequence
 // (FormCreate); destroying it after a completed start-up runs the end of the run (FormDestroy).
+//
+// Start-up builds only what the first screen shows: every other screen and every companion
+// window is made, and dressed in the skin, the first time it is entered, shown or asked for,
+// and then kept for the rest of the run.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -58,13 +64,16 @@ public:
     TCourses& Courses() { return *courses_; }
     TAssignment& Assignments() { return *assignments_; }
 
-    LoginScreen& Login() { return *loginScreen_; }
-    RegistrationScreen& Registration() { return *registrationScreen_; }
-    CourseSelectionScreen& CourseSelection() { return *courseSelectionScreen_; }
+    // The screens, made when first asked for.
+    LoginScreen& Login();
+    RegistrationScreen& Registration();
+    CourseSelectionScreen& CourseSelection();
 
     // Reads the skin and dresses every window with it; the reason when the skin could not be
-    // loaded completely.
+    // loaded completely. Windows and screens made later are dressed in it when they are made.
     QString LoadSkin(const std::string& graphicDir, const std::string& skinDir);
+    // The skin in force: the one loaded last, with the button images and window pictures that
+    // a partly loaded skin did not reach still those of the skin before it.
     const TSkin& Skin() const { return skin_; }
     // Draws the screen's background picture from the skin.
     void DrawBackground(SkinBackground screen);
@@ -97,13 +106,16 @@ public:
     void AboutLumora1Click();
     void About2Click();
 
-    TExitForm& ExitForm() { return *exitForm_; }
-    TNoticeForm& NoticeForm() { return *noticeForm_; }
-    TBadLogin& BadLogin() { return *badLogin_; }
-    TAboutForm& AboutForm() { return *aboutForm_; }
-    TAboutForm2& AboutForm2() { return *aboutForm2_; }
-    TPleaseWait& PleaseWait() { return *pleaseWait_; }
-    TMoviesDone& MoviesDone() { return *moviesDone_; }
+    // The companion windows, made when first asked for.
+    TExitForm& ExitForm();
+    TNoticeForm& NoticeForm();
+    TBadLogin& BadLogin();
+    TAboutForm& AboutForm();
+    TAboutForm2& AboutForm2();
+    TPleaseWait& PleaseWait();
+    TMoviesDone& MoviesDone();
+    // Hides the window when it has ever been made.
+    void HidePleaseWait();
 
     PictureBox* Background;
     ImageButton* AboutField;
@@ -124,9 +136,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-    // Screens register their enter and leave routines here.
-    void RegisterScreen(TScreenKind kind, Screen& screen) { screens_[kind] = &screen; }
-
 private:
     void FormCreate();
     void FormShow();
@@ -135,7 +144,16 @@ private:
 
     void createTitleFields();
     void createAboutPopup();
-    void createScreens();
+    void registerScreens();
+    // A window or screen made now, dressed in the skin in force and kept dressed.
+    template <typename Part, typename... Arguments>
+    std::unique_ptr<Part> dressed(Arguments&&... arguments);
+    template <typename AboutWindow>
+    std::unique_ptr<AboutWindow> aboutWindow();
+    template <typename ScreenClass>
+    ScreenClass& madeScreen(OnDemand<ScreenClass>& screen);
+    // The tab order across the screens made so far.
+    void orderTabs();
     bool lockInstallation();
     void openDataStore();
     void connectAssignmentEvents();
@@ -149,8 +167,11 @@ private:
     TShellSession session_;
     TSkin skin_;
     ItemList incompleteItems_;
+    // Set once a skin has been loaded: parts made before that keep their plain look.
+    bool skinLoaded_ = false;
     TScreenKind currentScreen_ = TScreenKind::skNone;
-    std::map<TScreenKind, Screen*> screens_;
+    // The enter and leave routines of each screen, which makes the screen on first use.
+    std::map<TScreenKind, std::function<Screen&()>> screens_;
     // Held from before the first table is touched until after the last is closed.
     std::optional<InstallationLock> installationLock_;
     TableWriteLocks tableWriteLocks_;
@@ -158,17 +179,19 @@ private:
     std::unique_ptr<TAssignment> assignments_;
     std::unique_ptr<TUser> users_;
     std::unique_ptr<TCourses> courses_;
-    std::unique_ptr<LoginScreen> loginScreen_;
-    std::unique_ptr<RegistrationScreen> registrationScreen_;
-    std::unique_ptr<CourseSelectionScreen> courseSelectionScreen_;
+    // Every window and screen made so far, in the order they were made.
+    std::vector<Skinned*> dressedParts_;
+    OnDemand<LoginScreen> loginScreen_;
+    OnDemand<RegistrationScreen> registrationScreen_;
+    OnDemand<CourseSelectionScreen> courseSelectionScreen_;
     std::unique_ptr<TInitDialog> initDialog_;
-    std::unique_ptr<TMoviesDone> moviesDone_;
-    std::unique_ptr<TExitForm> exitForm_;
-    std::unique_ptr<TBadLogin> badLogin_;
-    std::unique_ptr<TNoticeForm> noticeForm_;
-    std::unique_ptr<TAboutForm> aboutForm_;
-    std::unique_ptr<TAboutForm2> aboutForm2_;
-    std::unique_ptr<TPleaseWait> pleaseWait_;
+    OnDemand<TMoviesDone> moviesDone_;
+    OnDemand<TExitForm> exitForm_;
+    OnDemand<TBadLogin> badLogin_;
+    OnDemand<TNoticeForm> noticeForm_;
+    OnDemand<TAboutForm> aboutForm_;
+    OnDemand<TAboutForm2> aboutForm2_;
+    OnDemand<TPleaseWait> pleaseWait_;
     std::optional<QPoint> dragStart_;
     bool closeAllowed_ = false;
 };

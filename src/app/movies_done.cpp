@@ -19,7 +19,7 @@ TMoviesDone::TMoviesDone(QWidget* parent)
     connect(Button2, &QAbstractButton::clicked, this, [this, closeThen] { closeThen(OnTest); });
 }
 
-void TMoviesDone::applySkin(const TSkin& skin)
+void TMoviesDone::ApplySkin(const TSkin& skin)
 {
     setSkinPicture(skin.picture(SkinPicture::MoviesDone));
     SetButtonImage(button1, skin, SkinButton::MoviesDoneChallenges);

@@ -12,7 +12,7 @@ class TMoviesDone : public SkinnedWindow {
     Q_OBJECT
 public:
     explicit TMoviesDone(QWidget* parent = nullptr);
-    void applySkin(const TSkin& skin);
+    void ApplySkin(const TSkin& skin) override;
 
     ImageButton* button1;
     ImageButton* Button2;

@@ -20,7 +20,7 @@ TNoticeForm::TNoticeForm(QWidget* parent)
     connect(btnNo, &QAbstractButton::clicked, this, &QDialog::accept);
 }
 
-void TNoticeForm::applySkin(const TSkin& skin)
+void TNoticeForm::ApplySkin(const TSkin& skin)
 {
     // The white message stays readable on a skin that gives the window no picture: the window
     // is then a deep shade of the skin's dark colour.

@@ -12,7 +12,7 @@ class TNoticeForm : public SkinnedWindow {
 public:
     explicit TNoticeForm(QWidget* parent = nullptr);
 
-    void applySkin(const TSkin& skin);
+    void ApplySkin(const TSkin& skin) override;
     // Shows the message modally; returns when the window closes.
     void ShowNotice(const QString& text);
 

@@ -20,7 +20,7 @@ TPleaseWait::TPleaseWait(QWidget* parent)
     lblMessage->setStyleSheet(QStringLiteral("color: gray; background: transparent;"));
 }
 
-void TPleaseWait::applySkin(const TSkin& skin)
+void TPleaseWait::ApplySkin(const TSkin& skin)
 {
     setSkinPicture(skin.picture(SkinPicture::PleaseWait));
     if (const auto& logo = skin.picture(SkinPicture::PleaseWaitLogo))

@@ -11,7 +11,7 @@ class TPleaseWait : public SkinnedWindow {
     Q_OBJECT
 public:
     explicit TPleaseWait(QWidget* parent = nullptr);
-    void applySkin(const TSkin& skin);
+    void ApplySkin(const TSkin& skin) override;
 
     PictureBox* Background;
     PictureBox* Spin;

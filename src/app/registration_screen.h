@@ -28,7 +28,7 @@ public:
 
     void Enter() override;
     void Leave() override;
-    void ApplySkin(const TSkin& skin);
+    void ApplySkin(const TSkin& skin) override;
 
     void btnRegEnterClick();
     void btnAddClick();

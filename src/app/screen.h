@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skinned.h"
+
 namespace corvala {
 
 // The screens of the main window. The numbers are the ones the private show-screen request
@@ -22,8 +24,9 @@ enum class TScreenKind {
     skAdmin = 15,
 };
 
-// One screen of the main window: the controls it shows on entry and hides when left.
-class Screen {
+// One screen of the main window: the controls it shows on entry and hides when left, dressed in
+// the skin. The main window makes a screen when it is first entered or asked for.
+class Screen : public Skinned {
 public:
     virtual ~Screen() = default;
     virtual void Enter() = 0;

@@ -34,7 +34,7 @@ ImageButton* MakeScreenButton(QWidget* parent, const QRect& geometry, const QStr
 
 void SetButtonImage(ImageButton* button, const TSkin& skin, SkinButton which)
 {
-    const std::optional<QPixmap>& image = skin.button(which);
+    const std::optional<ButtonImageFile>& image = skin.button(which);
     if (!image)
         return;
     QPalette colors = button->palette();
@@ -44,7 +44,7 @@ void SetButtonImage(ImageButton* button, const TSkin& skin, SkinButton which)
     colors.setColor(QPalette::ButtonText, Qt::black);
     colors.setColor(QPalette::Disabled, QPalette::ButtonText, ToQColor(skin.colors.DarkColor));
     button->setPalette(colors);
-    button->setImage(*image);
+    button->setImageFile(image->file);
 }
 
 }  // namespace corvala

@@ -16,7 +16,8 @@ void ApplyEditColors(QLineEdit* edit, const SkinColors& colors);
 ImageButton* MakeScreenButton(QWidget* parent, const QRect& geometry, const QString& caption);
 // Dresses the button from the skin: the image the skin gave, or, where the skin left one of the
 // player's own keys out, the plain face: the caption in black on the skin's light colour,
-// framed in its dark colour. A button the loader did not reach keeps its look.
+// framed in its dark colour. A button the loader did not reach keeps its look. The image is
+// read when the button is first drawn.
 void SetButtonImage(ImageButton* button, const TSkin& skin, SkinButton which);
 
 }  // namespace corvala

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skinned.h"
 #include "skins/image_button.h"
 #include "skins/picture_box.h"
 #include "skins/skin.h"
@@ -9,8 +10,9 @@
 namespace corvala {
 
 // The small windows of the player: borderless, always on top, centred on the screen when shown,
-// a fixed client size, filled by a skin picture (GIFImage1) with image buttons on top.
-class SkinnedWindow : public QDialog {
+// a fixed client size, filled by a skin picture (GIFImage1) with image buttons on top. The main
+// window makes each of them the first time it is needed.
+class SkinnedWindow : public QDialog, public Skinned {
     Q_OBJECT
 public:
     SkinnedWindow(QSize clientSize, QWidget* parent = nullptr);

@@ -58,9 +58,12 @@ LockFile::~LockFile()
 
 bool LockFile::writeNote(std::string_view text) const
 {
-    if (!acquired() || ::ftruncate(descriptor_, 0) != 0)
+    if (!acquired())
         return false;
-    return ::pwrite(descriptor_, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+    // Written over the old note and then cut to its length: emptying the file first would make
+    // the file system give its block back and take a new one, which is slow.
+    return ::pwrite(descriptor_, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+           ::ftruncate(descriptor_, static_cast<off_t>(text.size())) == 0;
 }
 
 std::string LockFile::readNote() const

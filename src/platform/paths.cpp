@@ -67,9 +67,12 @@ std::string normalize(std::string_view path)
 fs::path resolve(std::string_view path)
 {
     const std::string normalized = normalize(path);
+    std::error_code error;
+    // Most paths are written as they are on disk: one look settles them.
+    if (!normalized.empty() && normalized.back() != '/' && fs::exists(normalized, error))
+        return normalized;
     fs::path result = !normalized.empty() && normalized.front() == '/' ? fs::path("/") : fs::path();
     bool stillOnDisk = true;
-    std::error_code error;
     for (const fs::path& component : fs::path(normalized).relative_path()) {
         const std::string name = component.string();
         if (name.empty())

@@ -1,5 +1,7 @@
 #include "image_button.h"
 
+#include "button_image.h"
+
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
@@ -32,31 +34,54 @@ ImageButton::ImageButton(QWidget* parent, const QString& hint) : QAbstractButton
 
 void ImageButton::setImage(const QPixmap& image)
 {
+    pendingFile_.clear();
     image_ = image;
-    disabledImage_ = image.isNull() ? QPixmap() : greyedOut(image);
+    disabledImage_ = QPixmap();
     update();
+}
+
+void ImageButton::setImageFile(const QString& file)
+{
+    setImage(QPixmap());
+    pendingFile_ = file;
+}
+
+const QPixmap& ImageButton::image() const
+{
+    if (!pendingFile_.isEmpty()) {
+        image_ = LoadButtonImage(pendingFile_);
+        pendingFile_.clear();
+    }
+    return image_;
+}
+
+const QPixmap& ImageButton::disabledImage() const
+{
+    if (disabledImage_.isNull() && !image().isNull())
+        disabledImage_ = greyedOut(image());
+    return disabledImage_;
 }
 
 QSize ImageButton::sizeHint() const
 {
-    return image_.isNull() ? QSize(80, 30) : image_.size();
+    return image().isNull() ? QSize(80, 30) : image().size();
 }
 
 void ImageButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const bool pressed = isDown();
-    if (image_.isNull()) {
+    if (image().isNull()) {
         painter.setPen(palette().color(QPalette::Dark));
         painter.setBrush(palette().color(pressed ? QPalette::Mid : QPalette::Button));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         painter.drawText(rect(), Qt::AlignCenter, text());
     } else if (!isEnabled()) {
-        painter.drawPixmap(0, 0, disabledImage_);
+        painter.drawPixmap(0, 0, disabledImage());
     } else {
         const int offset = pressed ? 1 : 0;
-        painter.drawPixmap(offset, offset, image_);
+        painter.drawPixmap(offset, offset, image());
         if (pressed) {
             painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
             painter.fillRect(rect(), QColor(0, 0, 0, 40));

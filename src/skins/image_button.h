@@ -8,13 +8,16 @@ namespace corvala {
 // A flat button drawn entirely from a skin image: the image as it is when up, shifted by a
 // pixel and slightly darkened while pressed, faded to grey when disabled. The hint is the
 // tool tip. Without an image it shows its text on a plain face, so it is never invisible.
+// An image given as a file is read when the button first needs it (drawn, sized or asked for
+// its image); a file that then cannot be read leaves the plain face.
 class ImageButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit ImageButton(QWidget* parent = nullptr, const QString& hint = {});
 
     void setImage(const QPixmap& image);
-    const QPixmap& image() const { return image_; }
+    void setImageFile(const QString& file);
+    const QPixmap& image() const;
 
     QSize sizeHint() const override;
 
@@ -22,8 +25,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap image_;
-    QPixmap disabledImage_;
+    const QPixmap& disabledImage() const;
+
+    // Caches of what the image file and the image give, filled on first use.
+    mutable QString pendingFile_;
+    mutable QPixmap image_;
+    mutable QPixmap disabledImage_;
 };
 
 }  // namespace corvala

@@ -47,18 +47,24 @@ bool PictureBox::loadData(const QByteArray& data)
 bool PictureBox::startMovie(std::unique_ptr<QMovie> movie)
 {
     movie->setCacheMode(QMovie::CacheAll);
-    if (!movie->isValid() || !movie->jumpToFrame(0)) {
+    if (!movie->isValid()) {
         clear();
         return false;
     }
-    frame_ = movie->currentImage();
-    movie_ = std::move(movie);
-    connect(movie_.get(), &QMovie::frameChanged, this, [this] {
+    connect(movie.get(), &QMovie::frameChanged, this, [this] {
         frame_ = movie_->currentImage();
         update();
     });
-    if (movie_->frameCount() > 1)
-        movie_->start();
+    movie_ = std::move(movie);
+    // An animation starts with its first frame and shows the next one when the first's time is
+    // up; a single picture is read once.
+    const bool started = movie_->frameCount() > 1 ? (movie_->start(), movie_->state() == QMovie::Running)
+                                                   : movie_->jumpToFrame(0);
+    if (!started || movie_->currentImage().isNull()) {
+        clear();
+        return false;
+    }
+    frame_ = movie_->currentImage();
     update();
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "button_image.h"
 #include "skin_values.h"
 
 #include <QByteArray>
-#include <QPixmap>
 #include <QRect>
 #include <QString>
 
@@ -70,6 +70,16 @@ struct PictureFile {
     QString file;
 };
 
+// A button image key of the scheme: a file whose bitmap header was checked when the skin was
+// loaded; the button reads its pixels when it first draws them. An empty file name stands for
+// "no image": what a key of the player's own gives when the skin leaves it out or names a file
+// that is no bitmap, and the button then shows its plain face.
+struct ButtonImageFile {
+    QString file;
+
+    bool isNull() const { return file.isEmpty(); }
+};
+
 // A key the player reads beyond the plain scheme format. A skin may leave every one of them out:
 // a button then gets the plain face (its caption on the skin's colours), a picture none.
 struct PlayerOwnKey {
@@ -124,6 +134,7 @@ struct AboutSkinLook {
 // did not reach keep their defaults, pictures and button images it did not reach are absent, so
 // applying a partly loaded skin changes exactly what was loaded. A button of the player's own
 // keys that the skin does not give holds a null image: the button shows its plain face.
+// Loading reads no picture's pixels: the windows and buttons that show them do, when shown.
 struct TSkin {
     QString folder;  // ends in a separator
     SkinColors colors;
@@ -131,7 +142,7 @@ struct TSkin {
     std::optional<QByteArray> correctPicture;
     std::optional<QByteArray> incorrectPicture;
     std::array<QString, static_cast<std::size_t>(SkinBackground::Count)> backgrounds;
-    std::array<std::optional<QPixmap>, static_cast<std::size_t>(SkinButton::Count)> buttons;
+    std::array<std::optional<ButtonImageFile>, static_cast<std::size_t>(SkinButton::Count)> buttons;
     std::array<std::optional<PictureFile>, static_cast<std::size_t>(SkinPicture::Count)> pictures;
     MoviePositions moviePositions;
     int logoSpeed = 1;
@@ -143,7 +154,7 @@ struct TSkin {
 
     QString background(SkinBackground screen) const { return backgrounds[static_cast<std::size_t>(screen)]; }
     QString backgroundFile(SkinBackground screen) const { return folder + background(screen); }
-    const std::optional<QPixmap>& button(SkinButton which) const { return buttons[static_cast<std::size_t>(which)]; }
+    const std::optional<ButtonImageFile>& button(SkinButton which) const { return buttons[static_cast<std::size_t>(which)]; }
     const std::optional<PictureFile>& picture(SkinPicture which) const { return pictures[static_cast<std::size_t>(which)]; }
 };
 
@@ -161,9 +172,5 @@ SkinLoadResult LoadSkin(const std::string& graphicDir, const std::string& skinDi
 
 // The keys the player reads beyond the plain scheme format.
 std::span<const PlayerOwnKey> PlayerOwnKeys();
-
-// A button image: a Windows bitmap whose lower-left pixel colour is transparent. Null when
-// the file cannot be read as a bitmap.
-QPixmap LoadButtonImage(const QString& file);
 
 }  // namespace corvala

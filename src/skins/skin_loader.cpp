@@ -5,8 +5,6 @@
 #include "platform/text.h"
 
 #include <QFile>
-#include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cstring>
@@ -145,17 +143,18 @@ public:
         return PaletteColor(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
     }
 
-    // Loads one button image; false with the reason in error when the loader must stop. A key
-    // of the player's own that gives no image leaves the button its plain face instead.
+    // Takes one button image once its file proves to be a bitmap; false with the reason in
+    // error when the loader must stop. A key of the player's own that gives no image leaves the
+    // button its plain face instead.
     bool button(SkinButton which, QString& error) const
     {
         const KeyRef& ref = ButtonKeys[static_cast<std::size_t>(which)];
-        std::optional<QPixmap>& target = skin_.buttons[static_cast<std::size_t>(which)];
+        std::optional<ButtonImageFile>& target = skin_.buttons[static_cast<std::size_t>(which)];
         const bool ownKey = isOwnKey(ref);
         const std::string name = scheme_.readString(ref.section, ref.key);
         if (name.empty()) {
             if (ownKey) {
-                target = QPixmap();
+                target = ButtonImageFile{};
                 return true;
             }
             error = QStringLiteral("The skin names no button image for [%1] %2 in %3")
@@ -163,12 +162,12 @@ public:
             return false;
         }
         const QString file = QString::fromStdString(paths::resolve(folder_ + name).string());
-        QPixmap image = LoadButtonImage(file);
-        if (image.isNull() && !ownKey) {
+        const bool bitmap = IsBitmapFile(file);
+        if (!bitmap && !ownKey) {
             error = QStringLiteral("Cannot load the skin's button image %1").arg(file);
             return false;
         }
-        target = std::move(image);
+        target = ButtonImageFile{bitmap ? file : QString()};
         return true;
     }
 
@@ -294,32 +293,6 @@ void readAbout(const SchemeReader& scheme, TSkin& skin)
 bool AboutTexts::showsSecondAbout() const
 {
     return !businessName.isEmpty() && !businessName.startsWith(QStringLiteral("tavrex"), Qt::CaseInsensitive);
-}
-
-QPixmap LoadButtonImage(const QString& file)
-{
-    if (!QFile::exists(file))
-        return {};
-    QImageReader reader(file, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    // A button is a few hundred pixels at most; a header that claims more is damaged, and
-    // believing it would hold on to hundreds of megabytes for one button.
-    constexpr int LargestButtonSide = 4096;
-    const QSize declared = reader.size();
-    if (declared.width() > LargestButtonSide || declared.height() > LargestButtonSide)
-        return {};
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparent = image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (line[x] == transparent)
-                line[x] = 0;
-    }
-    return QPixmap::fromImage(image);
 }
 
 std::span<const PlayerOwnKey> PlayerOwnKeys()

@@ -37,6 +37,20 @@ TEST(LockFile, SharedHoldersKeepAnExclusiveOneOutAndTheOtherWayRound)
     EXPECT_TRUE(afterAll.acquired());
 }
 
+// A holder's note replaces whatever an earlier holder left, longer or shorter.
+TEST(LockFile, ANoteReplacesTheEarlierOneWhole)
+{
+    testing::TempFolder folder;
+    const auto file = folder / "installation.lock";
+    for (const std::string note : {"user ann on host a-long-host-name, process 123456\n", "user bo, process 7\n",
+                                   "user cy on host c, process 42\n"}) {
+        const LockFile held(file, Mode::Exclusive, LockFile::Wait::No);
+        ASSERT_TRUE(held.writeNote(note));
+        EXPECT_EQ(held.readNote(), note);
+        EXPECT_EQ(testing::readFile(file), note);
+    }
+}
+
 TEST(LockFile, AFileThatCannotBeOpenedIsUnavailableWithTheReason)
 {
     testing::TempFolder folder;

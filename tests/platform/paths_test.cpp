@@ -31,6 +31,9 @@ TEST(Paths, ResolvesNamesWithoutRegardToCase)
     const std::string root = folder.path().string();
 
     EXPECT_EQ(paths::resolve(root + "\\data\\Testsess.dbf"), folder.path() / "Data" / "TestSess.dbf");
+    // Written as on disk or not, a folder comes back without its closing separator.
+    EXPECT_EQ(paths::resolve(root + "/Data/"), folder.path() / "Data");
+    EXPECT_EQ(paths::resolve(root + "\\data\\"), folder.path() / "Data");
     EXPECT_TRUE(paths::exists(root + "\\DATA\\\\testsess.DBF"));
     EXPECT_TRUE(paths::isDirectory(root + "/data"));
     // A name that matches nothing is kept as written, so it can name a file to create.

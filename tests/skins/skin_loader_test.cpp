@@ -75,7 +75,8 @@ struct SkinFolder {
 
 TEST(SkinLoader, SchemeWithOnlyButtonsGivesEveryDefault)
 {
-    const SkinLoadResult result = SkinFolder().load();
+    const SkinFolder folder;
+    const SkinLoadResult result = folder.load();
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     const TSkin& skin = result.skin;
     EXPECT_EQ(skin.background(SkinBackground::MoviePage), "pagebk.gif");
@@ -106,7 +107,7 @@ TEST(SkinLoader, SchemeWithOnlyButtonsGivesEveryDefault)
     EXPECT_TRUE(skin.picture(SkinPicture::Notice)->file.isEmpty());
     EXPECT_FALSE(skin.button(SkinButton::Login)->isNull());
     // The lower-left colour is transparent, the rest of the picture is kept.
-    const QImage image = skin.button(SkinButton::Login)->toImage();
+    const QImage image = LoadButtonImage(skin.button(SkinButton::Login)->file).toImage();
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
     EXPECT_EQ(image.pixel(3, 2), qRgb(10, 20, 30));
 }

@@ -1,0 +1,243 @@
+// Start-up of the player against the smallest Qt Widgets program, whole process against whole
+// process: `corvala --exit-when-idle` on a demo installation and `empty_window` (one empty
+// 640 × 480 window) run alternately, pair by pair, so that a machine whose speed drifts moves
+// both alike. Prints each program's wall time and peak memory and the median of the pairs'
+// time ratios.
+//
+//   startup_benchmark [--pairs N] [INSTALLATION]
+//
+// Without INSTALLATION a demo installation is written into a temporary folder first. Both
+// programs start in the installation folder with the same environment; without a display they
+// run on Qt's offscreen platform.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double RatioLimit = 1.5;
+
+// One finished run of a program.
+struct Run {
+    double milliseconds = 0;
+    long peakKiB = 0;  // the largest resident set the process reached
+    int exitStatus = -1;  // -1 when it did not exit normally
+};
+
+// Runs the program with its output thrown away and waits for it.
+std::optional<Run> runProgram(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
+        return std::nullopt;
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) {
+        std::fprintf(stderr, "cannot wait for %s: %s\n", argv[0], std::strerror(errno));
+        return std::nullopt;
+    }
+    const auto end = std::chrono::steady_clock::now();
+
+    Run run;
+    run.milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
+    run.peakKiB = usage.ru_maxrss;
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A folder of its own in the temporary folder, removed with everything in it at the end.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "corvala-startup-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            path_ = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        if (!path_.empty())
+            fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    bool ok() const { return !path_.empty(); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The figures of one program over every counted run.
+struct Summary {
+    double medianMs, minMs, maxMs;
+    double medianPeakMiB, maxPeakMiB;
+};
+
+Summary summarize(const std::vector<Run>& runs)
+{
+    std::vector<double> times, peaks;
+    for (const Run& run : runs) {
+        times.push_back(run.milliseconds);
+        peaks.push_back(static_cast<double>(run.peakKiB) / 1024);
+    }
+    return {median(times), *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
+            median(peaks), *std::max_element(peaks.begin(), peaks.end())};
+}
+
+void printSummary(const char* name, const Summary& summary)
+{
+    std::printf("%-14s %8.1f ms %8.1f ms %8.1f ms %10.1f MiB %10.1f MiB\n", name, summary.medianMs, summary.minMs,
+                summary.maxMs, summary.medianPeakMiB, summary.maxPeakMiB);
+}
+
+struct Options {
+    int pairs = 20;
+    std::optional<fs::path> installation;
+};
+
+std::optional<Options> parseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--pairs" && i + 1 < argc) {
+            options.pairs = std::atoi(argv[++i]);
+            if (options.pairs < 1)
+                return std::nullopt;
+        } else if (!argument.empty() && argument[0] != '-' && !options.installation) {
+            options.installation = fs::absolute(argument);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto options = parseOptions(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: %s [--pairs N] [INSTALLATION]\n", argv[0]);
+        return 2;
+    }
+    const ScratchFolder scratch;
+    if (!scratch.ok()) {
+        std::fprintf(stderr, "cannot create a temporary folder\n");
+        return 1;
+    }
+
+    fs::path installation;
+    if (options->installation) {
+        installation = *options->installation;
+    } else {
+        installation = scratch.path() / "demo";
+        const auto written = runProgram({CORVALA_TOOL, "demo", installation.string()});
+        if (!written || written->exitStatus != 0) {
+            std::fprintf(stderr, "corvala-tool could not write the demo installation\n");
+            return 1;
+        }
+    }
+    if (!fs::exists(installation / "install.ini")) {
+        std::fprintf(stderr, "%s is no installation (it has no install.ini)\n", installation.c_str());
+        return 1;
+    }
+
+    // Both programs start alike: in the installation folder, with its registry file and a
+    // runtime folder of their own, so that a player already running elsewhere does not turn
+    // this one away as a second copy.
+    const fs::path runtime = scratch.path() / "runtime";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("CORVALA_REGISTRY", (installation / "registry.ini").c_str(), 1);
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (chdir(installation.c_str()) != 0) {
+        std::fprintf(stderr, "cannot enter %s: %s\n", installation.c_str(), std::strerror(errno));
+        return 1;
+    }
+
+    const std::vector<std::string> player{CORVALA_PLAYER, "--exit-when-idle"};
+    const std::vector<std::string> yardstick{CORVALA_EMPTY_WINDOW};
+    std::vector<Run> playerRuns, yardstickRuns;
+    std::vector<double> ratios;
+    // The first pair warms the file cache and is not counted.
+    for (int pair = 0; pair <= options->pairs; ++pair) {
+        const auto playerRun = runProgram(player);
+        const auto yardstickRun = runProgram(yardstick);
+        if (!playerRun || !yardstickRun)
+            return 1;
+        if (playerRun->exitStatus != 0 || yardstickRun->exitStatus != 0) {
+            std::fprintf(stderr, "a run failed: the player ended with %d, the empty window with %d\n",
+                         playerRun->exitStatus, yardstickRun->exitStatus);
+            return 1;
+        }
+        if (pair == 0)
+            continue;
+        playerRuns.push_back(*playerRun);
+        yardstickRuns.push_back(*yardstickRun);
+        ratios.push_back(playerRun->milliseconds / yardstickRun->milliseconds);
+    }
+
+    const Summary playerSummary = summarize(playerRuns);
+    const Summary yardstickSummary = summarize(yardstickRuns);
+    const double timeRatio = median(ratios);
+    const double memoryRatio = playerSummary.medianPeakMiB / yardstickSummary.medianPeakMiB;
+
+    std::printf("%d pairs: corvala --exit-when-idle in %s against an empty 640 x 480 window\n", options->pairs,
+                installation.c_str());
+    std::printf("%-14s %11s %11s %11s %14s %14s\n", "", "median", "min", "max", "median peak", "highest peak");
+    printSummary("player", playerSummary);
+    printSummary("empty window", yardstickSummary);
+    std::printf("start-up ratio (median of the pairs): %.2f  (limit %.2f: %s)\n", timeRatio, RatioLimit,
+                timeRatio <= RatioLimit ? "within" : "EXCEEDED");
+    std::printf("peak memory ratio (medians):          %.2f  (limit %.2f: %s)\n", memoryRatio, RatioLimit,
+                memoryRatio <= RatioLimit ? "within" : "EXCEEDED");
+    return 0;
+}
