@@ -25,18 +25,12 @@ RegistrationScreen::RegistrationScreen(TForm1& form)
       edtRegLastName(MakeScreenEdit(&form, {300, 258, 165, 26}, false)),
       edtRegUserName(MakeScreenEdit(&form, {300, 289, 165, 26}, false)),
       edtRegPassword(MakeScreenEdit(&form, {300, 319, 165, 26}, true)),
-      edtRegVerifyPassword(MakeScreenEdit(&form, {300, 350, 165, 26}, true)), AddUserListBox(new QListWidget(&form)),
+      edtRegVerifyPassword(MakeScreenEdit(&form, {300, 350, 165, 26}, true)),
       btnRegEnter(MakeScreenButton(&form, {316, 403, 128, 38}, tr("Enter"))),
       btnAdd(MakeScreenButton(&form, {206, 412, 152, 39}, tr("Add"))),
       btnCancel(MakeScreenButton(&form, {24, 412, 152, 39}, tr("Cancel"))),
       btnAdmin(MakeScreenButton(&form, {378, 407, 152, 39}, tr("Administration"))), form_(form)
 {
-    AddUserListBox->setSortingEnabled(true);
-    QFont listFont(QStringLiteral("Arial"));
-    listFont.setPointSize(9);
-    AddUserListBox->setFont(listFont);
-    AddUserListBox->hide();
-
     connect(btnRegEnter, &QAbstractButton::clicked, this, &RegistrationScreen::btnRegEnterClick);
     connect(btnAdd, &QAbstractButton::clicked, this, &RegistrationScreen::btnAddClick);
     connect(btnCancel, &QAbstractButton::clicked, this, &RegistrationScreen::btnCancelClick);
@@ -58,13 +52,37 @@ std::array<QLineEdit*, 5> RegistrationScreen::fields() const
     return {edtRegFirstName, edtRegLastName, edtRegUserName, edtRegPassword, edtRegVerifyPassword};
 }
 
+QListWidget* RegistrationScreen::userList()
+{
+    if (AddUserListBox)
+        return AddUserListBox;
+    AddUserListBox = new QListWidget(&form_);
+    AddUserListBox->setSortingEnabled(true);
+    QFont listFont(QStringLiteral("Arial"));
+    listFont.setPointSize(9);
+    AddUserListBox->setFont(listFont);
+    AddUserListBox->hide();
+    // In the tab order the list follows the fields, as it does on the form.
+    QWidget::setTabOrder(edtRegVerifyPassword, AddUserListBox);
+    colorUserList();
+    return AddUserListBox;
+}
+
+void RegistrationScreen::colorUserList()
+{
+    if (!AddUserListBox || !listColor_)
+        return;
+    QPalette listColors = AddUserListBox->palette();
+    listColors.setColor(QPalette::Base, *listColor_);
+    AddUserListBox->setPalette(listColors);
+}
+
 void RegistrationScreen::ApplySkin(const TSkin& skin)
 {
     for (QLineEdit* field : fields())
         ApplyEditColors(field, skin.colors);
-    QPalette listColors = AddUserListBox->palette();
-    listColors.setColor(QPalette::Base, ToQColor(skin.colors.LightColor));
-    AddUserListBox->setPalette(listColors);
+    listColor_ = ToQColor(skin.colors.LightColor);
+    colorUserList();
     SetButtonImage(btnRegEnter, skin, SkinButton::RegEnter);
     SetButtonImage(btnAdd, skin, SkinButton::RegAdd);
     SetButtonImage(btnCancel, skin, SkinButton::RegCancel);
@@ -83,7 +101,8 @@ void RegistrationScreen::placeFields(int left, int firstTop, int step)
 void RegistrationScreen::fillUserList()
 {
     TUser& users = form_.Users();
-    AddUserListBox->clear();
+    QListWidget* list = userList();
+    list->clear();
     const int nextId = users.GetNextId();
     for (int id = 1; id <= nextId; ++id) {
         if (!users.UserExistsByID(id))
@@ -92,7 +111,7 @@ void RegistrationScreen::fillUserList()
         info.ID = id;
         // A user whose other data cannot be read is still listed by name.
         (void)users.GetUser(info);
-        AddName(AddUserListBox, QString::fromStdString(info.USERNAME));
+        AddName(list, QString::fromStdString(info.USERNAME));
     }
 }
 
@@ -117,8 +136,8 @@ void RegistrationScreen::Enter()
         placeFields(204, 245, 31);
         QCoreApplication::processEvents();
         fillUserList();
-        AddUserListBox->setGeometry(398, 244, 224, 152);
-        AddUserListBox->setVisible(!unattended);
+        userList()->setGeometry(398, 244, 224, 152);
+        userList()->setVisible(!unattended);
     } else {
         const int firstUserTops[] = {227, 258, 289, 319, 350};
         const auto edits = fields();
@@ -148,8 +167,10 @@ void RegistrationScreen::Enter()
 
 void RegistrationScreen::Leave()
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{AddUserListBox, btnRegEnter, btnAdd, btnCancel, btnAdmin})
+    for (QWidget* control : std::initializer_list<QWidget*>{btnRegEnter, btnAdd, btnCancel, btnAdmin})
         control->hide();
+    if (AddUserListBox)
+        AddUserListBox->hide();
     for (QLineEdit* field : fields())
         field->hide();
 }
@@ -219,7 +240,9 @@ bool RegistrationScreen::storeUser(const QString& nameTaken, const std::function
         tell(refusalText(updated));
         return false;
     }
-    AddName(AddUserListBox, edtRegUserName->text());
+    // The list is filled when the add-user form shows it.
+    if (AddUserListBox)
+        AddName(AddUserListBox, edtRegUserName->text());
     return true;
 }
 

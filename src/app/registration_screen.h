@@ -3,11 +3,13 @@
 #include "screen.h"
 #include "xbase/status.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QListWidget;
@@ -41,7 +43,8 @@ public:
     QLineEdit* edtRegUserName;
     QLineEdit* edtRegPassword;
     QLineEdit* edtRegVerifyPassword;
-    QListWidget* AddUserListBox;
+    // Made when the add-user form is first shown; none before.
+    QListWidget* AddUserListBox = nullptr;
     ImageButton* btnRegEnter;
     ImageButton* btnAdd;
     ImageButton* btnCancel;
@@ -51,6 +54,9 @@ private:
     std::array<QLineEdit*, 5> fields() const;
     void placeFields(int left, int firstTop, int step);
     void fillUserList();
+    // The list of users, made now when it does not exist yet.
+    QListWidget* userList();
+    void colorUserList();
     // Stores the user the form describes. False when a field is empty (nothing is said) or the
     // user is refused: a name taken (nameTaken is told) or passwords that differ.
     bool storeUser(const QString& nameTaken, const std::function<void(const QString&)>& tell);
@@ -61,6 +67,8 @@ private:
 
     TForm1& form_;
     bool tableWasEmpty_ = false;
+    // The skin's colour for the list, kept for a list made after the skin was applied.
+    std::optional<QColor> listColor_;
 };
 
 }  // namespace corvala

@@ -4,7 +4,10 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <fstream>
 
 namespace corvala {
 
@@ -74,12 +77,11 @@ bool IsBitmapHeader(std::span<const std::uint8_t> bytes)
 
 bool IsBitmapFile(const QString& file)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = in.read(BitmapHeadersSize);
-    return IsBitmapHeader(std::span(reinterpret_cast<const std::uint8_t*>(header.constData()),
-                                    static_cast<std::size_t>(header.size())));
+    std::ifstream in(QFile::encodeName(file).toStdString(), std::ios::binary);
+    std::array<char, BitmapHeadersSize> header{};
+    in.read(header.data(), header.size());
+    const auto count = static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0));
+    return IsBitmapHeader(std::span(reinterpret_cast<const std::uint8_t*>(header.data()), count));
 }
 
 QPixmap LoadButtonImage(const QString& file)

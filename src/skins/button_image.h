@@ -12,7 +12,7 @@ namespace corvala {
 // only names them; their pixels are read when a button first draws its image.
 
 // The file header and the longest info header a bitmap check reads.
-inline constexpr qint64 BitmapHeadersSize = 14 + 4 + 16;
+inline constexpr std::size_t BitmapHeadersSize = 14 + 4 + 16;
 
 // True when the bytes begin a Windows bitmap: "BM", then an info header of a known kind giving
 // a width, a height, one plane, a colour depth and a pixel coding that make a picture. Reads
