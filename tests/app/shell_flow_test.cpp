@@ -19,6 +19,7 @@
 #include "store/t_user.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QElapsedTimer>
@@ -112,6 +113,23 @@ struct ShellFlow : ::testing::Test {
         registration().btnRegEnter->click();
     }
 };
+
+// Start-up builds what the first screen shows and nothing more; every other window and screen
+// is made when it is first needed, dressed in the skin as it would have been at start-up.
+TEST_F(ShellFlow, StartUpBuildsOnlyTheFirstScreen)
+{
+    start();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
+    EXPECT_TRUE(form->findChildren<QDialog*>().isEmpty());
+    EXPECT_EQ(form->findChildren<QLineEdit*>().size(), 5);  // the first-user form's fields
+    EXPECT_TRUE(form->findChildren<QListWidget*>().isEmpty());
+
+    TExitForm& exit = form->ExitForm();
+    EXPECT_EQ(form->findChildren<QDialog*>().size(), 1);
+    EXPECT_FALSE(exit.GIFImage1->isEmpty());
+    EXPECT_FALSE(exit.btnYes->image().isNull());
+    EXPECT_FALSE(form->Login().btnLogin->image().isNull());
+}
 
 TEST_F(ShellFlow, FirstUserRegistersAndLandsOnTheCourseList)
 {
