@@ -32,18 +32,12 @@ ImageButton::ImageButton(QWidget* parent, const QString& hint) : QAbstractButton
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void ImageButton::setImage(const QPixmap& image)
-{
-    pendingFile_.clear();
-    image_ = image;
-    disabledImage_ = QPixmap();
-    update();
-}
-
 void ImageButton::setImageFile(const QString& file)
 {
-    setImage(QPixmap());
     pendingFile_ = file;
+    image_ = QPixmap();
+    disabledImage_ = QPixmap();
+    update();
 }
 
 const QPixmap& ImageButton::image() const

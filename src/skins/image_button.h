@@ -15,7 +15,7 @@ class ImageButton : public QAbstractButton {
 public:
     explicit ImageButton(QWidget* parent = nullptr, const QString& hint = {});
 
-    void setImage(const QPixmap& image);
+    // The image file, read when first needed; an empty name leaves the plain face.
     void setImageFile(const QString& file);
     const QPixmap& image() const;
 
