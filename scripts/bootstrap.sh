@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Corvala need. Safe to run
 # again: when everything is present it only checks and returns. clang and libclang-rt-dev (its
-# runtime libraries, libFuzzer among them) build the fuzz targets of scripts/fuzz.sh.
+# runtime libraries, libFuzzer among them) build the fuzz targets of scripts/fuzz.sh. ffmpeg writes
+# the demo courses' movies; the GStreamer plugins are what Qt Multimedia plays them with.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
   python3-dbfread python3-dbf pgdbf
   imagemagick poppler-utils
   clang libclang-rt-dev
+  ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
 )
 
 missing=()
