@@ -1,0 +1,167 @@
+#include "media_player.h"
+
+#include "paths.h"
+#include "video_panel.h"
+
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QUrl>
+
+namespace corvala {
+
+MediaPlayer::MediaPlayer(VideoPanel& display, QObject* parent)
+    : QObject(parent), display_(display), player_(std::make_unique<QMediaPlayer>()),
+      audio_(std::make_unique<QAudioOutput>())
+{
+    player_->setAudioOutput(audio_.get());
+    player_->setVideoSink(display_.videoSink());
+    connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) { onStatus(status); });
+    connect(player_.get(), &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& reason) { fail(reason); });
+}
+
+MediaPlayer::~MediaPlayer()
+{
+    // The player lets go of its sink before the display window goes.
+    player_->setVideoSink(nullptr);
+}
+
+bool MediaPlayer::takeNotify()
+{
+    const bool notify = notify_;
+    notify_ = true;
+    return notify;
+}
+
+void MediaPlayer::supersedePlay()
+{
+    reportPending_ = false;
+    ++generation_;
+}
+
+void MediaPlayer::Open()
+{
+    takeNotify();
+    supersedePlay();
+    failed_ = false;
+    started_ = false;
+    open_ = true;
+    ++opening_;
+    display_.clearPicture();
+    const QString file = QString::fromStdString(paths::resolve(fileName_.toStdString()).string());
+    if (!QFileInfo(file).isFile()) {
+        player_->setSource(QUrl());
+        // Reported like the back end's own failures: after the command, as a message.
+        const unsigned opening = opening_;
+        QMetaObject::invokeMethod(
+            this,
+            [this, opening] {
+                if (opening == opening_)
+                    fail(tr("the file does not exist"));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    player_->setSource(QUrl::fromLocalFile(file));
+}
+
+void MediaPlayer::Play()
+{
+    const bool notify = takeNotify();
+    if (!open_)
+        return;
+    supersedePlay();
+    reportPending_ = notify;
+    started_ = true;
+    if (failed_) {
+        reportEnd();
+        return;
+    }
+    player_->play();
+}
+
+void MediaPlayer::Stop()
+{
+    takeNotify();
+    supersedePlay();
+    if (open_)
+        player_->stop();
+}
+
+void MediaPlayer::Close()
+{
+    takeNotify();
+    supersedePlay();
+    open_ = false;
+    started_ = false;
+    failed_ = false;
+    ++opening_;
+    player_->stop();
+    player_->setSource(QUrl());
+}
+
+void MediaPlayer::Pause()
+{
+    takeNotify();
+    if (!open_ || failed_)
+        return;
+    switch (player_->playbackState()) {
+    case QMediaPlayer::PlayingState: player_->pause(); break;
+    case QMediaPlayer::PausedState: player_->play(); break;
+    case QMediaPlayer::StoppedState: break;
+    }
+}
+
+MediaPlayer::TMPModes MediaPlayer::Mode() const
+{
+    if (!open_)
+        return TMPModes::mpNotReady;
+    if (failed_)
+        return TMPModes::mpStopped;
+    switch (player_->playbackState()) {
+    case QMediaPlayer::PlayingState: return TMPModes::mpPlaying;
+    case QMediaPlayer::PausedState: return TMPModes::mpPaused;
+    case QMediaPlayer::StoppedState: break;
+    }
+    return started_ ? TMPModes::mpStopped : TMPModes::mpOpen;
+}
+
+void MediaPlayer::reportEnd()
+{
+    if (!reportPending_)
+        return;
+    reportPending_ = false;
+    const unsigned generation = generation_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation == generation_ && OnNotify)
+                OnNotify();
+        },
+        Qt::QueuedConnection);
+}
+
+void MediaPlayer::fail(const QString& reason)
+{
+    if (!open_ || failed_)
+        return;
+    failed_ = true;
+    player_->stop();
+    if (OnFailure)
+        OnFailure(fileName_, reason.isEmpty() ? tr("the movie cannot be decoded") : reason);
+    // The Play in force ends here; a Play that comes later ends at once.
+    reportEnd();
+}
+
+void MediaPlayer::onStatus(int status)
+{
+    switch (static_cast<QMediaPlayer::MediaStatus>(status)) {
+    case QMediaPlayer::EndOfMedia: reportEnd(); break;
+    case QMediaPlayer::InvalidMedia: fail(player_->errorString()); break;
+    default: break;
+    }
+}
+
+}  // namespace corvala
