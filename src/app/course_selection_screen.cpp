@@ -2,6 +2,7 @@
 
 #include "main_form.h"
 #include "platform/ini_file.h"
+#include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "screen_controls.h"
@@ -9,6 +10,8 @@
 #include "store/t_assignment.h"
 #include "store/t_courses.h"
 
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QListWidget>
 
 #include <vector>
@@ -21,6 +24,21 @@ CourseSelectionScreen::CourseSelectionScreen(TForm1& form)
 {
     CourseListbox->setFrameShape(QFrame::NoFrame);
     CourseListbox->hide();
+    CourseListbox->installEventFilter(this);
+    connect(btnSelectCourse, &QAbstractButton::clicked, this, &CourseSelectionScreen::SelectCourseClick);
+    connect(CourseListbox, &QListWidget::itemDoubleClicked, this, &CourseSelectionScreen::SelectCourseClick);
+}
+
+bool CourseSelectionScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == CourseListbox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SelectCourseClick();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CourseSelectionScreen::ApplySkin(const TSkin& skin)
@@ -53,12 +71,13 @@ void CourseSelectionScreen::Enter()
     session.MovieBookmarksChanged = false;
     form_.Assignments().ListAssignmentsByTypes(session.CurrentUserId.value_or(0), ProductCourse);
 
-    // Choosing a course opens its movie pages, which arrive with the course content; until then
-    // the list is shown without its select button.
     btnSelectCourse->move(282, 417);
+    btnSelectCourse->show();
     if (!unattended)
         CourseListbox->setFocus();
-    else if (!session.CourseWasListed) {
+    else if (session.CourseWasListed)
+        SelectCourseClick();
+    else {
         form_.Dialogs().showMessage(QStringLiteral("Please insert a valid CD-ROM and try again."));
         form_.PostCloseRequest();
     }
@@ -87,6 +106,52 @@ void CourseSelectionScreen::assignEveryCourse()
         for (const auto& added : {assignments.AddAssignment(userId, ProductCourse, 0, courseId),
                                   assignments.AddAssignment(userId, ProductTest, 0, courses.GetTestId())})
             ShowStoreFailure(form_.Dialogs(), added.status());
+    }
+}
+
+void CourseSelectionScreen::SelectCourseClick()
+{
+    if (form_.CurrentScreen() != TScreenKind::skCourseSelection)
+        return;
+    const QListWidgetItem* line = CourseListbox->currentItem();
+    // Unattended, the list is not shown and the first course is the one.
+    const int position = line ? line->data(Qt::UserRole).toInt() : form_.Config().SkipRegistration ? 0 : -1;
+    const std::vector<std::string>& courseIds = form_.Session().CourseIdList;
+    if (position < 0 || position >= static_cast<int>(courseIds.size()))
+        return;
+    const std::string courseId = courseIds[position];
+    TCourses& courses = form_.Courses();
+    if (!courses.GoToCourseId(courseId))
+        return;
+
+    const Registry registry(form_.RegistryFile());
+    const auto key = registry.openKey(form_.Config().RegistryKey + "\\" + courseId);
+    if (!key) {
+        form_.Dialogs().showMessage(QStringLiteral("Registry entry not found for the Course directory ") +
+                                    FromFileText(courseId));
+        return;
+    }
+    const std::string streamDir = key->readString("StreamDir");
+    if (!mediumPresent(courseId, streamDir))
+        return;
+    form_.OpenCourse(courseId, streamDir);
+}
+
+bool CourseSelectionScreen::mediumPresent(const std::string& courseId, const std::string& streamDir)
+{
+    TCourses& courses = form_.Courses();
+    for (;;) {
+        courses.GoToCourseId(courseId);
+        const std::string courseIni = streamDir + "Course.ini";
+        const bool present = paths::exists(courseIni)
+                                 ? IniFile(courseIni).readString("Main", "CourseId") == courseId
+                                 : paths::exists(streamDir + courses.GetGenFile() + ".avi");
+        if (present)
+            return true;
+        if (!form_.Dialogs().confirmOkCancel(
+                FromFileText(courses.GetTitle()) +
+                QStringLiteral(" is currently not in the CD-ROM tray. Please insert it and then click on OK.")))
+            return false;
     }
 }
 

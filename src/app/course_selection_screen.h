@@ -30,13 +30,22 @@ public:
     void Assignment(const std::string& assignmentId, const std::string& productId);
     void AssignmentListEnd();
 
+    // Opens the course of the selected line: its media must be at hand, then its introduction
+    // follows. Also the list's double click and Enter.
+    void SelectCourseClick();
+
     QListWidget* CourseListbox;
     ImageButton* btnSelectCourse;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void assignEveryCourse();
     // In unattended mode only courses whose medium is in the drive are listed.
     bool unattendedMediumPresent(const std::string& courseId);
+    // Asks for the course's disc until its media are found or the student gives up.
+    bool mediumPresent(const std::string& courseId, const std::string& streamDir);
 
     TForm1& form_;
 };

@@ -6,6 +6,9 @@
 #include "course_selection_screen.h"
 #include "display_check.h"
 #include "exit_form.h"
+#include "genesis_screen.h"
+#include "movie_area.h"
+#include "movie_page_screen.h"
 #include "init_dialog.h"
 #include "login_screen.h"
 #include "movies_done.h"
@@ -13,7 +16,13 @@
 #include "please_wait.h"
 #include "registration_screen.h"
 #include "screen_controls.h"
+#include "aids/directory_window.h"
+#include "course/t_index.h"
 #include "store/engine_context.h"
+#include "store/t_glossary.h"
+#include "testing/t_test_session.h"
+#include "testing/t_testing.h"
+#include "platform/video_panel.h"
 #include "store/t_assignment.h"
 #include "store/t_courses.h"
 #include "store/t_user.h"
@@ -77,6 +86,10 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
       loginScreen_([this] { return dressed<LoginScreen>(*this); }),
       registrationScreen_([this] { return dressed<RegistrationScreen>(*this); }),
       courseSelectionScreen_([this] { return dressed<CourseSelectionScreen>(*this); }),
+      genesisScreen_([this] { return dressed<GenesisScreen>(*this); }),
+      moviePageScreen_([this] { return dressed<MoviePageScreen>(*this); }),
+      movieArea_([this] { return makeMovieArea(); }),
+      directory_([this] { return makeDirectory(); }),
       moviesDone_([this] { return dressed<TMoviesDone>(this); }),
       exitForm_([this] { return dressed<TExitForm>(this); }),
       badLogin_([this] { return dressed<TBadLogin>(this); }),
@@ -157,6 +170,103 @@ CourseSelectionScreen& TForm1::CourseSelection()
     return madeScreen(courseSelectionScreen_);
 }
 
+GenesisScreen& TForm1::Genesis()
+{
+    return madeScreen(genesisScreen_);
+}
+
+MoviePageScreen& TForm1::MoviePage()
+{
+    return madeScreen(moviePageScreen_);
+}
+
+TMovieArea& TForm1::MovieArea()
+{
+    return movieArea_.get();
+}
+
+std::unique_ptr<TMovieArea> TForm1::makeMovieArea()
+{
+    auto area = dressed<TMovieArea>(*this);
+    area->MediaPlayer1.OnNotify = [this] { MediaPlayer1Notify(); };
+    area->MediaPlayer1.OnFailure = [this](const QString& file, const QString& reason) { playMovieFailed(file, reason); };
+    return area;
+}
+
+std::unique_ptr<TDirectory> TForm1::makeDirectory()
+{
+    auto window = dressed<TDirectory>(this);
+    window->OnJump = [this](int page, int button) { MoviePage().GoToPageButton(page, button, true); };
+    window->OnToggle = [this](std::size_t line, bool done) { MoviePage().DirectoryMarkChanged(line, done); };
+    return window;
+}
+
+TDirectory& TForm1::Directory()
+{
+    return directory_.get();
+}
+
+void TForm1::HideStudyWindows()
+{
+    if (TDirectory* window = directory_.made())
+        window->hide();
+}
+
+void TForm1::placeCompanionWindows()
+{
+    if (TDirectory* window = directory_.made(); window && window->isVisible())
+        window->placeBeside(pos());
+}
+
+void TForm1::playMovieFailed(const QString& file, const QString& reason)
+{
+    services_.dialogs.showMessage(QStringLiteral("The movie %1 cannot be played: %2.").arg(file, reason));
+}
+
+void TForm1::OpenCourse(const std::string& courseId, const std::string& streamDir)
+{
+    session_.SelectedCourseId = courseId;
+    session_.StreamDir = streamDir;
+    courses_->GoToCourseId(courseId);
+    session_.CoursePath = courses_->GetPath();
+    const QString title = QString::fromStdString(courses_->GetTitle());
+    Directory().setTitle(title);
+
+    const std::string courseDir = config_.DatabaseDir + session_.CoursePath;
+    index_ = std::make_unique<TIndex>(*engine_, courseDir);
+    glossary_ = std::make_unique<TGlossary>(*engine_, courseDir);
+    if (MoviePageScreen* moviePage = moviePageScreen_.made())
+        moviePage->ForgetCourse();
+
+    if (testing_->IsOpen())
+        testing_->CloseTest();
+    courses_->GoToCourseId(courseId);
+    session_.CourseTestId = courses_->GetTestId();
+    bool wasOrigTest = true;
+    if (testing_->OpenPrePostTest(session_.CourseTestId, false, wasOrigTest) == 0)
+        setWindowTitle(QString::fromStdString(testing_->GetOpenTitle()));
+    session_.ProductIniPath = courseDir + "Product.Ini";
+    ShowScreen(TScreenKind::skGenesis);
+}
+
+void TForm1::MediaPlayer1Notify()
+{
+    const TMovieArea* area = movieArea_.made();
+    if (!area)
+        return;
+    switch (area->MediaPlayer1.Mode()) {
+    case MediaPlayer::TMPModes::mpStopped:
+    case MediaPlayer::TMPModes::mpPlaying:
+        if (currentScreen_ == TScreenKind::skMoviePage && area->PlayerOpen)
+            MoviePage().MovieEnded();
+        else if (currentScreen_ == TScreenKind::skGenesis)
+            Genesis().MovieEnded();
+        break;
+    case MediaPlayer::TMPModes::mpOpen: movieArea_.get().MediaPlayer1.Play(); break;
+    default: break;
+    }
+}
+
 TExitForm& TForm1::ExitForm()
 {
     return exitForm_.get();
@@ -203,6 +313,8 @@ void TForm1::registerScreens()
     screens_[TScreenKind::skLogin] = [this]() -> Screen& { return Login(); };
     screens_[TScreenKind::skRegistration] = [this]() -> Screen& { return Registration(); };
     screens_[TScreenKind::skCourseSelection] = [this]() -> Screen& { return CourseSelection(); };
+    screens_[TScreenKind::skGenesis] = [this]() -> Screen& { return Genesis(); };
+    screens_[TScreenKind::skMoviePage] = [this]() -> Screen& { return MoviePage(); };
 }
 
 void TForm1::orderTabs()
@@ -259,6 +371,8 @@ void TForm1::openDataStore()
     connectAssignmentEvents();
     users_ = std::make_unique<TUser>(*engine_, config_.DatabaseDir);
     courses_ = std::make_unique<TCourses>(*engine_, config_.DatabaseDir);
+    testSessions_ = std::make_unique<TTestSession>(*engine_, config_.DatabaseDir);
+    testing_ = std::make_unique<TTesting>(*engine_, config_.DatabaseDir);
 }
 
 void TForm1::connectAssignmentEvents()
@@ -294,8 +408,9 @@ void TForm1::createTitleFields()
     btnHelp2 = field({600, 0, 12, 11}, QStringLiteral("Help"), QStringLiteral("?"));
     btnMinimize2 = field({613, 0, 12, 11}, QStringLiteral("Minimize"), QStringLiteral("_"));
     btnClose2 = field({626, 0, 12, 11}, QStringLiteral("Close"), QStringLiteral("x"));
-    // The small title-bar buttons belong to the movie page.
-    for (ImageButton* button : {btnHelp2, btnMinimize2, btnClose2})
+    DirectoryField = field({397, 380, 60, 60}, QString(), QStringLiteral("Directory"));
+    // The small title-bar buttons and the study-aid fields belong to the movie page.
+    for (ImageButton* button : {btnHelp2, btnMinimize2, btnClose2, DirectoryField})
         button->hide();
 }
 
@@ -390,6 +505,10 @@ void TForm1::FormDestroy()
     RecordEndOfRun();
     incompleteItems_.Clear();
     session_.CourseIdList.clear();
+    index_.reset();
+    glossary_.reset();
+    testing_.reset();
+    testSessions_.reset();
     assignments_.reset();
     users_.reset();
     courses_.reset();
@@ -401,6 +520,13 @@ void TForm1::RecordEndOfRun()
     // Nobody stays signed in once the player has ended, whether or not a course was opened.
     if (!session_.CurrentUserId || !users_)
         return;
+    if (MoviePageScreen* moviePage = moviePageScreen_.made())
+        moviePage->SaveProgressMarks();
+    if (session_.OpenCourseSessionId && testSessions_ && testSessions_->OpenTestSession(*session_.OpenCourseSessionId)) {
+        const xbase::Status ended = testSessions_->EndTest(0, {}, {});
+        if (!ended)
+            qWarning("The end of the visit could not be recorded: %s", ended.message().c_str());
+    }
     // The run is ending: there is nobody left to tell but the log.
     const xbase::Status recorded =
         users_->SetStatus(*session_.CurrentUserId, StatusSignedOut, session_.OpenCourseSessionId.value_or(0));
@@ -425,6 +551,7 @@ void TForm1::applySkin()
     SetButtonImage(btnHelp2, skin_, SkinButton::Help2);
     SetButtonImage(btnMinimize2, skin_, SkinButton::Minimize2);
     SetButtonImage(btnClose2, skin_, SkinButton::Close2);
+    SetButtonImage(DirectoryField, skin_, SkinButton::Directory);
 
     for (Skinned* part : dressedParts_)
         part->ApplySkin(skin_);
@@ -452,6 +579,11 @@ void TForm1::ShowScreen(TScreenKind kind)
     if (TMoviesDone* moviesDone = moviesDone_.made())
         moviesDone->hide();
     if (kind == TScreenKind::skExit) {
+        if (TMovieArea* area = movieArea_.made(); area && area->PlayerOpen) {
+            area->MediaPlayer1.setNotify(false);
+            area->PlayerOpen = false;
+            area->MediaPlayer1.Stop();
+        }
         TExitForm& exitForm = ExitForm();
         exitForm.exec();
         if (exitForm.answeredYes())
@@ -509,9 +641,29 @@ void TForm1::FieldClick(QObject* sender)
         if (TMoviesDone* moviesDone = moviesDone_.made())
             moviesDone->hide();
         ShowScreen(TScreenKind::skExit);
+    } else if (sender == DirectoryField) {
+        DirectoryFieldClick();
     } else if (sender == MinimizeField || sender == btnMinimize2) {
         showMinimized();
     }
+}
+
+void TForm1::DirectoryFieldClick()
+{
+    TDirectory& window = Directory();
+    TMovieArea* area = movieArea_.made();
+    if (window.isVisible()) {
+        window.hide();
+        if (area)
+            area->ResumeIfPaused();
+        return;
+    }
+    if (TMoviesDone* moviesDone = moviesDone_.made())
+        moviesDone->hide();
+    window.placeBeside(pos());
+    window.show();
+    if (area)
+        area->PauseIfPlaying();
 }
 
 void TForm1::Help1Click()
@@ -547,6 +699,7 @@ void TForm1::BackgroundMouseMove(QMouseEvent* event)
     if (!dragStart_)
         return;
     move(pos() + event->position().toPoint() - *dragStart_);
+    placeCompanionWindows();
 }
 
 void TForm1::BackgroundMouseUp(QMouseEvent*)
@@ -568,6 +721,11 @@ void TForm1::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
+    // Minimising pauses a playing movie; restoring plays a paused one on.
+    if (event->type() == QEvent::WindowStateChange) {
+        if (TMovieArea* area = movieArea_.made())
+            isMinimized() ? area->AppMinimize() : area->AppRestore();
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -22,7 +22,15 @@ class QMenu;
 namespace corvala {
 
 class CourseSelectionScreen;
+class GenesisScreen;
 class ImageButton;
+class MoviePageScreen;
+class TDirectory;
+class TGlossary;
+class TIndex;
+class TMovieArea;
+class TTestSession;
+class TTesting;
 class LoginScreen;
 class PictureBox;
 class RegistrationScreen;
@@ -63,11 +71,27 @@ public:
     TUser& Users() { return *users_; }
     TCourses& Courses() { return *courses_; }
     TAssignment& Assignments() { return *assignments_; }
+    TTestSession& TestSessions() { return *testSessions_; }
+    TTesting& Testing() { return *testing_; }
+    // The index of the chosen course; none before a course is chosen.
+    const TIndex* Index() const { return index_.get(); }
 
     // The screens, made when first asked for.
     LoginScreen& Login();
     RegistrationScreen& Registration();
     CourseSelectionScreen& CourseSelection();
+    GenesisScreen& Genesis();
+    MoviePageScreen& MoviePage();
+    // Where movies are shown, made when first needed.
+    TMovieArea& MovieArea();
+
+    // Opens the chosen course, whose media were found in the folder: its index, its glossary and
+    // its test; then its introduction.
+    void OpenCourse(const std::string& courseId, const std::string& streamDir);
+    // The player reports the end of a movie; the screen on show decides what follows.
+    void MediaPlayer1Notify();
+    // Hides the floating study windows of the movie pages.
+    void HideStudyWindows();
 
     // Reads the skin and dresses every window with it; the reason when the skin could not be
     // loaded completely. Windows and screens made later are dressed in it when they are made.
@@ -114,6 +138,8 @@ public:
     TAboutForm2& AboutForm2();
     TPleaseWait& PleaseWait();
     TMoviesDone& MoviesDone();
+    TMoviesDone* MoviesDoneIfMade() const { return moviesDone_.made(); }
+    TDirectory& Directory();
     // Hides the window when it has ever been made.
     void HidePleaseWait();
 
@@ -124,6 +150,7 @@ public:
     ImageButton* btnHelp2;
     ImageButton* btnMinimize2;
     ImageButton* btnClose2;
+    ImageButton* DirectoryField;
     QMenu* AboutPopup;
     QAction* Help1;
     QAction* SelectSkin1;
@@ -161,6 +188,11 @@ private:
     void BackgroundMouseDown(QMouseEvent* event);
     void BackgroundMouseMove(QMouseEvent* event);
     void BackgroundMouseUp(QMouseEvent* event);
+    void DirectoryFieldClick();
+    std::unique_ptr<TMovieArea> makeMovieArea();
+    std::unique_ptr<TDirectory> makeDirectory();
+    void placeCompanionWindows();
+    void playMovieFailed(const QString& file, const QString& reason);
 
     ShellServices services_;
     TShellConfig config_;
@@ -179,11 +211,20 @@ private:
     std::unique_ptr<TAssignment> assignments_;
     std::unique_ptr<TUser> users_;
     std::unique_ptr<TCourses> courses_;
+    std::unique_ptr<TTestSession> testSessions_;
+    std::unique_ptr<TTesting> testing_;
+    // The chosen course's index and glossary.
+    std::unique_ptr<TIndex> index_;
+    std::unique_ptr<TGlossary> glossary_;
     // Every window and screen made so far, in the order they were made.
     std::vector<Skinned*> dressedParts_;
     OnDemand<LoginScreen> loginScreen_;
     OnDemand<RegistrationScreen> registrationScreen_;
     OnDemand<CourseSelectionScreen> courseSelectionScreen_;
+    OnDemand<GenesisScreen> genesisScreen_;
+    OnDemand<MoviePageScreen> moviePageScreen_;
+    OnDemand<TMovieArea> movieArea_;
+    OnDemand<TDirectory> directory_;
     std::unique_ptr<TInitDialog> initDialog_;
     OnDemand<TMoviesDone> moviesDone_;
     OnDemand<TExitForm> exitForm_;

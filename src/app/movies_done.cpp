@@ -17,6 +17,16 @@ TMoviesDone::TMoviesDone(QWidget* parent)
     };
     connect(button1, &QAbstractButton::clicked, this, [this, closeThen] { closeThen(OnChallenges); });
     connect(Button2, &QAbstractButton::clicked, this, [this, closeThen] { closeThen(OnTest); });
+    // Each button shows once there is something for it to open.
+    button1->hide();
+    Button2->hide();
+}
+
+void TMoviesDone::showEvent(QShowEvent* event)
+{
+    button1->setVisible(static_cast<bool>(OnChallenges));
+    Button2->setVisible(static_cast<bool>(OnTest));
+    SkinnedWindow::showEvent(event);
 }
 
 void TMoviesDone::ApplySkin(const TSkin& skin)

@@ -19,6 +19,9 @@ public:
 
     std::function<void()> OnChallenges;
     std::function<void()> OnTest;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace corvala

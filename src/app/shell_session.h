@@ -11,6 +11,11 @@ struct TShellSession {
     std::optional<int> CurrentUserId;
     std::string SelectedCourseId;
     std::string CourseTestId;
+    // The chosen course's media folder, as the registry gives it, and its data folder below the
+    // data directory.
+    std::string StreamDir;
+    std::string CoursePath;
+    std::string ProductIniPath;
     std::optional<int> OpenCourseSessionId;
     int CurrentPage = 1;
     int CurrentButton = 1;

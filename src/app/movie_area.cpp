@@ -1,0 +1,102 @@
+#include "movie_area.h"
+
+#include "platform/video_panel.h"
+#include "skins/picture_box.h"
+#include "skins/skin.h"
+
+#include <QCoreApplication>
+
+namespace corvala {
+
+TMovieArea::TMovieArea(QWidget& mainWindow)
+    : MoviePanel(new VideoPanel(&mainWindow)), MovieFrame(new PictureBox(&mainWindow)), MediaPlayer1(*MoviePanel)
+{
+    MoviePanel->hide();
+    MovieFrame->hide();
+}
+
+TMovieArea::~TMovieArea() = default;
+
+void TMovieArea::ApplySkin(const TSkin& skin)
+{
+    const auto& frame = skin.picture(SkinPicture::MovieFrame);
+    if (!frame)
+        return;
+    if (frame->file.isEmpty() || !MovieFrame->loadFile(frame->file))
+        MovieFrame->clear();
+    MovieFrame->resize(MovieFrame->isEmpty() ? QSize(1, 1) : MovieFrame->pictureSize());
+}
+
+void TMovieArea::ShowPanel(const QRect& geometry)
+{
+    MoviePanel->setGeometry(geometry);
+    MoviePanel->show();
+    MoviePanel->raise();
+}
+
+void TMovieArea::ShowFrame(QPoint topLeft)
+{
+    MovieFrame->move(topLeft);
+    MovieFrame->show();
+    MovieFrame->stackUnder(MoviePanel);
+}
+
+void TMovieArea::CollapsePanel()
+{
+    MoviePanel->hide();
+    MoviePanel->setGeometry(1, 1, 1, 1);
+}
+
+void TMovieArea::HideFrame()
+{
+    MovieFrame->hide();
+}
+
+void TMovieArea::PlayFile(const QString& file)
+{
+    if (PlayerOpen) {
+        MediaPlayer1.setNotify(false);
+        MediaPlayer1.Stop();
+        MediaPlayer1.Close();
+    }
+    MediaPlayer1.setFileName(file);
+    MoviePanel->show();
+    MoviePanel->raise();
+    QCoreApplication::processEvents();
+    MediaPlayer1.setNotify(false);
+    MediaPlayer1.Open();
+    MediaPlayer1.Play();
+    PlayerOpen = true;
+    MediaPlayer1.setNotify(true);
+}
+
+void TMovieArea::StopAndClose()
+{
+    MediaPlayer1.setNotify(false);
+    MediaPlayer1.Stop();
+    MediaPlayer1.setNotify(false);
+    MediaPlayer1.Close();
+    MediaPlayer1.setNotify(true);
+    PlayerOpen = false;
+}
+
+void TMovieArea::PausePlayer()
+{
+    MediaPlayer1.setNotify(false);
+    MediaPlayer1.Pause();
+    MediaPlayer1.setNotify(true);
+}
+
+void TMovieArea::PauseIfPlaying()
+{
+    if (PlayerOpen && MediaPlayer1.Mode() == MediaPlayer::TMPModes::mpPlaying)
+        PausePlayer();
+}
+
+void TMovieArea::ResumeIfPaused()
+{
+    if (MediaPlayer1.Mode() == MediaPlayer::TMPModes::mpPaused)
+        PausePlayer();
+}
+
+}  // namespace corvala

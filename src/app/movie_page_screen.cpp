@@ -1,0 +1,419 @@
+#include "movie_page_screen.h"
+
+#include "aids/directory_window.h"
+#include "course/movie_panel.h"
+#include "course/t_index.h"
+#include "main_form.h"
+#include "movie_area.h"
+#include "movies_done.h"
+#include "notice_form.h"
+#include "platform/text.h"
+#include "screen_controls.h"
+#include "store/t_assignment.h"
+#include "store/t_courses.h"
+#include "store/t_user.h"
+#include "store_failure.h"
+#include "testing/t_test_session.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace corvala {
+
+namespace {
+
+constexpr int VisitSession = 20;
+const QString NotAssigned = QStringLiteral("User is not assigned to the course");
+
+enum class ClipLayout { Framed, Motion, Simulation, Nothing };
+
+ClipLayout LayoutOf(int clipType)
+{
+    switch (clipType) {
+    case 257: return ClipLayout::Framed;
+    case 258:
+    case 259:
+    case 260:
+    case 263: return ClipLayout::Motion;
+    case 261:
+    case 262: return ClipLayout::Simulation;
+    default: return ClipLayout::Nothing;
+    }
+}
+
+// Sets the flag for the time of a call and clears it on every way out.
+class Busy {
+public:
+    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Busy() { flag_ = false; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+MoviePageScreen::MoviePageScreen(TForm1& form)
+    : TavrexMoviePanel1(new TTavrexMoviePanel(&form)), PageName(new QLabel(&form)),
+      BtnPlay(MakeScreenButton(&form, {400, 345, 62, 26}, tr("Play"))),
+      btnPause(MakeScreenButton(&form, {466, 345, 62, 26}, tr("Pause"))),
+      btnStop(MakeScreenButton(&form, {532, 345, 62, 26}, tr("Stop"))), form_(form)
+{
+    TavrexMoviePanel1->setGeometry(0, 0, 1, 1);
+    TavrexMoviePanel1->hide();
+    TavrexMoviePanel1->OnActiveBtnChgEvent = [this](int index) { TavrexMoviePanel1ActiveBtnChgEvent(index); };
+    PageName->setGeometry(12, 345, 380, 24);
+    PageName->setTextFormat(Qt::PlainText);
+    PageName->hide();
+    for (ImageButton* button : {BtnPlay, btnPause, btnStop})
+        connect(button, &QAbstractButton::clicked, this, [this, button] { VCRClick(button); });
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(100);
+    connect(&Timer1, &QTimer::timeout, this, &MoviePageScreen::AdvanceClip);
+}
+
+MoviePageScreen::~MoviePageScreen() = default;
+
+void MoviePageScreen::ApplySkin(const TSkin& skin)
+{
+    ApplyMoviePanelLook(*TavrexMoviePanel1, skin);
+    if (form_.CurrentScreen() == TScreenKind::skMoviePage)
+        TavrexMoviePanel1->setGeometry(skin.movieButtonCords);
+    QPalette colors = PageName->palette();
+    colors.setColor(QPalette::WindowText, ToQColor(skin.colors.DarkColor));
+    PageName->setPalette(colors);
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(20);
+    font.setBold(true);
+    PageName->setFont(font);
+    SetButtonImage(BtnPlay, skin, SkinButton::Play);
+    SetButtonImage(btnPause, skin, SkinButton::Pause);
+    SetButtonImage(btnStop, skin, SkinButton::Stop);
+}
+
+void MoviePageScreen::Enter()
+{
+    form_.SetCurrentScreen(TScreenKind::skMoviePage);
+    TShellSession& session = form_.Session();
+    if (!session.OpenCourseSessionId)
+        openVisitSession();
+    ShowStoreFailure(form_.Dialogs(), form_.Users().SetStatus(session.CurrentUserId.value_or(0), StatusInMovies,
+                                                              session.OpenCourseSessionId.value_or(0)));
+    if (!marks_)
+        buildDirectory();
+
+    form_.DrawBackground(SkinBackground::MoviePage);
+    for (ImageButton* field : {form_.AboutField, form_.MinimizeField, form_.Exitfield})
+        field->hide();
+    for (ImageButton* field : {form_.btnHelp2, form_.btnMinimize2, form_.btnClose2})
+        field->show();
+
+    selectDirectoryLine();
+    fillPanel();
+    TavrexMoviePanel1->setGeometry(form_.Skin().movieButtonCords);
+    TavrexMoviePanel1->show();
+    PageName->show();
+    showFields(true);
+    for (ImageButton* button : {BtnPlay, btnPause, btnStop})
+        button->show();
+    setActiveButton(session.CurrentButton - 1);
+
+    // The clip that was playing when the screen was left starts again.
+    if (currentClip_ > 0)
+        --currentClip_;
+    if (!trainingComplete_)
+        Timer1.start();
+}
+
+void MoviePageScreen::Leave()
+{
+    Timer1.stop();
+    form_.HideStudyWindows();
+    for (ImageButton* field : {form_.btnHelp2, form_.btnMinimize2, form_.btnClose2})
+        field->hide();
+    for (ImageButton* field : {form_.AboutField, form_.MinimizeField, form_.Exitfield})
+        field->show();
+    PageName->hide();
+    showFields(false);
+    for (ImageButton* button : {BtnPlay, btnPause, btnStop})
+        button->hide();
+    TMovieArea& area = form_.MovieArea();
+    area.HideFrame();
+    TavrexMoviePanel1->hide();
+    TavrexMoviePanel1->setGeometry(TavrexMoviePanel1->x(), TavrexMoviePanel1->y(), 1, 1);
+    area.StopAndClose();
+    area.CollapsePanel();
+}
+
+void MoviePageScreen::showFields(bool visible)
+{
+    // The challenges, the glossary, the links and the test come with their own screens; until
+    // then their fields stay hidden rather than lead nowhere.
+    form_.DirectoryField->setVisible(visible);
+}
+
+void MoviePageScreen::openVisitSession()
+{
+    TShellSession& session = form_.Session();
+    const int userId = session.CurrentUserId.value_or(0);
+    form_.Courses().GoToCourseId(session.SelectedCourseId);
+    TAssignment& assignments = form_.Assignments();
+    if (!assignments.GoToAssignment(userId, session.SelectedCourseId)) {
+        form_.NoticeForm().ShowNotice(NotAssigned);
+        return;
+    }
+    const std::int32_t assignmentId = assignments.GetAssignmentId();
+    TTestSession& sessions = form_.TestSessions();
+    const auto added = sessions.AddTestSession(assignmentId);
+    if (!added) {
+        ShowStoreFailure(form_.Dialogs(), added.status());
+        return;
+    }
+    session.OpenCourseSessionId = *added;
+    xbase::Status recorded = sessions.StartTest(VisitSession, 0);
+    if (recorded && assignments.GoToAssignment(userId, session.SelectedCourseId))
+        recorded = assignments.SetLastActive(*added);
+    ShowStoreFailure(form_.Dialogs(), recorded);
+}
+
+void MoviePageScreen::buildDirectory()
+{
+    TShellSession& session = form_.Session();
+    TDirectory& window = form_.Directory();
+    window.clearLines();
+    directory_ = form_.Index() ? CourseDirectory::FromIndex(*form_.Index()) : CourseDirectory();
+    for (const CourseDirectory::Line& line : directory_.lines()) {
+        if (line.isPage()) {
+            QCoreApplication::processEvents();
+            window.addPage(QString::fromStdString(line.title), line.page);
+        } else {
+            window.addButton(QString::fromStdString(line.title), line.page, line.button, false);
+        }
+    }
+
+    form_.Courses().GoToCourseId(session.SelectedCourseId);
+    std::optional<std::string> stored;
+    if (form_.Assignments().GoToAssignment(session.CurrentUserId.value_or(0), session.SelectedCourseId)) {
+        const auto bookmarks = form_.Assignments().GetBookmarks();
+        if (!bookmarks)
+            ShowStoreFailure(form_.Dialogs(), bookmarks.status());
+        else if (!bookmarks->empty())
+            stored = *bookmarks;
+    } else {
+        form_.NoticeForm().ShowNotice(NotAssigned);
+    }
+    // The challenge list arrives with the challenges; until then the marks hold the directory.
+    marks_.emplace(directory_, 0, stored);
+    for (std::size_t line = 0; line < directory_.size(); ++line)
+        if (!directory_[line].isPage())
+            window.setMark(line, marks_->done(line));
+}
+
+void MoviePageScreen::ForgetCourse()
+{
+    marks_.reset();
+    directory_ = CourseDirectory();
+    currentClip_ = 0;
+    trainingComplete_ = false;
+}
+
+void MoviePageScreen::SaveProgressMarks()
+{
+    if (!marks_)
+        return;
+    const TShellSession& session = form_.Session();
+    form_.Courses().GoToCourseId(session.SelectedCourseId);
+    if (!form_.Assignments().GoToAssignment(session.CurrentUserId.value_or(0), session.SelectedCourseId))
+        return;
+    const xbase::Status saved = form_.Assignments().SetBookmarks(marks_->bytes());
+    if (!saved)
+        qWarning("The progress marks could not be saved: %s", saved.message().c_str());
+}
+
+void MoviePageScreen::selectDirectoryLine()
+{
+    const TShellSession& session = form_.Session();
+    if (const auto line = directory_.lineOf(session.CurrentPage, session.CurrentButton))
+        form_.Directory().selectLine(*line);
+}
+
+void MoviePageScreen::fillPanel()
+{
+    const int page = form_.Session().CurrentPage;
+    const TIndex* index = form_.Index();
+    TavrexMoviePanel1->setLinesVisible(0);
+    const int buttons = index ? index->ButtonCount(page) : 0;
+    for (int button = 1; button <= buttons; ++button) {
+        TavrexMoviePanel1->SetButtonCaption(button - 1, QString::fromStdString(index->GetButton(page, button)));
+        const auto line = directory_.lineOf(page, button);
+        TavrexMoviePanel1->SetButtonState(button - 1, line && marks_ && marks_->done(*line) ? 1 : 0);
+    }
+    TavrexMoviePanel1->setLinesVisible(buttons);
+    PageName->setText(index ? QString::fromStdString(index->GetPage(page)) : QString());
+}
+
+void MoviePageScreen::setActiveButton(int index)
+{
+    if (TavrexMoviePanel1->ActiveButton() != index)
+        TavrexMoviePanel1->setActiveButton(index);
+}
+
+void MoviePageScreen::TavrexMoviePanel1ActiveBtnChgEvent(int index)
+{
+    form_.HideStudyWindows();
+    GoToPageButton(form_.Session().CurrentPage, index + 1, true);
+}
+
+void MoviePageScreen::GoToPageButton(int page, int button, bool play)
+{
+    TMovieArea& area = form_.MovieArea();
+    if (area.MediaPlayer1.Mode() == MediaPlayer::TMPModes::mpPlaying) {
+        area.MediaPlayer1.setNotify(false);
+        area.MediaPlayer1.Stop();
+        area.PlayerOpen = false;
+    }
+    TShellSession& session = form_.Session();
+    const bool pageChanged = session.CurrentPage != page;
+    currentClip_ = 1;
+    session.CurrentPage = page;
+    session.CurrentButton = button == 0 ? 1 : button;
+    if (form_.CurrentScreen() != TScreenKind::skMoviePage) {
+        form_.ShowScreen(TScreenKind::skMoviePage);
+        return;
+    }
+    selectDirectoryLine();
+    if (pageChanged)
+        fillPanel();
+    setActiveButton(session.CurrentButton - 1);
+    if (play)
+        PlayCurrentClip();
+}
+
+void MoviePageScreen::PlayCurrentClip()
+{
+    if (playingClip_)
+        return;
+    const Busy busy(playingClip_);
+    if (TMoviesDone* moviesDone = form_.MoviesDoneIfMade())
+        moviesDone->hide();
+    const TShellSession& session = form_.Session();
+    const TIndex* index = form_.Index();
+    const TMoviePageLinkList* clip =
+        index ? index->GetClip(session.CurrentPage, session.CurrentButton, currentClip_) : nullptr;
+    const ClipLayout layout = clip ? LayoutOf(clip->ClipType) : ClipLayout::Nothing;
+
+    TMovieArea& area = form_.MovieArea();
+    if (area.PlayerOpen)
+        area.StopAndClose();
+    const MoviePositions& positions = form_.Skin().moviePositions;
+    switch (layout) {
+    case ClipLayout::Framed:
+        area.ShowPanel({positions.largeMovie, QSize(320, 240)});
+        area.ShowFrame(positions.largeMovieFrame);
+        break;
+    case ClipLayout::Motion:
+        area.ShowPanel({positions.motionMovie, QSize(619, 325)});
+        area.HideFrame();
+        break;
+    case ClipLayout::Simulation:
+    case ClipLayout::Nothing:
+        // Nothing plays: the flow waits for the student (Play goes on).
+        area.CollapsePanel();
+        area.HideFrame();
+        return;
+    }
+    QCoreApplication::processEvents();
+    if (form_.CurrentScreen() != TScreenKind::skMoviePage)
+        return;
+    area.PlayFile(QString::fromStdString(session.StreamDir + clip->FileName + ".avi"));
+}
+
+void MoviePageScreen::MovieEnded()
+{
+    AdvanceClip();
+}
+
+void MoviePageScreen::AdvanceClip()
+{
+    if (playingClip_ || advancing_ || form_.CurrentScreen() != TScreenKind::skMoviePage)
+        return;
+    const Busy busy(advancing_);
+    const TShellSession& session = form_.Session();
+    const TIndex* index = form_.Index();
+    ++currentClip_;
+    if (index && index->ClipCount(session.CurrentPage, session.CurrentButton) >= currentClip_) {
+        PlayCurrentClip();
+        return;
+    }
+    // The button is finished.
+    auto line = directory_.lineOf(session.CurrentPage, session.CurrentButton);
+    if (line) {
+        marks_->setDone(*line, true);
+        form_.Directory().setMark(*line, true);
+        TavrexMoviePanel1->SetButtonState(session.CurrentButton - 1, 1);
+    } else {
+        line = directory_.lineOf(session.CurrentPage, 0);
+    }
+    if (!line)
+        return;
+    if (*line + 1 >= directory_.size()) {
+        finishTraining();
+        return;
+    }
+    const CourseDirectory::Line& next = directory_[*line + 1];
+    form_.Directory().selectLine(*line + 1);
+    GoToPageButton(next.page, next.button, true);
+}
+
+void MoviePageScreen::finishTraining()
+{
+    TMovieArea& area = form_.MovieArea();
+    area.CollapsePanel();
+    area.MediaPlayer1.setNotify(false);
+    area.PlayerOpen = false;
+    area.MediaPlayer1.Stop();
+    area.HideFrame();
+    currentClip_ = 1;
+    trainingComplete_ = true;
+    GoToPageButton(1, 1, false);
+    form_.MoviesDone().show();
+}
+
+void MoviePageScreen::VCRClick(QObject* sender)
+{
+    if (handlingVcr_)
+        return;
+    const Busy busy(handlingVcr_);
+    TMovieArea& area = form_.MovieArea();
+    if (sender == btnStop) {
+        if (area.PlayerOpen) {
+            area.MediaPlayer1.setNotify(false);
+            area.PlayerOpen = false;
+            area.MediaPlayer1.Stop();
+            area.HideFrame();
+            area.CollapsePanel();
+        }
+    } else if (sender == btnPause) {
+        if (area.PlayerOpen)
+            area.PausePlayer();
+    } else if (sender == BtnPlay) {
+        if (area.PlayerOpen)
+            area.MediaPlayer1.Play();
+        else
+            AdvanceClip();
+    }
+}
+
+void MoviePageScreen::DirectoryMarkChanged(std::size_t line, bool done)
+{
+    if (!marks_ || line >= directory_.size())
+        return;
+    marks_->setDone(line, done);
+    const CourseDirectory::Line& changed = directory_[line];
+    if (changed.page == form_.Session().CurrentPage)
+        TavrexMoviePanel1->SetButtonState(changed.button - 1, done ? 1 : 0);
+}
+
+}  // namespace corvala

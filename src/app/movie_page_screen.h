@@ -1,0 +1,84 @@
+#pragma once
+
+#include "screen.h"
+
+#include "course/course_directory.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <optional>
+
+class QLabel;
+
+namespace corvala {
+
+class ImageButton;
+class TForm1;
+class TTavrexMoviePanel;
+
+// The movie pages: the buttons of the current page in the movie panel, the page's title and the
+// player buttons. Each button's clips play one after another; a finished button is marked done
+// and the flow goes on to the next button of the course, page after page, until the
+// training-complete window. The marks are kept in the student's course assignment.
+class MoviePageScreen : public QObject, public Screen {
+    Q_OBJECT
+public:
+    explicit MoviePageScreen(TForm1& form);
+    ~MoviePageScreen() override;
+
+    void Enter() override;
+    void Leave() override;
+    void ApplySkin(const TSkin& skin) override;
+
+    // Makes a button current (button 0 means the page's first) and plays it when asked.
+    void GoToPageButton(int page, int button, bool play);
+    // Goes on after the current clip: its next clip, or the next button of the course.
+    void AdvanceClip();
+    void PlayCurrentClip();
+    void VCRClick(QObject* sender);
+    // The player reports the end of a clip.
+    void MovieEnded();
+    // A click on a button of the movie panel.
+    void TavrexMoviePanel1ActiveBtnChgEvent(int index);
+    // The directory window's right click changed the mark of a line.
+    void DirectoryMarkChanged(std::size_t line, bool done);
+
+    // The course whose directory and marks the screen holds changes: they are read again at the
+    // next entry.
+    void ForgetCourse();
+    // Writes the marks into the student's course assignment; nothing before the first entry.
+    void SaveProgressMarks();
+    const ProgressMarks* Marks() const { return marks_ ? &*marks_ : nullptr; }
+    int CurrentClip() const { return currentClip_; }
+    bool TrainingComplete() const { return trainingComplete_; }
+
+    TTavrexMoviePanel* TavrexMoviePanel1;
+    QLabel* PageName;
+    ImageButton* BtnPlay;
+    ImageButton* btnPause;
+    ImageButton* btnStop;
+    QTimer Timer1;
+
+private:
+    void openVisitSession();
+    void buildDirectory();
+    void fillPanel();
+    void selectDirectoryLine();
+    void setActiveButton(int index);
+    void markButtonDone();
+    void finishTraining();
+    // The study-aid fields that lead somewhere today.
+    void showFields(bool visible);
+
+    TForm1& form_;
+    CourseDirectory directory_;
+    std::optional<ProgressMarks> marks_;
+    int currentClip_ = 0;
+    bool trainingComplete_ = false;
+    bool playingClip_ = false;
+    bool advancing_ = false;
+    bool handlingVcr_ = false;
+};
+
+}  // namespace corvala
