@@ -16,7 +16,7 @@
 #include "please_wait.h"
 #include "registration_screen.h"
 #include "screen_controls.h"
-#include "aids/directory_window.h"
+#include "aids/directory.h"
 #include "course/t_index.h"
 #include "store/engine_context.h"
 #include "store/t_glossary.h"
@@ -197,7 +197,7 @@ std::unique_ptr<TDirectory> TForm1::makeDirectory()
 {
     auto window = dressed<TDirectory>(this);
     window->OnJump = [this](int page, int button) { MoviePage().GoToPageButton(page, button, true); };
-    window->OnToggle = [this](std::size_t line, bool done) { MoviePage().DirectoryMarkChanged(line, done); };
+    window->OnToggle = [this](int line, bool done) { MoviePage().DirectoryMarkChanged(static_cast<std::size_t>(line), done); };
     return window;
 }
 
@@ -230,7 +230,7 @@ void TForm1::OpenCourse(const std::string& courseId, const std::string& streamDi
     courses_->GoToCourseId(courseId);
     session_.CoursePath = courses_->GetPath();
     const QString title = QString::fromStdString(courses_->GetTitle());
-    Directory().setTitle(title);
+    Directory().setCourseTitle(title);
 
     const std::string courseDir = config_.DatabaseDir + session_.CoursePath;
     index_ = std::make_unique<TIndex>(*engine_, courseDir);
@@ -597,8 +597,10 @@ void TForm1::ShowScreen(TScreenKind kind)
     else if (previous == TScreenKind::skNone)
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    if (const auto entering = screens_.find(kind); entering != screens_.end())
+    if (const auto entering = screens_.find(kind); entering != screens_.end()) {
         entering->second().Enter();
+        emit ScreenEntered(kind);
+    }
 }
 
 void TForm1::SendShowScreen(int screen)

@@ -158,6 +158,10 @@ public:
     QAction* AboutSkin1;
     QAction* About2;
 
+signals:
+    // A screen's enter routine has run.
+    void ScreenEntered(corvala::TScreenKind kind);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -1,7 +1,8 @@
 #include "movie_page_screen.h"
 
-#include "aids/directory_window.h"
-#include "course/movie_panel.h"
+#include "aids/directory.h"
+#include "course/movie_panel_look.h"
+#include "course/tavrex_movie_panel.h"
 #include "course/t_index.h"
 #include "main_form.h"
 #include "movie_area.h"
@@ -63,7 +64,13 @@ MoviePageScreen::MoviePageScreen(TForm1& form)
 {
     TavrexMoviePanel1->setGeometry(0, 0, 1, 1);
     TavrexMoviePanel1->hide();
-    TavrexMoviePanel1->OnActiveBtnChgEvent = [this](int index) { TavrexMoviePanel1ActiveBtnChgEvent(index); };
+    TavrexMoviePanel1->setArrowLeftMargin(-8);
+    TavrexMoviePanel1->setArrowTopMargin(2);
+    TavrexMoviePanel1->setStretchBackground(true);
+    TavrexMoviePanel1->setTopMargin(0);
+    TavrexMoviePanel1->setLeftMargin(10);
+    connect(TavrexMoviePanel1, &TTavrexMoviePanel::OnActiveBtnChgEvent, this,
+            [this](TTavrexMoviePanel*, int index) { TavrexMoviePanel1ActiveBtnChgEvent(index); });
     PageName->setGeometry(12, 345, 380, 24);
     PageName->setTextFormat(Qt::PlainText);
     PageName->hide();
@@ -182,7 +189,7 @@ void MoviePageScreen::buildDirectory()
 {
     TShellSession& session = form_.Session();
     TDirectory& window = form_.Directory();
-    window.clearLines();
+    window.clear();
     directory_ = form_.Index() ? CourseDirectory::FromIndex(*form_.Index()) : CourseDirectory();
     for (const CourseDirectory::Line& line : directory_.lines()) {
         if (line.isPage()) {
@@ -208,7 +215,7 @@ void MoviePageScreen::buildDirectory()
     marks_.emplace(directory_, 0, stored);
     for (std::size_t line = 0; line < directory_.size(); ++line)
         if (!directory_[line].isPage())
-            window.setMark(line, marks_->done(line));
+            window.setMark(static_cast<int>(line), marks_->done(line));
 }
 
 void MoviePageScreen::ForgetCourse()
@@ -236,7 +243,7 @@ void MoviePageScreen::selectDirectoryLine()
 {
     const TShellSession& session = form_.Session();
     if (const auto line = directory_.lineOf(session.CurrentPage, session.CurrentButton))
-        form_.Directory().selectLine(*line);
+        form_.Directory().selectLine(static_cast<int>(*line));
 }
 
 void MoviePageScreen::fillPanel()
@@ -351,7 +358,7 @@ void MoviePageScreen::AdvanceClip()
     auto line = directory_.lineOf(session.CurrentPage, session.CurrentButton);
     if (line) {
         marks_->setDone(*line, true);
-        form_.Directory().setMark(*line, true);
+        form_.Directory().setMark(static_cast<int>(*line), true);
         TavrexMoviePanel1->SetButtonState(session.CurrentButton - 1, 1);
     } else {
         line = directory_.lineOf(session.CurrentPage, 0);
@@ -363,7 +370,7 @@ void MoviePageScreen::AdvanceClip()
         return;
     }
     const CourseDirectory::Line& next = directory_[*line + 1];
-    form_.Directory().selectLine(*line + 1);
+    form_.Directory().selectLine(static_cast<int>(*line + 1));
     GoToPageButton(next.page, next.button, true);
 }
 

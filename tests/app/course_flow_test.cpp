@@ -1,0 +1,335 @@
+// Taking a course: choosing it, its introduction, the movie pages playing real movies one after
+// another, the directory, and the progress marks kept in the course assignment; driven as a
+// student would on a real installation, with the desktop's message boxes scripted.
+#include "aids/directory.h"
+#include "app/course_selection_screen.h"
+#include "app/genesis_screen.h"
+#include "app/main_form.h"
+#include "app/movie_area.h"
+#include "app/movie_page_screen.h"
+#include "app/movies_done.h"
+#include "app/registration_screen.h"
+#include "course/tavrex_movie_panel.h"
+#include "demo_installation.h"
+#include "fake_dialogs.h"
+#include "platform/ini_file.h"
+#include "platform/video_panel.h"
+#include "skins/image_button.h"
+#include "skins/picture_box.h"
+#include "store/t_assignment.h"
+#include "store/t_user.h"
+#include "testing/t_test_session.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace corvala {
+namespace {
+
+using namespace std::string_literals;
+using testing::DemoFolder;
+using testing::FakeDialogs;
+using testing::FakeDisplay;
+using testing::FakePower;
+
+// A short course beside the demo's: page "Basics" with a button of a framed and a motion clip
+// and a button of one framed clip, page "More" with one button whose clip plays nothing.
+const char* QuickCourse = R"({
+  "id": "9", "title": "Quick Course", "testId": "QC900", "testTitle": "Quick Course Test",
+  "folder": "quick", "introduction": {"file": "qcintro", "seconds": 1},
+  "glossary": [],
+  "pages": [
+    {"title": "Basics", "buttons": [
+      {"title": "First", "clips": [
+        {"title": "Framed", "type": 257, "file": "qc01", "seconds": 1},
+        {"title": "Motion", "type": 258, "file": "qc02", "seconds": 1}]},
+      {"title": "Second", "clips": [{"title": "Framed again", "type": 257, "file": "qc03", "seconds": 1}]}]},
+    {"title": "More", "buttons": [
+      {"title": "Reading", "clips": [{"title": "Nothing to play", "type": 300, "file": "qc04", "seconds": 1}]}]}
+  ]
+})";
+
+struct CourseFlow : ::testing::Test {
+    DemoFolder demo;
+    FakeDialogs dialogs;
+    FakeDisplay display;
+    FakePower power;
+    std::unique_ptr<TForm1> form;
+
+    CourseFlow()
+    {
+        const auto description = demo / "quick.json";
+        std::ofstream(description) << QuickCourse;
+        QProcess tool;
+        tool.start(QStringLiteral(CORVALA_TEST_BINARY_DIR "/tools/corvala-tool/corvala-tool"),
+                   {QStringLiteral("course"), QStringLiteral("build"), QString::fromStdString(description.string()),
+                    QString::fromStdString(demo.path().string())});
+        EXPECT_TRUE(tool.waitForFinished(120000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    }
+
+    std::string mediaOf(const std::string& file) const { return (demo / ("media/quick/" + file)).string(); }
+
+    void start()
+    {
+        form = std::make_unique<TForm1>(ShellServices{dialogs, display, power, [] { return true; }, demo.path(),
+                                                      (demo / "registry.ini").string(), [](const QString&) {}});
+        ASSERT_FALSE(form->StartupFailed());
+        ASSERT_EQ(form->LoadSkin(form->Config().GraphicDir, form->Config().SkinDir), QString());
+        form->show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // Registers Ann on a fresh installation, or signs her in again; the course list follows.
+    void signIn()
+    {
+        if (form->CurrentScreen() == TScreenKind::skRegistration) {
+            RegistrationScreen& registration = form->Registration();
+            registration.edtRegFirstName->setText(QStringLiteral("Ann"));
+            registration.edtRegLastName->setText(QStringLiteral("Lee"));
+            registration.edtRegUserName->setText(QStringLiteral("Ann"));
+            registration.edtRegPassword->setText(QStringLiteral("Secret"));
+            registration.edtRegVerifyPassword->setText(QStringLiteral("Secret"));
+            registration.btnRegEnter->click();
+        } else {
+            form->Login().edtUserName->setText(QStringLiteral("Ann"));
+            form->Login().edtPassword->setText(QStringLiteral("Secret"));
+            form->Login().btnLogin->click();
+        }
+        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
+    }
+
+    void choose(const QString& title)
+    {
+        CourseSelectionScreen& courses = form->CourseSelection();
+        const auto lines = courses.CourseListbox->findItems(title, Qt::MatchExactly);
+        ASSERT_EQ(lines.size(), 1);
+        courses.CourseListbox->setCurrentItem(lines.front());
+        courses.btnSelectCourse->click();
+    }
+
+    static bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000)
+    {
+        return QTest::qWaitFor(condition, milliseconds);
+    }
+
+    MoviePageScreen& moviePage() { return form->MoviePage(); }
+    TMovieArea& area() { return form->MovieArea(); }
+
+    bool onClip(int page, int button, int clip)
+    {
+        return form->CurrentScreen() == TScreenKind::skMoviePage && form->Session().CurrentPage == page &&
+               form->Session().CurrentButton == button && moviePage().CurrentClip() == clip && area().PlayerOpen &&
+               area().MediaPlayer1.Mode() == MediaPlayer::TMPModes::mpPlaying;
+    }
+
+    // The marks stored in Ann's assignment of the quick course, read as another program would.
+    std::string storedMarks()
+    {
+        EngineContext context;
+        TUser users(context, (demo / "data/").string());
+        TAssignment assignments(context, (demo / "data/").string());
+        if (!assignments.GoToAssignment(users.UserbyName("Ann"), "9"))
+            return "no assignment";
+        const auto marks = assignments.GetBookmarks();
+        return marks ? *marks : "unreadable";
+    }
+
+    void storeMarks(const std::string& marks)
+    {
+        EngineContext context;
+        TUser users(context, (demo / "data/").string());
+        TAssignment assignments(context, (demo / "data/").string());
+        ASSERT_TRUE(assignments.GoToAssignment(users.UserbyName("Ann"), "9"));
+        ASSERT_TRUE(assignments.SetBookmarks(marks).ok());
+    }
+
+    std::vector<bool> panelStates()
+    {
+        std::vector<bool> done;
+        TDirectory& directory = form->Directory();
+        for (int line = 0; line < directory.lineCount(); ++line)
+            if (!directory.isPage(line))
+                done.push_back(directory.isDone(line));
+        return done;
+    }
+};
+
+TEST_F(CourseFlow, TheIntroductionPlaysAndTheMoviePagesFollowOnceWhicheverComesFirst)
+{
+    start();
+    signIn();
+    QSignalSpy entered(form.get(), &TForm1::ScreenEntered);
+    choose(QStringLiteral("Quick Course"));
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skGenesis);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quick Course Test"));
+    EXPECT_TRUE(area().MoviePanel->isVisible());
+    EXPECT_EQ(area().MoviePanel->geometry(), QRect(form->Skin().moviePositions.largeGenesisMovie, QSize(320, 240)));
+    ASSERT_TRUE(waitFor([this] { return area().MoviePanel->showsPicture(); }));
+
+    // The movie ends while the student presses Continue.
+    ASSERT_TRUE(waitFor([this] { return area().MediaPlayer1.Mode() == MediaPlayer::TMPModes::mpStopped; }));
+    form->Genesis().btnGenesisContinue->click();
+    QTest::qWait(300);
+    int moviePages = 0;
+    for (const auto& arguments : entered)
+        moviePages += arguments.at(0).value<TScreenKind>() == TScreenKind::skMoviePage;
+    EXPECT_EQ(moviePages, 1);
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
+    EXPECT_FALSE(form->Genesis().btnGenesisContinue->isVisible());
+}
+
+TEST_F(CourseFlow, ClipsPlayInTurnButtonsAreMarkedDoneAndTheMarksSurviveARestart)
+{
+    start();
+    signIn();
+    choose(QStringLiteral("Quick Course"));
+    form->Genesis().btnGenesisContinue->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
+    const MoviePositions& positions = form->Skin().moviePositions;
+
+    // A framed clip, then a motion clip, both showing their pictures.
+    ASSERT_TRUE(waitFor([this] { return onClip(1, 1, 1) && area().MoviePanel->showsPicture(); }));
+    EXPECT_EQ(area().MoviePanel->geometry(), QRect(positions.largeMovie, QSize(320, 240)));
+    EXPECT_TRUE(area().MovieFrame->isVisible());
+    ASSERT_TRUE(waitFor([this] { return onClip(1, 1, 2); }));
+    EXPECT_EQ(area().MoviePanel->geometry(), QRect(positions.motionMovie, QSize(619, 325)));
+    EXPECT_FALSE(area().MovieFrame->isVisible());
+
+    // The first button is done; the flow goes on with the second.
+    ASSERT_TRUE(waitFor([this] { return onClip(1, 2, 1); }));
+    EXPECT_EQ(panelStates(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(moviePage().TavrexMoviePanel1->ActiveButton(), 1);
+
+    // The next page's clip plays nothing: the flow waits for Play.
+    ASSERT_TRUE(waitFor([this] { return form->Session().CurrentPage == 2 && !area().PlayerOpen; }));
+    QTest::qWait(300);
+    EXPECT_EQ(form->Session().CurrentPage, 2);
+    EXPECT_EQ(moviePage().PageName->text(), QStringLiteral("More"));
+    moviePage().BtnPlay->click();
+
+    // That was the last button: training complete, back on the first page, nothing playing.
+    EXPECT_TRUE(form->MoviesDone().isVisible());
+    EXPECT_EQ(form->Session().CurrentPage, 1);
+    EXPECT_EQ(form->Session().CurrentButton, 1);
+    EXPECT_FALSE(area().PlayerOpen);
+    EXPECT_EQ(panelStates(), (std::vector<bool>{true, true, true}));
+    form.reset();
+    EXPECT_EQ(storedMarks(), "\0\1\1\0\1"s);
+
+    // The next run shows them as they were and stores them unchanged.
+    dialogs.shown.clear();
+    start();
+    signIn();
+    choose(QStringLiteral("Quick Course"));
+    form->Genesis().btnGenesisContinue->click();
+    EXPECT_EQ(panelStates(), (std::vector<bool>{true, true, true}));
+    form.reset();
+    EXPECT_EQ(storedMarks(), "\0\1\1\0\1"s);
+}
+
+TEST_F(CourseFlow, StoredMarksOfTheWrongLengthAreReadAsFarAsTheyGo)
+{
+    start();
+    signIn();
+    form.reset();
+    storeMarks("\0\0\1"s);
+    start();
+    signIn();
+    choose(QStringLiteral("Quick Course"));
+    form->Genesis().btnGenesisContinue->click();
+    EXPECT_EQ(panelStates(), (std::vector<bool>{false, true, false}));
+    form.reset();
+    EXPECT_EQ(storedMarks(), "\0\0\1\0\0"s);
+}
+
+TEST_F(CourseFlow, StopThenPlayStartsTheNextClipAndPauseTwiceResumes)
+{
+    start();
+    signIn();
+    choose(QStringLiteral("Quick Course"));
+    form->Genesis().btnGenesisContinue->click();
+    ASSERT_TRUE(waitFor([this] { return onClip(1, 1, 1); }));
+    moviePage().btnPause->click();
+    EXPECT_EQ(area().MediaPlayer1.Mode(), MediaPlayer::TMPModes::mpPaused);
+    moviePage().btnPause->click();
+    EXPECT_EQ(area().MediaPlayer1.Mode(), MediaPlayer::TMPModes::mpPlaying);
+    moviePage().btnStop->click();
+    EXPECT_FALSE(area().PlayerOpen);
+    EXPECT_FALSE(area().MoviePanel->isVisible());
+    QTest::qWait(1500);
+    EXPECT_EQ(moviePage().CurrentClip(), 1);
+    moviePage().BtnPlay->click();
+    EXPECT_TRUE(waitFor([this] { return onClip(1, 1, 2); }));
+}
+
+TEST_F(CourseFlow, AMissingOrDamagedClipIsNamedAndTheFlowGoesOn)
+{
+    std::filesystem::remove(mediaOf("qc01.avi"));
+    std::ofstream(mediaOf("qc02.avi"), std::ios::trunc) << "RIFF....AVI LIST";
+    start();
+    signIn();
+    choose(QStringLiteral("Quick Course"));
+    form->Genesis().btnGenesisContinue->click();
+    ASSERT_TRUE(waitFor([this] { return onClip(1, 2, 1); }));
+    const QStringList shown = dialogs.texts();
+    ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown[0].contains(QString::fromStdString(mediaOf("qc01.avi"))));
+    EXPECT_TRUE(shown[1].contains(QString::fromStdString(mediaOf("qc02.avi"))));
+    EXPECT_EQ(panelStates(), (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(CourseFlow, TheDirectoryJumpsAndTicksButtonsOff)
+{
+    start();
+    signIn();
+    choose(QStringLiteral("Quick Course"));
+    form->Genesis().btnGenesisContinue->click();
+    form->DirectoryField->click();
+    TDirectory& directory = form->Directory();
+    ASSERT_TRUE(directory.isVisible());
+    ASSERT_EQ(directory.lineCount(), 5);
+
+    // A right click on a button's line ticks it off, on the panel too; a heading does not change.
+    ASSERT_TRUE(directory.OnToggle);
+    directory.setMark(2, true);
+    directory.OnToggle(2, true);
+    EXPECT_EQ(moviePage().Marks()->bytes(), "\0\0\1\0\0"s);
+
+    directory.OnJump(2, 1);
+    EXPECT_EQ(form->Session().CurrentPage, 2);
+    EXPECT_EQ(moviePage().PageName->text(), QStringLiteral("More"));
+    form.reset();
+    EXPECT_EQ(storedMarks(), "\0\0\1\0\0"s);
+}
+
+TEST_F(CourseFlow, AMediumThatIsNotInTheDriveIsAskedForUntilCancel)
+{
+    // Course.ini names another course: asked for even though the introduction movie is there.
+    IniFile(mediaOf("Course.ini")).writeString("Main", "CourseId", "1");
+    start();
+    signIn();
+    dialogs.answer(true);
+    dialogs.answer(false);
+    choose(QStringLiteral("Quick Course"));
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList(2, QStringLiteral(
+                                 "Quick Course is currently not in the CD-ROM tray. Please insert it and then click on OK.")));
+
+    // Without Course.ini the introduction movie is the proof.
+    std::filesystem::remove(mediaOf("Course.ini"));
+    choose(QStringLiteral("Quick Course"));
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skGenesis);
+}
+
+}  // namespace
+}  // namespace corvala
