@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skinned.h"
+#include "skins/skinned.h"
 
 namespace corvala {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skinned.h"
+#include "skins/skinned.h"
 #include "skins/image_button.h"
 #include "skins/picture_box.h"
 #include "skins/skin.h"

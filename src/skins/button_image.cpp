@@ -96,7 +96,14 @@ QPixmap LoadButtonImage(const QString& file)
     QImage image = reader.read();
     if (image.isNull())
         return {};
-    image = image.convertToFormat(QImage::Format_ARGB32);
+    return QPixmap::fromImage(WithLowerLeftTransparent(image));
+}
+
+QImage WithLowerLeftTransparent(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     const QRgb transparent = image.pixel(0, image.height() - 1);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -104,7 +111,7 @@ QPixmap LoadButtonImage(const QString& file)
             if (line[x] == transparent)
                 line[x] = 0;
     }
-    return QPixmap::fromImage(image);
+    return image;
 }
 
 }  // namespace corvala

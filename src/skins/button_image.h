@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -25,5 +26,9 @@ bool IsBitmapFile(const QString& file);
 
 // The image with its transparent colour applied; null when the file cannot be read as a bitmap.
 QPixmap LoadButtonImage(const QString& file);
+
+// The picture with every pixel of its lower-left pixel's colour made transparent, as bitmaps
+// drawn over other controls are shown.
+QImage WithLowerLeftTransparent(const QImage& picture);
 
 }  // namespace corvala
