@@ -4,7 +4,8 @@
 
 namespace corvala {
 
-StoreTable::StoreTable(EngineContext& context, const std::string& directory, const TableSchema& schema)
+StoreTable::StoreTable(EngineContext& context, const std::string& directory, const TableSchema& schema,
+                       FailureNotice notice)
 {
     const std::string path = directory + schema.name;
     auto opened = xbase::Data4::open(context.code, path, schema.tags);
@@ -22,7 +23,7 @@ StoreTable::StoreTable(EngineContext& context, const std::string& directory, con
         created_ = false;
         failure_ = xbase::Status(xbase::e4data, path + " lacks fields the player needs");
     }
-    if (!failure_.ok() && context.ShowMessage)
+    if (!failure_.ok() && notice == FailureNotice::Show && context.ShowMessage)
         context.ShowMessage("bad");
 }
 

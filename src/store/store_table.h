@@ -17,7 +17,12 @@ namespace corvala {
 // give their failure results.
 class StoreTable {
 public:
-    StoreTable(EngineContext& context, const std::string& directory, const TableSchema& schema);
+    // Whether a table found unusable is announced through the context's message box ("bad"),
+    // or left to the owning class to report in its own words.
+    enum class FailureNotice { Show, Silent };
+
+    StoreTable(EngineContext& context, const std::string& directory, const TableSchema& schema,
+               FailureNotice notice = FailureNotice::Show);
 
     bool usable() const { return data_ != nullptr; }
     // Why the table is not usable; success when it is.
