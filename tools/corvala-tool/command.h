@@ -11,5 +11,6 @@ using CommandArguments = std::span<char* const>;
 int runDemoCommand(CommandArguments arguments);
 int runDbCommand(CommandArguments arguments);
 int runDqfCommand(CommandArguments arguments);
+int runCourseCommand(CommandArguments arguments);
 
 }  // namespace corvala::tool

@@ -19,6 +19,8 @@ constexpr Command Commands[] = {
     {"dqf", "dqf dump FILE                 print a simulation file (.dqf) as JSON\n"
             "  dqf build DESCRIPTION OUT     build a simulation file (.dqf) from a JSON description",
      corvala::tool::runDqfCommand},
+    {"course", "course build DESCRIPTION INSTALLDIR  write a course from a JSON description into an installation",
+     corvala::tool::runCourseCommand},
 };
 
 int usage()

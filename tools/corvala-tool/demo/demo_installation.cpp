@@ -1,9 +1,11 @@
 #include "demo_installation.h"
 
+#include "demo_courses.h"
 #include "demo_simulations.h"
 #include "demo_skin.h"
 #include "demo_tables.h"
 
+#include "course/course_builder.h"
 #include "platform/installation_lock.h"
 
 #include <fstream>
@@ -80,13 +82,9 @@ DemoResult WriteDemoInstallation(const fs::path& folder)
     const fs::path data = root / "data";
     fs::create_directories(data, error);
     const InstallationLock lock(data.string());
-    if (lock.inUse())
-        return DemoResult::failure("the installation in " + root.string() + " is in use" +
-                                   (lock.holder().empty() ? "" : " (" + lock.holder() + ")") +
-                                   "; close the player first");
-    if (!lock.acquired())
-        return DemoResult::failure("cannot lock the installation in " + root.string() + ": " + lock.error());
-    for (const auto& step : {writeInstallationFiles, writeHelp, WriteDemoTables, WriteDemoSimulations}) {
+    if (const std::string problem = course::InstallationLockProblem(lock, root); !problem.empty())
+        return DemoResult::failure(problem);
+    for (const auto& step : {writeInstallationFiles, writeHelp, WriteDemoTables, WriteDemoCourses, WriteDemoSimulations}) {
         if (const DemoResult result = step(root); !result.ok)
             return result;
     }

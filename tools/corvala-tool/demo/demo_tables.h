@@ -6,9 +6,8 @@
 
 namespace corvala::demo {
 
-// The tables of the demo installation, written by the table engine: empty Users and Assign
-// tables, a catalogue of two courses with their course folders and glossaries, and each
-// course's media folder with its Course.ini, named in the registry file.
+// The demo installation's empty Users and Assign tables, written by the table engine; the
+// player registers the first user itself and assigns the courses to each user who signs in.
 DemoResult WriteDemoTables(const std::filesystem::path& root);
 
 }  // namespace corvala::demo
