@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/media_player.h"
-#include "skinned.h"
+#include "skins/skinned.h"
 
 #include <QObject>
 #include <QPoint>
