@@ -300,8 +300,9 @@ TEST(CourseIndex, EditsThatCannotBeCarriedOutChangeNothing)
         EXPECT_NE(status.message().find(refused.named), std::string::npos) << status.message();
         EXPECT_EQ(outline(*index), SampleOutline);
         index.reset();
-        EXPECT_EQ(outline(*course.open()), SampleOutline);
-        const TMoviePageLinkList* clip = course.open()->GetClip(1, 1, 1);
+        index = course.open();
+        EXPECT_EQ(outline(*index), SampleOutline);
+        const TMoviePageLinkList* clip = index->GetClip(1, 1, 1);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->Reel, 3);
         EXPECT_EQ(clip->TimeIn, "00:00:01:00");
