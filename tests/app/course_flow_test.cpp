@@ -4,6 +4,7 @@
 #include "aids/directory.h"
 #include "app/course_selection_screen.h"
 #include "app/genesis_screen.h"
+#include "app/login_screen.h"
 #include "app/main_form.h"
 #include "app/movie_area.h"
 #include "app/movie_page_screen.h"
@@ -20,6 +21,7 @@
 #include "store/t_user.h"
 #include "testing/t_test_session.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
