@@ -45,7 +45,7 @@ int widthOf(const TableSchema& schema, std::string_view field)
 {
     for (const xbase::Field4Info& info : schema.fields)
         if (info.name == field)
-            return info.len;
+            return info.length;
     return 0;
 }
 
