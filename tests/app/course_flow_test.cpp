@@ -10,6 +10,7 @@
 #include "app/movie_page_screen.h"
 #include "app/movies_done.h"
 #include "app/registration_screen.h"
+#include "course/t_index.h"
 #include "course/tavrex_movie_panel.h"
 #include "demo_installation.h"
 #include "fake_dialogs.h"
@@ -42,7 +43,8 @@ using testing::FakeDisplay;
 using testing::FakePower;
 
 // A short course beside the demo's: page "Basics" with a button of a framed and a motion clip
-// and a button of one framed clip, page "More" with one button whose clip plays nothing.
+// and a button of one framed clip, page "More" with one button whose clip is of a type that
+// plays nothing (the course builder writes only types that play; the test changes it after).
 const char* QuickCourse = R"({
   "id": "9", "title": "Quick Course", "testId": "QC900", "testTitle": "Quick Course Test",
   "folder": "quick", "introduction": {"file": "qcintro", "seconds": 1},
@@ -54,7 +56,7 @@ const char* QuickCourse = R"({
         {"title": "Motion", "type": 258, "file": "qc02", "seconds": 1}]},
       {"title": "Second", "clips": [{"title": "Framed again", "type": 257, "file": "qc03", "seconds": 1}]}]},
     {"title": "More", "buttons": [
-      {"title": "Reading", "clips": [{"title": "Nothing to play", "type": 300, "file": "qc04", "seconds": 1}]}]}
+      {"title": "Reading", "clips": [{"title": "Nothing to play", "type": 257, "file": "qc04", "seconds": 1}]}]}
   ]
 })";
 
@@ -75,6 +77,10 @@ struct CourseFlow : ::testing::Test {
                     QString::fromStdString(demo.path().string())});
         EXPECT_TRUE(tool.waitForFinished(120000));
         EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        EngineContext context;
+        TIndex index(context, (demo / "data/quick/").string());
+        const xbase::Status changed = index.ChangeClipInfo(2, 1, 1, "Nothing to play", "", "", "", "", "qc04", 0, 300);
+        EXPECT_TRUE(changed.ok()) << changed.message();
     }
 
     std::string mediaOf(const std::string& file) const { return (demo / ("media/quick/" + file)).string(); }

@@ -6,6 +6,8 @@
 
 #include <QProcess>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace corvala::testing {
@@ -25,18 +27,24 @@ inline std::optional<std::int32_t> StoredUserStatus(const std::string& databaseD
     return info.STATUS;
 }
 
-// A fresh demo installation written by corvala-tool, as a training centre would install one.
+// Copies the demo installation the build wrote into the folder, its registry naming the copy's
+// folders: writing the demo's movies takes a while, copying them does not.
+inline void CopyDemoInstallation(const std::filesystem::path& folder)
+{
+    const std::string source = CORVALA_TEST_DEMO_DIR;
+    std::filesystem::copy(source, folder, std::filesystem::copy_options::recursive);
+    const auto registryFile = folder / "registry.ini";
+    std::string registry = readFile(registryFile);
+    for (std::size_t at = registry.find(source); at != std::string::npos; at = registry.find(source, at))
+        registry.replace(at, source.size(), folder.string());
+    std::ofstream(registryFile, std::ios::binary | std::ios::trunc) << registry;
+}
+
+// A fresh demo installation as corvala-tool writes it, as a training centre would install one.
 struct DemoFolder {
     TempFolder folder;
 
-    DemoFolder()
-    {
-        QProcess tool;
-        tool.start(QStringLiteral(CORVALA_TEST_BINARY_DIR "/tools/corvala-tool/corvala-tool"),
-                   {QStringLiteral("demo"), QString::fromStdString(folder.path().string())});
-        EXPECT_TRUE(tool.waitForFinished(120000));
-        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    }
+    DemoFolder() { CopyDemoInstallation(folder.path()); }
 
     const std::filesystem::path& path() const { return folder.path(); }
     std::filesystem::path operator/(const std::string& name) const { return folder / name; }

@@ -35,13 +35,8 @@ struct DemoInstallation {
     testing::TempFolder folder;
     testing::TempFolder runtime;
 
-    DemoInstallation()
-    {
-        QProcess tool;
-        tool.start(Tool, {QStringLiteral("demo"), QString::fromStdString(folder.path().string())});
-        EXPECT_TRUE(tool.waitForFinished(60000));
-        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    }
+    // A copy of the demo installation the build wrote.
+    DemoInstallation() { testing::CopyDemoInstallation(folder.path()); }
 
     void prepare(QProcess& process) const
     {

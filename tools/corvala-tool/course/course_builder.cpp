@@ -1,6 +1,7 @@
 #include "course_builder.h"
 
 #include "course/t_index.h"
+#include "testing/t_testing.h"
 #include "platform/installation_lock.h"
 #include "platform/paths.h"
 #include "platform/ini_file.h"
@@ -254,6 +255,15 @@ private:
                         return "cannot add the clip \"" + clip.title + "\" to the index: " + clipId.status().message();
             }
         }
+        // The course's test: its catalogue entry and empty question tables; a test already in the
+        // catalogue (a course built again) keeps its questions.
+        TTesting testing(writing_.engine, folderText(installation_.dataDir));
+        if (testing.OpenTest(course_.testId) == 0)
+            testing.CloseTest();
+        else if (const xbase::Status added =
+                     testing.AddTest(course_.testId, "", course_.testTitle, "test", course_.folder + "\\");
+                 !added)
+            return "cannot add the test " + course_.testId + " to the test catalogue: " + added.message();
         say("course " + course_.id + " written to the tables in " + installation_.dataDir.string());
         return {};
     }
