@@ -5,10 +5,15 @@
 
 #include <QAudioOutput>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMediaPlayer>
 #include <QUrl>
 
 namespace corvala {
+
+namespace {
+Q_LOGGING_CATEGORY(media, "corvala.media", QtWarningMsg)
+}
 
 MediaPlayer::MediaPlayer(VideoPanel& display, QObject* parent)
     : QObject(parent), display_(display), player_(std::make_unique<QMediaPlayer>()),
@@ -20,6 +25,11 @@ MediaPlayer::MediaPlayer(VideoPanel& display, QObject* parent)
             [this](QMediaPlayer::MediaStatus status) { onStatus(status); });
     connect(player_.get(), &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString& reason) { fail(reason); });
+    // The back end does not always report a file it cannot read; one that has not loaded in
+    // this time counts as failed, so that nothing waits for it for ever.
+    loading_.setSingleShot(true);
+    loading_.setInterval(LoadingLimitMilliseconds);
+    connect(&loading_, &QTimer::timeout, this, [this] { fail(tr("the movie did not load")); });
 }
 
 MediaPlayer::~MediaPlayer()
@@ -43,6 +53,7 @@ void MediaPlayer::supersedePlay()
 
 void MediaPlayer::Open()
 {
+    qCDebug(media) << "open" << fileName_;
     takeNotify();
     supersedePlay();
     failed_ = false;
@@ -50,6 +61,7 @@ void MediaPlayer::Open()
     open_ = true;
     ++opening_;
     display_.clearPicture();
+    loading_.start();
     const QString file = QString::fromStdString(paths::resolve(fileName_.toStdString()).string());
     if (!QFileInfo(file).isFile()) {
         player_->setSource(QUrl());
@@ -98,6 +110,7 @@ void MediaPlayer::Close()
     started_ = false;
     failed_ = false;
     ++opening_;
+    loading_.stop();
     player_->stop();
     player_->setSource(QUrl());
 }
@@ -130,6 +143,7 @@ MediaPlayer::TMPModes MediaPlayer::Mode() const
 
 void MediaPlayer::reportEnd()
 {
+    qCDebug(media) << "end" << fileName_ << "pending" << reportPending_;
     if (!reportPending_)
         return;
     reportPending_ = false;
@@ -145,9 +159,11 @@ void MediaPlayer::reportEnd()
 
 void MediaPlayer::fail(const QString& reason)
 {
+    qCDebug(media) << "failure" << fileName_ << reason << "open" << open_ << "failed" << failed_ << "pending" << reportPending_;
     if (!open_ || failed_)
         return;
     failed_ = true;
+    loading_.stop();
     player_->stop();
     if (OnFailure)
         OnFailure(fileName_, reason.isEmpty() ? tr("the movie cannot be decoded") : reason);
@@ -157,8 +173,15 @@ void MediaPlayer::fail(const QString& reason)
 
 void MediaPlayer::onStatus(int status)
 {
+    qCDebug(media) << "status" << fileName_ << status;
     switch (static_cast<QMediaPlayer::MediaStatus>(status)) {
-    case QMediaPlayer::EndOfMedia: reportEnd(); break;
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::BufferedMedia: loading_.stop(); break;
+    case QMediaPlayer::EndOfMedia:
+        loading_.stop();
+        reportEnd();
+        break;
     case QMediaPlayer::InvalidMedia: fail(player_->errorString()); break;
     default: break;
     }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -26,7 +27,8 @@ class VideoPanel;
 //
 // A movie that cannot be played (a missing file, a file that is no movie the back end decodes)
 // is reported through OnFailure with the file and the reason; the Play in force then ends at
-// once, reporting its end as a finished movie would, so that whatever waits for it goes on.
+// once, reporting its end as a finished movie would, so that whatever waits for it goes on. A
+// file that has not loaded five seconds after Open counts as one that cannot be played.
 class MediaPlayer : public QObject {
     Q_OBJECT
 public:
@@ -60,7 +62,10 @@ private:
     void fail(const QString& reason);
     void onStatus(int status);
 
+    static constexpr int LoadingLimitMilliseconds = 5000;
+
     VideoPanel& display_;
+    QTimer loading_;
     std::unique_ptr<QMediaPlayer> player_;
     std::unique_ptr<QAudioOutput> audio_;
     QString fileName_;

@@ -144,10 +144,11 @@ TEST_F(ShellFlow, FirstUserRegistersAndLandsOnTheCourseList)
     EXPECT_FALSE(registration().edtRegFirstName->isVisible());
     const QListWidget* courses = form->CourseSelection().CourseListbox;
     EXPECT_TRUE(courses->isVisible());
-    EXPECT_EQ(courses->count(), 2);
+    EXPECT_EQ(courses->count(), 3);
     EXPECT_EQ(courses->currentRow(), 0);
-    EXPECT_EQ(form->Session().CourseIdList, (std::vector<std::string>{"1", "2"}));
-    EXPECT_FALSE(form->CourseSelection().btnSelectCourse->isVisible());
+    EXPECT_TRUE(courses->hasFocus());
+    EXPECT_EQ(form->Session().CourseIdList, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_TRUE(form->CourseSelection().btnSelectCourse->isVisible());
 
     UserInfoStruct ann;
     ann.ID = *form->Session().CurrentUserId;
@@ -340,12 +341,15 @@ TEST_F(ShellFlow, AddingUsersNeedsAnAdministrator)
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(ShellFlow, UnattendedModeReachesTheCourseListWithoutInput)
+// Unattended, only the courses whose medium is in the drive are listed, and the first of them
+// opens without input.
+TEST_F(ShellFlow, UnattendedModeGoesStraightIntoTheFirstCourse)
 {
     setUnattended();
     start();
-    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skGenesis);
     EXPECT_EQ(form->Session().CourseIdList, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(form->Session().SelectedCourseId, "1");
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
     EXPECT_EQ(form->Users().UserbyName("1"), *form->Session().CurrentUserId);
 }
@@ -440,16 +444,17 @@ TEST_F(ShellFlow, CourseListLeavesOutAssignmentsWhoseCourseIsGone)
 {
     start();
     registerAnn();
-    ASSERT_EQ(form->CourseSelection().CourseListbox->count(), 2);
-    const QString firstTitle = form->CourseSelection().CourseListbox->item(0)->text();
+    ASSERT_EQ(form->CourseSelection().CourseListbox->count(), 3);
+    QStringList titles = listed(form->CourseSelection().CourseListbox);
     EXPECT_TRUE(form->Courses().RemoveCourse("2").ok());
     EXPECT_TRUE(form->Courses().PackDatabases().ok());
 
     form->ShowScreen(TScreenKind::skLogin);
     login().btnLoginClick();
     ASSERT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
-    EXPECT_EQ(listed(form->CourseSelection().CourseListbox), QStringList{firstTitle});
-    EXPECT_EQ(form->Session().CourseIdList, std::vector<std::string>{"1"});
+    titles.removeAt(1);
+    EXPECT_EQ(listed(form->CourseSelection().CourseListbox), titles);
+    EXPECT_EQ(form->Session().CourseIdList, (std::vector<std::string>{"1", "3"}));
     // The assignment itself stays, should the course come back.
     EXPECT_TRUE(form->Assignments().GoToAssignment(*form->Session().CurrentUserId, "2"));
 }
