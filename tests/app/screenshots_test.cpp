@@ -6,6 +6,12 @@
 #include "app/init_dialog.h"
 #include "app/login_screen.h"
 #include "app/main_form.h"
+#include "platform/video_panel.h"
+#include "aids/directory.h"
+#include "app/course_selection_screen.h"
+#include "app/movie_page_screen.h"
+#include "app/genesis_screen.h"
+#include "app/movie_area.h"
 #include "app/movies_done.h"
 #include "app/notice_form.h"
 #include "app/please_wait.h"
@@ -18,6 +24,9 @@
 #include <QLineEdit>
 #include <QDir>
 #include <QLabel>
+
+#include <QListWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +109,34 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
     shootWindow(form.AboutForm2(), "14-about-centre");
     shootWindow(form.PleaseWait(), "15-please-wait");
     shootWindow(form.MoviesDone(), "16-training-complete");
+
+    // Taking a course: the introduction, a framed and a motion clip with their pictures showing,
+    // and the directory.
+    form.ShowScreen(TScreenKind::skLogin);
+    form.Login().btnLoginClick();
+    CourseSelectionScreen& courses = form.CourseSelection();
+    courses.CourseListbox->setCurrentRow(0);
+    courses.btnSelectCourse->click();
+    ASSERT_EQ(form.CurrentScreen(), TScreenKind::skGenesis);
+    TMovieArea& area = form.MovieArea();
+    const auto pictureShown = [&area] { return QTest::qWaitFor([&area] { return area.MoviePanel->showsPicture(); }, 20000); };
+    ASSERT_TRUE(pictureShown());
+    QTest::qWait(1500);
+    shoot(form, "05-introduction");
+    form.Genesis().btnGenesisContinue->click();
+    ASSERT_EQ(form.CurrentScreen(), TScreenKind::skMoviePage);
+    ASSERT_TRUE(QTest::qWaitFor([&area] { return area.PlayerOpen; }, 5000));
+    ASSERT_TRUE(pictureShown());
+    QTest::qWait(1500);
+    shoot(form, "06-movie-page-framed");
+    form.MoviePage().GoToPageButton(2, 1, true);
+    ASSERT_TRUE(pictureShown());
+    QTest::qWait(1500);
+    EXPECT_EQ(area.MoviePanel->size(), QSize(619, 325));
+    shoot(form, "07-movie-page-motion");
+    form.DirectoryField->click();
+    ASSERT_TRUE(form.Directory().isVisible());
+    shoot(form.Directory(), "17-directory");
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
 }
 
