@@ -114,8 +114,9 @@ void CourseSelectionScreen::SelectCourseClick()
     if (form_.CurrentScreen() != TScreenKind::skCourseSelection)
         return;
     const QListWidgetItem* line = CourseListbox->currentItem();
-    // Unattended, the list is not shown and the first course is the one.
-    const int position = line ? line->data(Qt::UserRole).toInt() : form_.Config().SkipRegistration ? 0 : -1;
+    if (!line)
+        return;
+    const int position = line->data(Qt::UserRole).toInt();
     const std::vector<std::string>& courseIds = form_.Session().CourseIdList;
     if (position < 0 || position >= static_cast<int>(courseIds.size()))
         return;
@@ -124,13 +125,9 @@ void CourseSelectionScreen::SelectCourseClick()
     if (!courses.GoToCourseId(courseId))
         return;
 
-    const Registry registry(form_.RegistryFile());
-    const auto key = registry.openKey(form_.Config().RegistryKey + "\\" + courseId);
-    if (!key) {
-        form_.Dialogs().showMessage(QStringLiteral("Registry entry not found for the Course directory ") +
-                                    FromFileText(courseId));
+    const auto key = openCourseKey(form_.Config().RegistryKey + "\\" + courseId, courseId);
+    if (!key)
         return;
-    }
     const std::string streamDir = key->readString("StreamDir");
     if (!mediumPresent(courseId, streamDir))
         return;
@@ -161,15 +158,20 @@ void CourseSelectionScreen::AssignmentListStart()
     form_.Session().CourseIdList.clear();
 }
 
-bool CourseSelectionScreen::unattendedMediumPresent(const std::string& courseId)
+std::optional<RegistryKey> CourseSelectionScreen::openCourseKey(const std::string& path, const std::string& courseId)
 {
-    const Registry registry(form_.RegistryFile());
-    const auto key = registry.openKey("\\Software\\Tavrex\\Corvala\\Lumora\\" + courseId);
-    if (!key) {
+    auto key = Registry(form_.RegistryFile()).openKey(path);
+    if (!key)
         form_.Dialogs().showMessage(QStringLiteral("Registry entry not found for the Course directory ") +
                                     FromFileText(courseId));
+    return key;
+}
+
+bool CourseSelectionScreen::unattendedMediumPresent(const std::string& courseId)
+{
+    const auto key = openCourseKey("\\Software\\Tavrex\\Corvala\\Lumora\\" + courseId, courseId);
+    if (!key)
         return false;
-    }
     const std::string streamDir = key->readString("StreamDir");
     return IniFile(streamDir + "Course.ini").readString("Main", "CourseId") == courseId;
 }

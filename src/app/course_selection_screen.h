@@ -2,7 +2,11 @@
 
 #include "screen.h"
 
+#include "platform/registry.h"
+
 #include <QObject>
+
+#include <optional>
 
 #include <string>
 
@@ -42,6 +46,8 @@ protected:
 
 private:
     void assignEveryCourse();
+    // The registry key of the course; the message that it is missing when it cannot be opened.
+    std::optional<RegistryKey> openCourseKey(const std::string& path, const std::string& courseId);
     // In unattended mode only courses whose medium is in the drive are listed.
     bool unattendedMediumPresent(const std::string& courseId);
     // Asks for the course's disc until its media are found or the student gives up.

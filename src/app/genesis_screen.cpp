@@ -45,9 +45,7 @@ void GenesisScreen::Enter()
 
 void GenesisScreen::MovieEnded()
 {
-    TMovieArea& area = form_.MovieArea();
-    area.CollapsePanel();
-    area.HideFrame();
+    // Leaving the screen puts the movie away.
     btnGenesisContinueClick();
 }
 

@@ -229,8 +229,8 @@ void TForm1::OpenCourse(const std::string& courseId, const std::string& streamDi
     session_.StreamDir = streamDir;
     courses_->GoToCourseId(courseId);
     session_.CoursePath = courses_->GetPath();
-    const QString title = QString::fromStdString(courses_->GetTitle());
-    Directory().setCourseTitle(title);
+    session_.CourseTestId = courses_->GetTestId();
+    Directory().setCourseTitle(QString::fromStdString(courses_->GetTitle()));
 
     const std::string courseDir = config_.DatabaseDir + session_.CoursePath;
     index_ = std::make_unique<TIndex>(*engine_, courseDir);
@@ -240,8 +240,6 @@ void TForm1::OpenCourse(const std::string& courseId, const std::string& streamDi
 
     if (testing_->IsOpen())
         testing_->CloseTest();
-    courses_->GoToCourseId(courseId);
-    session_.CourseTestId = courses_->GetTestId();
     bool wasOrigTest = true;
     if (testing_->OpenPrePostTest(session_.CourseTestId, false, wasOrigTest) == 0)
         setWindowTitle(QString::fromStdString(testing_->GetOpenTitle()));
@@ -579,11 +577,8 @@ void TForm1::ShowScreen(TScreenKind kind)
     if (TMoviesDone* moviesDone = moviesDone_.made())
         moviesDone->hide();
     if (kind == TScreenKind::skExit) {
-        if (TMovieArea* area = movieArea_.made(); area && area->PlayerOpen) {
-            area->MediaPlayer1.setNotify(false);
-            area->PlayerOpen = false;
-            area->MediaPlayer1.Stop();
-        }
+        if (TMovieArea* area = movieArea_.made(); area && area->PlayerOpen)
+            area->StopPlaying();
         TExitForm& exitForm = ExitForm();
         exitForm.exec();
         if (exitForm.answeredYes())

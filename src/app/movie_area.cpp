@@ -1,6 +1,7 @@
 #include "movie_area.h"
 
 #include "platform/video_panel.h"
+#include "screen_controls.h"
 #include "skins/picture_box.h"
 #include "skins/skin.h"
 
@@ -19,11 +20,7 @@ TMovieArea::~TMovieArea() = default;
 
 void TMovieArea::ApplySkin(const TSkin& skin)
 {
-    const auto& frame = skin.picture(SkinPicture::MovieFrame);
-    if (!frame)
-        return;
-    if (frame->file.isEmpty() || !MovieFrame->loadFile(frame->file))
-        MovieFrame->clear();
+    SetSkinPicture(*MovieFrame, skin.picture(SkinPicture::MovieFrame));
     MovieFrame->resize(MovieFrame->isEmpty() ? QSize(1, 1) : MovieFrame->pictureSize());
 }
 
@@ -54,11 +51,8 @@ void TMovieArea::HideFrame()
 
 void TMovieArea::PlayFile(const QString& file)
 {
-    if (PlayerOpen) {
-        MediaPlayer1.setNotify(false);
-        MediaPlayer1.Stop();
-        MediaPlayer1.Close();
-    }
+    if (PlayerOpen)
+        StopAndClose();
     MediaPlayer1.setFileName(file);
     MoviePanel->show();
     MoviePanel->raise();
@@ -78,6 +72,20 @@ void TMovieArea::StopAndClose()
     MediaPlayer1.Close();
     MediaPlayer1.setNotify(true);
     PlayerOpen = false;
+}
+
+void TMovieArea::StopPlaying()
+{
+    MediaPlayer1.setNotify(false);
+    PlayerOpen = false;
+    MediaPlayer1.Stop();
+}
+
+void TMovieArea::OldButtonStopFn()
+{
+    StopPlaying();
+    HideFrame();
+    CollapsePanel();
 }
 
 void TMovieArea::PausePlayer()

@@ -34,6 +34,11 @@ public:
     void PlayFile(const QString& file);
     // Stops and closes an open movie without a report of its end.
     void StopAndClose();
+    // Stops the movie without a report of its end; the file stays open, nothing moves the
+    // movie pages on.
+    void StopPlaying();
+    // StopPlaying, and the display window and frame hidden.
+    void OldButtonStopFn();
     // Toggles between playing and paused without a report of the toggle.
     void PausePlayer();
     // A playing movie pauses; an open movie that is not paused, that is.

@@ -163,14 +163,11 @@ void MoviePageScreen::showFields(bool visible)
 
 void MoviePageScreen::openVisitSession()
 {
-    TShellSession& session = form_.Session();
-    const int userId = session.CurrentUserId.value_or(0);
-    form_.Courses().GoToCourseId(session.SelectedCourseId);
-    TAssignment& assignments = form_.Assignments();
-    if (!assignments.GoToAssignment(userId, session.SelectedCourseId)) {
+    if (!courseAssignmentCurrent()) {
         form_.NoticeForm().ShowNotice(NotAssigned);
         return;
     }
+    TAssignment& assignments = form_.Assignments();
     const std::int32_t assignmentId = assignments.GetAssignmentId();
     TTestSession& sessions = form_.TestSessions();
     const auto added = sessions.AddTestSession(assignmentId);
@@ -178,44 +175,52 @@ void MoviePageScreen::openVisitSession()
         ShowStoreFailure(form_.Dialogs(), added.status());
         return;
     }
-    session.OpenCourseSessionId = *added;
+    form_.Session().OpenCourseSessionId = *added;
     xbase::Status recorded = sessions.StartTest(VisitSession, 0);
-    if (recorded && assignments.GoToAssignment(userId, session.SelectedCourseId))
+    if (recorded && courseAssignmentCurrent())
         recorded = assignments.SetLastActive(*added);
     ShowStoreFailure(form_.Dialogs(), recorded);
 }
 
+bool MoviePageScreen::courseAssignmentCurrent()
+{
+    const TShellSession& session = form_.Session();
+    form_.Courses().GoToCourseId(session.SelectedCourseId);
+    return form_.Assignments().GoToAssignment(session.CurrentUserId.value_or(0), session.SelectedCourseId);
+}
+
 void MoviePageScreen::buildDirectory()
 {
-    TShellSession& session = form_.Session();
+    directory_ = form_.Index() ? CourseDirectory::FromIndex(*form_.Index()) : CourseDirectory();
+    // The challenge list arrives with the challenges; until then the marks hold the directory.
+    marks_.emplace(directory_, 0, storedMarks());
     TDirectory& window = form_.Directory();
     window.clear();
-    directory_ = form_.Index() ? CourseDirectory::FromIndex(*form_.Index()) : CourseDirectory();
-    for (const CourseDirectory::Line& line : directory_.lines()) {
-        if (line.isPage()) {
+    for (std::size_t line = 0; line < directory_.size(); ++line) {
+        const CourseDirectory::Line& entry = directory_[line];
+        if (entry.isPage()) {
             QCoreApplication::processEvents();
-            window.addPage(QString::fromStdString(line.title), line.page);
+            window.addPage(QString::fromStdString(entry.title), entry.page);
         } else {
-            window.addButton(QString::fromStdString(line.title), line.page, line.button, false);
+            window.addButton(QString::fromStdString(entry.title), entry.page, entry.button, marks_->done(line));
         }
     }
+}
 
-    form_.Courses().GoToCourseId(session.SelectedCourseId);
-    std::optional<std::string> stored;
-    if (form_.Assignments().GoToAssignment(session.CurrentUserId.value_or(0), session.SelectedCourseId)) {
-        const auto bookmarks = form_.Assignments().GetBookmarks();
-        if (!bookmarks)
-            ShowStoreFailure(form_.Dialogs(), bookmarks.status());
-        else if (!bookmarks->empty())
-            stored = *bookmarks;
-    } else {
+std::optional<std::string> MoviePageScreen::storedMarks()
+{
+    if (!courseAssignmentCurrent()) {
         form_.NoticeForm().ShowNotice(NotAssigned);
+        return std::nullopt;
     }
-    // The challenge list arrives with the challenges; until then the marks hold the directory.
-    marks_.emplace(directory_, 0, stored);
-    for (std::size_t line = 0; line < directory_.size(); ++line)
-        if (!directory_[line].isPage())
-            window.setMark(static_cast<int>(line), marks_->done(line));
+    const auto bookmarks = form_.Assignments().GetBookmarks();
+    if (!bookmarks) {
+        ShowStoreFailure(form_.Dialogs(), bookmarks.status());
+        return std::nullopt;
+    }
+    if (bookmarks->empty())
+        return std::nullopt;
+    return *bookmarks;
 }
 
 void MoviePageScreen::ForgetCourse()
@@ -230,9 +235,7 @@ void MoviePageScreen::SaveProgressMarks()
 {
     if (!marks_)
         return;
-    const TShellSession& session = form_.Session();
-    form_.Courses().GoToCourseId(session.SelectedCourseId);
-    if (!form_.Assignments().GoToAssignment(session.CurrentUserId.value_or(0), session.SelectedCourseId))
+    if (!courseAssignmentCurrent())
         return;
     const xbase::Status saved = form_.Assignments().SetBookmarks(marks_->bytes());
     if (!saved)
@@ -276,11 +279,8 @@ void MoviePageScreen::TavrexMoviePanel1ActiveBtnChgEvent(int index)
 void MoviePageScreen::GoToPageButton(int page, int button, bool play)
 {
     TMovieArea& area = form_.MovieArea();
-    if (area.MediaPlayer1.Mode() == MediaPlayer::TMPModes::mpPlaying) {
-        area.MediaPlayer1.setNotify(false);
-        area.MediaPlayer1.Stop();
-        area.PlayerOpen = false;
-    }
+    if (area.MediaPlayer1.Mode() == MediaPlayer::TMPModes::mpPlaying)
+        area.StopPlaying();
     TShellSession& session = form_.Session();
     const bool pageChanged = session.CurrentPage != page;
     currentClip_ = 1;
@@ -376,12 +376,7 @@ void MoviePageScreen::AdvanceClip()
 
 void MoviePageScreen::finishTraining()
 {
-    TMovieArea& area = form_.MovieArea();
-    area.CollapsePanel();
-    area.MediaPlayer1.setNotify(false);
-    area.PlayerOpen = false;
-    area.MediaPlayer1.Stop();
-    area.HideFrame();
+    form_.MovieArea().OldButtonStopFn();
     currentClip_ = 1;
     trainingComplete_ = true;
     GoToPageButton(1, 1, false);
@@ -395,13 +390,8 @@ void MoviePageScreen::VCRClick(QObject* sender)
     const Busy busy(handlingVcr_);
     TMovieArea& area = form_.MovieArea();
     if (sender == btnStop) {
-        if (area.PlayerOpen) {
-            area.MediaPlayer1.setNotify(false);
-            area.PlayerOpen = false;
-            area.MediaPlayer1.Stop();
-            area.HideFrame();
-            area.CollapsePanel();
-        }
+        if (area.PlayerOpen)
+            area.OldButtonStopFn();
     } else if (sender == btnPause) {
         if (area.PlayerOpen)
             area.PausePlayer();

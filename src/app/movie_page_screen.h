@@ -61,8 +61,12 @@ public:
     QTimer Timer1;
 
 private:
+    // Makes the student's assignment of the chosen course current; false when there is none.
+    bool courseAssignmentCurrent();
     void openVisitSession();
     void buildDirectory();
+    // The marks kept in the student's course assignment; none when nothing is stored.
+    std::optional<std::string> storedMarks();
     void fillPanel();
     void selectDirectoryLine();
     void setActiveButton(int index);

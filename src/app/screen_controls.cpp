@@ -47,4 +47,14 @@ void SetButtonImage(ImageButton* button, const TSkin& skin, SkinButton which)
     button->setImageFile(image->file);
 }
 
+void SetSkinPicture(PictureBox& box, const std::optional<PictureFile>& picture)
+{
+    if (!picture)
+        return;
+    if (picture->file.isEmpty())
+        box.clear();
+    else
+        box.loadFile(picture->file);
+}
+
 }  // namespace corvala

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skins/image_button.h"
+#include "skins/picture_box.h"
 #include "skins/skin.h"
 
 #include <QLineEdit>
@@ -19,5 +20,9 @@ ImageButton* MakeScreenButton(QWidget* parent, const QRect& geometry, const QStr
 // framed in its dark colour. A button the loader did not reach keeps its look. The image is
 // read when the button is first drawn.
 void SetButtonImage(ImageButton* button, const TSkin& skin, SkinButton which);
+
+// Dresses the picture from the skin: a picture the skin found replaces the current one; a file
+// that is no picture, or the skin's "no picture", empties it; no file leaves the current one.
+void SetSkinPicture(PictureBox& box, const std::optional<PictureFile>& picture);
 
 }  // namespace corvala

@@ -1,5 +1,7 @@
 #include "skinned_window.h"
 
+#include "screen_controls.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -16,12 +18,7 @@ SkinnedWindow::SkinnedWindow(QSize clientSize, QWidget* parent)
 
 void SkinnedWindow::setSkinPicture(const std::optional<PictureFile>& picture)
 {
-    if (!picture)
-        return;
-    if (picture->file.isEmpty())
-        GIFImage1->clear();
-    else
-        GIFImage1->loadFile(picture->file);
+    SetSkinPicture(*GIFImage1, picture);
 }
 
 void SkinnedWindow::showEvent(QShowEvent* event)

@@ -1,6 +1,7 @@
 #include "course/index_schema.h"
 #include "course/t_index.h"
 #include "status_checks.h"
+#include "store_folder.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +16,9 @@ namespace {
 
 using corvala::testing::ObjectOf;
 using corvala::testing::Ok;
-using corvala::testing::TempFolder;
 
-// A course folder and the engine context as start-up sets it up, recording the messages shown.
-struct CourseFolder {
-    TempFolder folder;
-    EngineContext context;
-    std::vector<std::string> messages;
-
-    CourseFolder()
-    {
-        context.code.errOpen(false);
-        context.code.safety(false);
-        context.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
-    }
-    std::string dir() const { return folder.path().string() + "/"; }
+// A course folder and the engine context as start-up sets it up.
+struct CourseFolder : corvala::testing::StoreFolder {
     std::unique_ptr<TIndex> open() { return std::make_unique<TIndex>(context, dir()); }
 };
 

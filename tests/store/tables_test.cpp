@@ -5,6 +5,7 @@
 #include "store/table_schemas.h"
 #include "store/utilities.h"
 #include "status_checks.h"
+#include "store_folder.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,25 +17,9 @@ namespace {
 
 using corvala::testing::ObjectOf;
 using corvala::testing::Ok;
-using corvala::testing::TempFolder;
 using corvala::testing::Text;
 
-// A data folder and the engine context as start-up sets it up, recording the messages shown.
-struct DataStore {
-    TempFolder folder;
-    EngineContext context;
-    std::vector<std::string> messages;
-
-    DataStore()
-    {
-        context.code.errOff(true);
-        context.code.errOff(false);
-        context.code.errOpen(false);
-        context.code.safety(false);
-        context.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
-    }
-    std::string dir() const { return folder.path().string() + "/"; }
-};
+using DataStore = corvala::testing::StoreFolder;
 
 UserInfoStruct sampleUser(const std::string& name, const std::string& lastName = "Lovelace")
 {

@@ -1,4 +1,5 @@
 #include "status_checks.h"
+#include "store_folder.h"
 #include "temp_folder.h"
 #include "testing/t_test_session.h"
 
@@ -11,22 +12,9 @@ namespace {
 
 using corvala::testing::ObjectOf;
 using corvala::testing::Ok;
-using corvala::testing::TempFolder;
 using corvala::testing::Text;
 
-struct DataFolder {
-    TempFolder folder;
-    EngineContext context;
-    std::vector<std::string> messages;
-
-    DataFolder()
-    {
-        context.code.errOpen(false);
-        context.code.safety(false);
-        context.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
-    }
-    std::string dir() const { return folder.path().string() + "/"; }
-};
+using DataFolder = corvala::testing::StoreFolder;
 
 // The stored record of the session, read through the engine alone.
 std::unique_ptr<xbase::Data4> sessionRecord(DataFolder& data, int id)

@@ -1,4 +1,5 @@
 #include "status_checks.h"
+#include "store_folder.h"
 #include "temp_folder.h"
 #include "testing/t_testing.h"
 #include "testing/test_schemas.h"
@@ -14,21 +15,10 @@ namespace {
 
 using corvala::testing::ObjectOf;
 using corvala::testing::Ok;
-using corvala::testing::TempFolder;
 
-struct DataFolder {
-    TempFolder folder;
-    EngineContext context;
-    std::vector<std::string> messages;
-
-    DataFolder()
-    {
-        context.code.errOpen(false);
-        context.code.safety(false);
-        context.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
-        std::filesystem::create_directories(folder / "tests");
-    }
-    std::string dir() const { return folder.path().string() + "/"; }
+// A data folder with the folder of the test tables.
+struct DataFolder : corvala::testing::StoreFolder {
+    DataFolder() { std::filesystem::create_directories(folder / "tests"); }
 };
 
 // Test "AB" in group "P1" with questions titled "one", "two" and one without a title, in
