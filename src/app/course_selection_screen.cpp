@@ -169,7 +169,7 @@ std::optional<RegistryKey> CourseSelectionScreen::openCourseKey(const std::strin
 
 bool CourseSelectionScreen::unattendedMediumPresent(const std::string& courseId)
 {
-    const auto key = openCourseKey("\\Software\\Tavrex\\Corvala\\Lumora\\" + courseId, courseId);
+    const auto key = openCourseKey(std::string(UnattendedCourseKey) + "\\" + courseId, courseId);
     if (!key)
         return false;
     const std::string streamDir = key->readString("StreamDir");

@@ -1,6 +1,7 @@
 #include "movie_page_screen.h"
 
 #include "aids/directory.h"
+#include "course/clip_kind.h"
 #include "course/movie_panel_look.h"
 #include "course/tavrex_movie_panel.h"
 #include "course/t_index.h"
@@ -25,22 +26,6 @@ namespace {
 
 constexpr int VisitSession = 20;
 const QString NotAssigned = QStringLiteral("User is not assigned to the course");
-
-enum class ClipLayout { Framed, Motion, Simulation, Nothing };
-
-ClipLayout LayoutOf(int clipType)
-{
-    switch (clipType) {
-    case 257: return ClipLayout::Framed;
-    case 258:
-    case 259:
-    case 260:
-    case 263: return ClipLayout::Motion;
-    case 261:
-    case 262: return ClipLayout::Simulation;
-    default: return ClipLayout::Nothing;
-    }
-}
 
 // Sets the flag for the time of a call and clears it on every way out.
 class Busy {
@@ -309,23 +294,23 @@ void MoviePageScreen::PlayCurrentClip()
     const TIndex* index = form_.Index();
     const TMoviePageLinkList* clip =
         index ? index->GetClip(session.CurrentPage, session.CurrentButton, currentClip_) : nullptr;
-    const ClipLayout layout = clip ? LayoutOf(clip->ClipType) : ClipLayout::Nothing;
+    const ClipKind kind = clip ? ClipKindOf(clip->ClipType) : ClipKind::Nothing;
 
     TMovieArea& area = form_.MovieArea();
     if (area.PlayerOpen)
         area.StopAndClose();
     const MoviePositions& positions = form_.Skin().moviePositions;
-    switch (layout) {
-    case ClipLayout::Framed:
+    switch (kind) {
+    case ClipKind::FramedMovie:
         area.ShowPanel({positions.largeMovie, QSize(320, 240)});
         area.ShowFrame(positions.largeMovieFrame);
         break;
-    case ClipLayout::Motion:
+    case ClipKind::MotionMovie:
         area.ShowPanel({positions.motionMovie, QSize(619, 325)});
         area.HideFrame();
         break;
-    case ClipLayout::Simulation:
-    case ClipLayout::Nothing:
+    case ClipKind::Simulation:
+    case ClipKind::Nothing:
         // Nothing plays: the flow waits for the student (Play goes on).
         area.CollapsePanel();
         area.HideFrame();

@@ -31,6 +31,8 @@ struct TShellConfig {
 
 inline constexpr const char* DefaultProgramName = "Tavrex\\Corvala";
 inline constexpr const char* DefaultRegistryKey = "Software\\Tavrex\\Corvala\\Lumora";
+// Unattended mode reads each course's StreamDir below this key, whatever RegistryKey says.
+inline constexpr const char* UnattendedCourseKey = "Software\\Tavrex\\Corvala\\Lumora";
 
 // ProgramName and RegistryKey from install.ini in the folder, or from app.ini when there is no
 // install.ini; the defaults when a file or a key is missing.

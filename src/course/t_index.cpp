@@ -30,6 +30,17 @@ std::string unplacedMessage(const std::string& courseDirectory, const std::vecto
            list + ".";
 }
 
+// "clip 3 on page 1, button 2": the position that was not found, after the ones that were.
+std::string missingPositionText(std::initializer_list<int> positions, std::size_t missingLevel)
+{
+    static constexpr std::array<const char*, 3> kinds{"page ", "button ", "clip "};
+    const auto name = [&](std::size_t level) { return kinds.at(level) + std::to_string(positions.begin()[level]); };
+    std::string text = name(missingLevel);
+    for (std::size_t level = 0; level < missingLevel; ++level)
+        text += (level == 0 ? " on " : ", ") + name(level);
+    return text;
+}
+
 }  // namespace
 
 TMoviePageLinkList* TMoviePageControl::FindById(int id) const
@@ -153,19 +164,16 @@ std::unique_ptr<TMoviePageLinkList> TIndex::readNode() const
 
 xbase::Result<TIndex::Located> TIndex::locate(std::initializer_list<int> positions) const
 {
-    static constexpr std::array<const char*, 3> kinds{"page ", "button ", "clip "};
     Located found;
     TMoviePageLinkList* chain = tree_.FirstPage();
-    std::string where;
     std::size_t level = 0;
     for (int position : positions) {
         found.parent = found.node;
         found.node = sibling_chain::Find(chain, position);
-        const std::string name = kinds.at(level++) + std::to_string(position);
         if (!found.node)
-            return missing(where.empty() ? name : name + " on " + where);
-        where += (where.empty() ? "" : ", ") + name;
+            return missing(missingPositionText(positions, level));
         chain = found.node->FirstChild;
+        ++level;
     }
     return found;
 }

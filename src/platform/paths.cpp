@@ -39,6 +39,13 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b)
     });
 }
 
+std::string lowerCase(std::string name)
+{
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
 bool endsWithSeparator(std::string_view path)
 {
     return !path.empty() && isSeparator(path.back());

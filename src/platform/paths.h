@@ -29,5 +29,7 @@ bool endsWithSeparator(std::string_view path);
 
 // ASCII letter-case-insensitive comparison, as Windows compares file, section and key names.
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
+// The name with its ASCII letters in lower case: one key for names that compare equal so.
+std::string lowerCase(std::string name);
 
 }  // namespace corvala::paths

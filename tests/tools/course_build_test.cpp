@@ -226,6 +226,16 @@ TEST_F(CourseBuild, AnotherCourseInTheSameFolderOrWithTheSameTestIsRefused)
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(CourseBuild, ADamagedCourseCatalogueRefusesTheBuildAndWritesNothing)
+{
+    folder.write("data/Courses.dbf", std::string("\x30\x7e\x01\x01", 4) + std::string(40, '\xff'));
+    const auto before = snapshot();
+    const ToolRun run = build(smallCourse());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot read the installed courses"), std::string::npos) << run.err;
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(CourseBuild, MissingMediumGetsItsRegistryKeyButNoMedia)
 {
     std::string missing = smallCourse();

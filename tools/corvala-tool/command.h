@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -7,6 +8,18 @@ namespace corvala::tool {
 
 // One sub-command of corvala-tool: its arguments after the command word; the process's exit code.
 using CommandArguments = std::span<char* const>;
+
+// Runs the command with a Qt application object of that kind: Qt's image plug-ins need one,
+// drawing text needs a GUI one.
+template <typename Application>
+int RunWithApplication(const std::function<int()>& command)
+{
+    int argc = 1;
+    char name[] = "corvala-tool";
+    char* argv[] = {name, nullptr};
+    Application application(argc, argv);
+    return command();
+}
 
 int runDemoCommand(CommandArguments arguments);
 int runDbCommand(CommandArguments arguments);

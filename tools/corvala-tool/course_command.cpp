@@ -54,15 +54,10 @@ int build(const char* descriptionFile, const char* folder)
 
 int runCourseCommand(CommandArguments arguments)
 {
-    // Simulation pictures are read through Qt's image plug-ins, which an application object loads.
-    int argc = 1;
-    char name[] = "corvala-tool";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
-
-    if (arguments.size() == 3 && std::strcmp(arguments[0], "build") == 0)
-        return build(arguments[1], arguments[2]);
-    return usage();
+    if (arguments.size() != 3 || std::strcmp(arguments[0], "build") != 0)
+        return usage();
+    // Simulation pictures are read through Qt's image plug-ins.
+    return RunWithApplication<QCoreApplication>([&] { return build(arguments[1], arguments[2]); });
 }
 
 }  // namespace corvala::tool

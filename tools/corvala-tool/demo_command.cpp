@@ -16,18 +16,15 @@ int runDemoCommand(CommandArguments arguments)
     // Pictures are drawn with fonts, which need a GUI application, but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "corvala-tool";
-    char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
-
-    const auto result = demo::WriteDemoInstallation(arguments[0]);
-    if (!result.ok) {
-        std::fprintf(stderr, "corvala-tool demo: %s\n", result.error.c_str());
-        return 1;
-    }
-    std::printf("demo installation written to %s\n", arguments[0]);
-    return 0;
+    return RunWithApplication<QGuiApplication>([&] {
+        const auto result = demo::WriteDemoInstallation(arguments[0]);
+        if (!result.ok) {
+            std::fprintf(stderr, "corvala-tool demo: %s\n", result.error.c_str());
+            return 1;
+        }
+        std::printf("demo installation written to %s\n", arguments[0]);
+        return 0;
+    });
 }
 
 }  // namespace corvala::tool

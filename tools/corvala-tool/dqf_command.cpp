@@ -45,17 +45,14 @@ int build(const char* description, const char* output)
 
 int runDqfCommand(CommandArguments arguments)
 {
-    // Picture formats come from Qt's plug-ins, which an application object makes available.
-    int argc = 1;
-    char name[] = "corvala-tool";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
-
-    if (arguments.size() == 2 && std::strcmp(arguments[0], "dump") == 0)
-        return dump(arguments[1]);
-    if (arguments.size() == 3 && std::strcmp(arguments[0], "build") == 0)
-        return build(arguments[1], arguments[2]);
-    return usage();
+    // Picture formats come from Qt's plug-ins.
+    return RunWithApplication<QCoreApplication>([&] {
+        if (arguments.size() == 2 && std::strcmp(arguments[0], "dump") == 0)
+            return dump(arguments[1]);
+        if (arguments.size() == 3 && std::strcmp(arguments[0], "build") == 0)
+            return build(arguments[1], arguments[2]);
+        return usage();
+    });
 }
 
 }  // namespace corvala::tool

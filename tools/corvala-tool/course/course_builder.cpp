@@ -1,7 +1,7 @@
 #include "course_builder.h"
 
+#include "app/shell_config.h"
 #include "course/t_index.h"
-#include "testing/t_testing.h"
 #include "platform/installation_lock.h"
 #include "platform/paths.h"
 #include "platform/ini_file.h"
@@ -9,6 +9,7 @@
 #include "simulation/simulation_description.h"
 #include "store/t_courses.h"
 #include "store/t_glossary.h"
+#include "testing/t_testing.h"
 
 #include <QTemporaryDir>
 
@@ -20,9 +21,6 @@ namespace corvala::course {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The fixed key the player reads a course's StreamDir from in unattended mode.
-constexpr const char* UnattendedCourseKey = "Software\\Tavrex\\Corvala\\Lumora";
 
 // The table engine as the writers of an installation use it: each batch of writes holds the
 // folder's tables.lock, so that readers (corvala-tool db) see whole writes; failures come back as
@@ -43,18 +41,6 @@ struct WritingContext {
     WritingContext(const WritingContext&) = delete;
     WritingContext& operator=(const WritingContext&) = delete;
 };
-
-std::string folderText(const fs::path& folder)
-{
-    return folder.string() + "/";
-}
-
-std::string lowerCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // What an installed course of the same ID left that a rebuild replaces.
 struct InstalledCourse {
@@ -116,7 +102,10 @@ private:
     {
         if (!paths::exists((installation_.dataDir / "Courses.dbf").string()))
             return {};
-        TCourses courses(writing_.engine, folderText(installation_.dataDir));
+        TCourses courses(writing_.engine, FolderText(installation_.dataDir));
+        // A catalogue that cannot be read cannot say what the course would clash with.
+        if (!writing_.failure.empty())
+            return "cannot read the installed courses: " + writing_.failure;
         const std::string folder = course_.folder + "\\";
         std::string clash;
         courses.OnCourseTitle = [&](const std::string&, const std::string& id, const std::string&) {
@@ -148,7 +137,7 @@ private:
     {
         if (!paths::exists((courseDir_ / "index.dbf").string()))
             return;
-        const TIndex index(writing_.engine, folderText(courseDir_));
+        const TIndex index(writing_.engine, FolderText(courseDir_));
         for (int page = 1; page <= index.PageCount(); ++page)
             for (int button = 1; button <= index.ButtonCount(page); ++button)
                 for (int clip = 1; clip <= index.ClipCount(page, button); ++clip)
@@ -164,8 +153,6 @@ private:
         std::size_t number = 0;
         for (const MovieContent& movie : movies) {
             ++number;
-            if (!made.insert(lowerCase(movie.file)).second)
-                continue;
             const MovieSize size = SizeOf(movie.layout);
             say("movie " + std::to_string(number) + "/" + std::to_string(movies.size()) + ": " + movie.file +
                 ".avi (" + std::to_string(size.width) + "\u00d7" + std::to_string(size.height) + ", " +
@@ -177,7 +164,7 @@ private:
         for (const PageDescription& page : course_.pages)
             for (const ButtonDescription& button : page.buttons)
                 for (const ClipDescription& clip : button.clips) {
-                    if (clip.simulation.empty() || !made.insert(lowerCase(clip.file) + ".dqf").second)
+                    if (clip.simulation.empty() || !made.insert(paths::lowerCase(clip.file) + ".dqf").second)
                         continue;
                     say("simulation: " + clip.file + ".dqf from " + clip.simulation.string());
                     if (std::string failed = BuildSimulationFile(clip.simulation, staging / (clip.file + ".dqf"));
@@ -196,7 +183,7 @@ private:
         paths::removeFile((media_ / "Course.ini").string());
         for (const char* table : {"index.dbf", "Glossary.dbf", "Glossary.fpt"})
             paths::removeFile((courseDir_ / table).string());
-        TCourses courses(writing_.engine, folderText(installation_.dataDir));
+        TCourses courses(writing_.engine, FolderText(installation_.dataDir));
         const xbase::Status removed = courses.RemoveCourse(course_.id);
         const xbase::Status packed = removed ? courses.PackDatabases() : removed;
         if (!packed)
@@ -228,17 +215,17 @@ private:
     {
         std::error_code error;
         fs::create_directories(courseDir_, error);
-        TCourses courses(writing_.engine, folderText(installation_.dataDir));
+        TCourses courses(writing_.engine, FolderText(installation_.dataDir));
         if (courses.AddCourse(course_.id, course_.title, course_.testId, "0", course_.folder + "\\",
                               course_.introduction.file, 1, 0, 0) == "0")
             return "cannot add course " + course_.id + " to the Courses table: " + courses.ErrorText;
 
-        TGlossary glossary(writing_.engine, folderText(courseDir_));
+        TGlossary glossary(writing_.engine, FolderText(courseDir_));
         for (const GlossaryEntry& entry : course_.glossary)
             if (const xbase::Status added = glossary.AddTerm(entry.term, entry.definition); !added)
                 return "cannot add the glossary term \"" + entry.term + "\": " + added.message();
 
-        TIndex index(writing_.engine, folderText(courseDir_));
+        TIndex index(writing_.engine, FolderText(courseDir_));
         for (const PageDescription& page : course_.pages) {
             const auto pageId = index.AddPage(page.title);
             if (!pageId)
@@ -257,7 +244,7 @@ private:
         }
         // The course's test: its catalogue entry and empty question tables; a test already in the
         // catalogue (a course built again) keeps its questions.
-        TTesting testing(writing_.engine, folderText(installation_.dataDir));
+        TTesting testing(writing_.engine, FolderText(installation_.dataDir));
         if (testing.OpenTest(course_.testId) == 0)
             testing.CloseTest();
         else if (const xbase::Status added =
@@ -276,7 +263,7 @@ private:
             keys.emplace_back(UnattendedCourseKey);
         for (const std::string& key : keys) {
             IniFile registry(installation_.registryFile.string());
-            if (!registry.writeString(key + "\\" + course_.id, "StreamDir", folderText(media_)))
+            if (!registry.writeString(key + "\\" + course_.id, "StreamDir", FolderText(media_)))
                 return "cannot write the registry key of course " + course_.id + " in " +
                        installation_.registryFile.string();
         }

@@ -1,5 +1,6 @@
 #include "course_description.h"
 
+#include "course/clip_kind.h"
 #include "course/index_schema.h"
 #include "platform/paths.h"
 #include "store/table_schemas.h"
@@ -21,19 +22,24 @@ namespace fs = std::filesystem;
 
 bool IsSimulationClip(int clipType)
 {
-    return clipType == 261 || clipType == 262;
+    return ClipKindOf(clipType) == ClipKind::Simulation;
+}
+
+MovieLayout MovieLayoutOf(int clipType)
+{
+    return ClipKindOf(clipType) == ClipKind::FramedMovie ? MovieLayout::Framed : MovieLayout::Motion;
 }
 
 std::vector<MovieContent> CourseDescription::movies() const
 {
+    // A file that stands in several places is one movie (the reader saw to it that they agree).
     std::vector<MovieContent> all{introduction};
+    std::set<std::string> files{paths::lowerCase(introduction.file)};
     for (const PageDescription& page : pages)
         for (const ButtonDescription& button : page.buttons)
             for (const ClipDescription& clip : button.clips)
-                if (!IsSimulationClip(clip.type))
-                    all.push_back({clip.file, clip.title,
-                                   clip.type == FramedMovieClip ? MovieLayout::Framed : MovieLayout::Motion,
-                                   clip.seconds});
+                if (!IsSimulationClip(clip.type) && files.insert(paths::lowerCase(clip.file)).second)
+                    all.push_back({clip.file, clip.title, MovieLayoutOf(clip.type), clip.seconds});
     return all;
 }
 
@@ -249,12 +255,6 @@ private:
     std::string& error_;
 };
 
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 class DescriptionReader {
 public:
     explicit DescriptionReader(fs::path baseFolder) : baseFolder_(std::move(baseFolder)) {}
@@ -380,9 +380,7 @@ private:
                 entry.fail("simulation", "only simulation clips (261, 262) are built from a simulation description");
             clip.seconds = seconds(entry);
             if (!entry.failed())
-                claimMovie({clip.file, clip.title,
-                            clip.type == FramedMovieClip ? MovieLayout::Framed : MovieLayout::Motion, clip.seconds},
-                           entry.where("file"));
+                claimMovie({clip.file, clip.title, MovieLayoutOf(clip.type), clip.seconds}, entry.where("file"));
         }
         return clip;
     }
@@ -391,7 +389,7 @@ private:
     // Names are compared without regard to case, as the player finds files.
     void claimMovie(const MovieContent& movie, const std::string& place)
     {
-        const auto [known, added] = movies_.emplace(lowerCase(movie.file), movie);
+        const auto [known, added] = movies_.emplace(paths::lowerCase(movie.file), movie);
         if (!added && !(known->second == movie) && error_.empty())
             error_ = place + ": the movie \"" + movie.file +
                      ".avi\" is described before with another title, length or picture size";
@@ -399,7 +397,7 @@ private:
 
     void claimSimulation(const ClipDescription& clip, const std::string& place)
     {
-        const auto [known, added] = simulations_.emplace(lowerCase(clip.file), clip.simulation);
+        const auto [known, added] = simulations_.emplace(paths::lowerCase(clip.file), clip.simulation);
         if (!added && known->second != clip.simulation && error_.empty())
             error_ = place + ": the simulation \"" + clip.file + ".dqf\" is described before from another source";
     }

@@ -10,13 +10,14 @@
 namespace corvala::course {
 
 // Clip types the player plays: a framed movie, motion movies, simulations.
-inline constexpr int FramedMovieClip = 257;
 inline constexpr int FirstClipType = 257;
 inline constexpr int LastClipType = 263;
 bool IsSimulationClip(int clipType);
 
 // Picture sizes of the movies the builder makes.
 enum class MovieLayout { Framed, Motion };
+// The picture size of a movie clip of that type.
+MovieLayout MovieLayoutOf(int clipType);
 
 // What a movie shows: its file name (without ".avi") is its identity within a course.
 struct MovieContent {

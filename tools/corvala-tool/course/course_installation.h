@@ -23,6 +23,12 @@ struct CourseInstallationResult {
     std::string error;
 };
 
+// A folder as the installation's files name it: ending in a separator.
+inline std::string FolderText(const std::filesystem::path& folder)
+{
+    return folder.string() + "/";
+}
+
 // Reads the installation in the folder; nothing is written.
 CourseInstallationResult FindCourseInstallation(const std::filesystem::path& folder);
 

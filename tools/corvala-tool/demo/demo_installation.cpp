@@ -6,6 +6,7 @@
 #include "demo_tables.h"
 
 #include "course/course_builder.h"
+#include "course/course_installation.h"
 #include "platform/installation_lock.h"
 
 #include <fstream>
@@ -24,23 +25,18 @@ bool WriteTextFile(const fs::path& file, const std::string& text)
 
 namespace {
 
-std::string folderValue(const fs::path& folder)
-{
-    return folder.string() + "/";
-}
-
 DemoResult writeInstallationFiles(const fs::path& root)
 {
     const std::string install = "[Main]\r\n"
                                 "Program Name=Tavrex\\Corvala\r\n"
                                 "DatabaseKey=Software\\Tavrex\\Corvala\\Lumora\r\n";
     const std::string registry = "[Software\\Tavrex\\Corvala\\Lumora]\r\n"
-                                 "DatabaseDir=" + folderValue(root / "data") + "\r\n"
+                                 "DatabaseDir=" + course::FolderText(root / "data") + "\r\n"
                                  "GraphicDir=" + (root / "skins").string() + "\r\n"
                                  "SkinDir=" + std::string(DemoSkinName) + "\\\r\n"
                                  "HelpDir=" + (root / "help").string() + "\r\n"
-                                 "MovieDir=" + folderValue(root / "movies") + "\r\n"
-                                 "TempDir=" + folderValue(root / "temp") + "\r\n"
+                                 "MovieDir=" + course::FolderText(root / "movies") + "\r\n"
+                                 "TempDir=" + course::FolderText(root / "temp") + "\r\n"
                                  "ClipFileType=avi\r\n";
     if (!WriteTextFile(root / "install.ini", install) || !WriteTextFile(root / "registry.ini", registry))
         return DemoResult::failure("cannot write the installation files in " + root.string());
