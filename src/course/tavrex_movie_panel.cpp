@@ -1,6 +1,6 @@
 #include "tavrex_movie_panel.h"
 
-#include "panel_picture.h"
+#include "skins/button_image.h"
 #include "skins/picture_box.h"
 #include "speed_movie_button.h"
 
@@ -152,7 +152,7 @@ void TTavrexMoviePanel::setButtonFilename(const QString& file)
     if (file == buttonFilename_)
         return;
     buttonFilename_ = file;
-    buttonPicture_ = file.isEmpty() ? QPixmap() : LoadPanelPicture(file);
+    buttonPicture_ = file.isEmpty() ? QPixmap() : LoadTransparentPicture(file);
 }
 
 void TTavrexMoviePanel::setArrowFilename(const QString& file)
@@ -162,7 +162,7 @@ void TTavrexMoviePanel::setArrowFilename(const QString& file)
     const bool exists = QFileInfo(file).isFile();
     if (exists)
         arrowFilename_ = file;
-    const QPixmap picture = exists ? LoadPanelPicture(file) : QPixmap();
+    const QPixmap picture = exists ? LoadTransparentPicture(file) : QPixmap();
     arrowInUse_ = !picture.isNull();
     if (!arrowInUse_) {
         // An arrow out of use no longer follows the current button, so it is not left pointing.

@@ -1,6 +1,7 @@
 #include "button_image.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
@@ -84,19 +85,42 @@ bool IsBitmapFile(const QString& file)
     return IsBitmapHeader(std::span(reinterpret_cast<const std::uint8_t*>(header.data()), count));
 }
 
+namespace {
+
+// The picture the reader holds, unless its header claims sides beyond any picture of a skin;
+// the colour of its lower-left pixel is made transparent unless the picture keeps its own
+// transparency.
+QPixmap readTransparentPicture(QImageReader& reader, bool keepOwnTransparency)
+{
+    const QSize declared = reader.size();
+    if (declared.width() > LargestButtonSide || declared.height() > LargestButtonSide)
+        return {};
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    return QPixmap::fromImage(keepOwnTransparency && image.hasAlphaChannel() ? image : WithLowerLeftTransparent(image));
+}
+
+}  // namespace
+
 QPixmap LoadButtonImage(const QString& file)
 {
     if (!QFile::exists(file))
         return {};
     QImageReader reader(file);
     readAsBitmap(reader);
-    const QSize declared = reader.size();
-    if (declared.width() > LargestButtonSide || declared.height() > LargestButtonSide)
+    return readTransparentPicture(reader, false);
+}
+
+QPixmap LoadTransparentPicture(const QString& file)
+{
+    if (file.isEmpty() || !QFileInfo(file).isFile())
         return {};
-    QImage image = reader.read();
-    if (image.isNull())
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.size().isValid())
         return {};
-    return QPixmap::fromImage(WithLowerLeftTransparent(image));
+    return readTransparentPicture(reader, true);
 }
 
 QImage WithLowerLeftTransparent(const QImage& picture)

@@ -27,6 +27,11 @@ bool IsBitmapFile(const QString& file);
 // The image with its transparent colour applied; null when the file cannot be read as a bitmap.
 QPixmap LoadButtonImage(const QString& file);
 
+// A picture of any format read from the file, with its lower-left pixel's colour transparent
+// when it brings no transparency of its own; null when it is missing, is no picture or claims
+// sides beyond any picture of a skin.
+QPixmap LoadTransparentPicture(const QString& file);
+
 // The picture with every pixel of its lower-left pixel's colour made transparent, as bitmaps
 // drawn over other controls are shown.
 QImage WithLowerLeftTransparent(const QImage& picture);
