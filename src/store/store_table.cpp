@@ -18,7 +18,7 @@ StoreTable::StoreTable(EngineContext& context, const std::string& directory, con
         data_ = std::move(*opened);
     else
         failure_ = opened.status();
-    if (data_ && !fitsSchema(schema)) {
+    if (data_ && !FitsSchema(*data_, schema)) {
         data_.reset();
         created_ = false;
         failure_ = xbase::Status(xbase::e4data, path + " lacks fields the player needs");
@@ -32,13 +32,23 @@ xbase::Status StoreTable::unusable() const
     return failure_.ok() ? xbase::Status(xbase::e4open, "the table is not open") : failure_;
 }
 
-bool StoreTable::fitsSchema(const TableSchema& schema)
+bool FitsSchema(xbase::Data4& table, const TableSchema& schema)
 {
-    const bool fieldsFit = std::all_of(schema.fields.begin(), schema.fields.end(), [&](const xbase::Field4Info& info) {
-        const xbase::Field4* field = data_->field(info.name);
+    return std::all_of(schema.fields.begin(), schema.fields.end(), [&](const xbase::Field4Info& info) {
+        const xbase::Field4* field = table.field(info.name);
         return field && field->type() == info.type;
     });
-    return fieldsFit;
+}
+
+xbase::Status ChangeRecord(xbase::Data4& table, std::initializer_list<std::function<xbase::Status()>> assignments)
+{
+    for (const auto& assign : assignments) {
+        if (xbase::Status assigned = assign(); !assigned) {
+            table.discard();
+            return assigned;
+        }
+    }
+    return table.unlock();
 }
 
 long StoreTable::nextId(xbase::Tag4& idTag, xbase::Field4& id)
@@ -79,13 +89,7 @@ bool StoreTable::seekText(xbase::Tag4& tag, std::string_view key)
 
 xbase::Status StoreTable::change(std::initializer_list<std::function<xbase::Status()>> assignments)
 {
-    for (const auto& assign : assignments) {
-        if (xbase::Status assigned = assign(); !assigned) {
-            data_->discard();
-            return assigned;
-        }
-    }
-    return data_->unlock();
+    return ChangeRecord(*data_, assignments);
 }
 
 xbase::Status StoreTable::deleteCurrent()

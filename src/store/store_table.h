@@ -11,6 +11,13 @@
 
 namespace corvala {
 
+// True when the table has every field of the schema, each of its type.
+bool FitsSchema(xbase::Data4& table, const TableSchema& schema);
+
+// Runs the assignments on the current record of the table and stores it; at the first refusal
+// the record keeps its stored values and that failure is the result.
+xbase::Status ChangeRecord(xbase::Data4& table, std::initializer_list<std::function<xbase::Status()>> assignments);
+
 // The table handle a table class owns: opened, or created when its file does not exist yet,
 // with every field and tag of the class's schema present. A table that exists but is damaged
 // or does not fit the schema is neither overwritten nor used: the class's operations then
@@ -61,7 +68,6 @@ public:
               const std::function<void()>& visit);
 
 private:
-    bool fitsSchema(const TableSchema& schema);
 
     std::unique_ptr<xbase::Data4> data_;
     xbase::Status failure_;

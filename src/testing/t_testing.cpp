@@ -4,7 +4,6 @@
 #include "store/utilities.h"
 #include "test_schemas.h"
 
-#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -47,11 +46,7 @@ std::unique_ptr<xbase::Data4> TTesting::openTestTable(const TableSchema& schema)
     if (!opened)
         return nullptr;
     std::unique_ptr<xbase::Data4> table = std::move(*opened);
-    const bool complete = std::all_of(schema.fields.begin(), schema.fields.end(), [&](const xbase::Field4Info& info) {
-        const xbase::Field4* field = table->field(info.name);
-        return field && field->type() == info.type;
-    });
-    return complete ? std::move(table) : nullptr;
+    return FitsSchema(*table, schema) ? std::move(table) : nullptr;
 }
 
 int TTesting::open(const std::string& testId, bool openBook, bool& wasOrigTest, bool countTitled)
@@ -225,29 +220,20 @@ xbase::Result<int> TTesting::AddTestQuestion(int Num, int Type, const std::strin
 
     if (xbase::Status appended = questions.appendBlank(); !appended)
         return appended;
-    xbase::Status stored;
-    for (const auto& assign : std::initializer_list<std::function<xbase::Status()>>{
-             [&] { return field("NUM").assignLong(Num); },
-             [&] { return field("ID").assignLong(id); },
-             [&] { return field("TYPE").assignLong(Type); },
-             [&] { return field("TITLE").memoAssign(Title); },
-             [&] { return field("QUESTION").memoAssign(Question); },
-             [&] { return field("NUMANSWER").assignLong(NumAnswer); },
-             [&] { return field("ANSWER").assign(Answer); },
-             [&] { return field("Hint").memoAssign(Hint); },
-             [&] { return field("REF").memoAssign(Ref); },
-             [&] { return field("GRAPHIC").memoAssign(Graphic); },
-         }) {
-        if (!stored)
-            break;
-        stored = assign();
-    }
-    if (stored)
-        stored = questions.unlock();
-    if (!stored) {
-        questions.discard();
+    xbase::Status stored = ChangeRecord(questions, {
+        [&] { return field("NUM").assignLong(Num); },
+        [&] { return field("ID").assignLong(id); },
+        [&] { return field("TYPE").assignLong(Type); },
+        [&] { return field("TITLE").memoAssign(Title); },
+        [&] { return field("QUESTION").memoAssign(Question); },
+        [&] { return field("NUMANSWER").assignLong(NumAnswer); },
+        [&] { return field("ANSWER").assign(Answer); },
+        [&] { return field("Hint").memoAssign(Hint); },
+        [&] { return field("REF").memoAssign(Ref); },
+        [&] { return field("GRAPHIC").memoAssign(Graphic); },
+    });
+    if (!stored)
         return stored;
-    }
     stored = global_.change({
         [&] { return global_.field("NEXTID").assignLong(id + 1); },
         [&] { return global_.field("NUMTESTQ").assignLong(info_.NumTestQ + 1); },
