@@ -255,25 +255,11 @@ xbase::Result<int> TIndex::append(std::unique_ptr<TMoviePageLinkList> node, TMov
     if (xbase::Status appended = table_.data().appendBlank(); !appended)
         return appended;
     const TMoviePageLinkList& values = *node;
-    const auto forClip = [&](xbase::Field4* field, const std::string& text) {
-        return values.Type == ClipType ? field->assign(text) : xbase::Status();
-    };
-    const auto forClipNumber = [&](xbase::Field4* field, int number) {
-        return values.Type == ClipType ? field->assignLong(number) : xbase::Status();
-    };
     xbase::Status stored = table_.change({
         [&] { return id_->assignLong(values.Id); },
         [&] { return parentId_->assignLong(parent ? parent->Id : 0); },
-        [&] { return index_->assignLong(values.Index); },
         [&] { return type_->assignLong(values.Type); },
-        [&] { return title_->assign(values.Title); },
-        [&] { return forClipNumber(clipType_, values.ClipType); },
-        [&] { return forClipNumber(reel_, values.Reel); },
-        [&] { return forClip(timeIn_, values.TimeIn); },
-        [&] { return forClip(timeOut_, values.TimeOut); },
-        [&] { return forClip(wordsIn_, values.WordsIn); },
-        [&] { return forClip(wordsOut_, values.WordsOut); },
-        [&] { return forClip(fileName_, values.FileName); },
+        [&] { return assignValues(values); },
     });
     if (!stored)
         return stored;
@@ -287,23 +273,24 @@ xbase::Status TIndex::writeNode(const TMoviePageLinkList& node)
     if (!table_.seekNumber(*idTag_, node.Id))
         return missing("record with ID " + std::to_string(node.Id));
     table_.data().tagSelect(nullptr);
-    const auto forClip = [&](xbase::Field4* field, const std::string& text) {
-        return node.Type == ClipType ? field->assign(text) : xbase::Status();
-    };
-    const auto forClipNumber = [&](xbase::Field4* field, int number) {
-        return node.Type == ClipType ? field->assignLong(number) : xbase::Status();
-    };
-    return table_.change({
-        [&] { return index_->assignLong(node.Index); },
-        [&] { return title_->assign(node.Title); },
-        [&] { return forClipNumber(clipType_, node.ClipType); },
-        [&] { return forClipNumber(reel_, node.Reel); },
-        [&] { return forClip(timeIn_, node.TimeIn); },
-        [&] { return forClip(timeOut_, node.TimeOut); },
-        [&] { return forClip(wordsIn_, node.WordsIn); },
-        [&] { return forClip(wordsOut_, node.WordsOut); },
-        [&] { return forClip(fileName_, node.FileName); },
-    });
+    return table_.change({[&] { return assignValues(node); }});
+}
+
+xbase::Status TIndex::assignValues(const TMoviePageLinkList& node)
+{
+    xbase::FirstFailure failure;
+    failure += index_->assignLong(node.Index);
+    failure += title_->assign(node.Title);
+    if (node.Type == ClipType) {
+        failure += clipType_->assignLong(node.ClipType);
+        failure += reel_->assignLong(node.Reel);
+        failure += timeIn_->assign(node.TimeIn);
+        failure += timeOut_->assign(node.TimeOut);
+        failure += wordsIn_->assign(node.WordsIn);
+        failure += wordsOut_->assign(node.WordsOut);
+        failure += fileName_->assign(node.FileName);
+    }
+    return failure.status();
 }
 
 xbase::Status TIndex::store(const TMoviePageLinkList& node)

@@ -142,6 +142,8 @@ private:
     xbase::Result<int> append(std::unique_ptr<TMoviePageLinkList> node, TMoviePageLinkList* parent);
     // Writes the node's position and texts to its record.
     xbase::Status writeNode(const TMoviePageLinkList& node);
+    // Assigns the node's position, title and clip values to the current record, unstored.
+    xbase::Status assignValues(const TMoviePageLinkList& node);
     // Checks the node's values against the fields, then writes them.
     xbase::Status store(const TMoviePageLinkList& node);
     xbase::Status changeTitle(const xbase::Result<Located>& at, const std::string& title);
