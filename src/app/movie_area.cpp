@@ -1,5 +1,7 @@
 #include "movie_area.h"
 
+#include "platform/media_module.h"
+#include "platform/paths.h"
 #include "platform/video_panel.h"
 #include "screen_controls.h"
 #include "skins/picture_box.h"
@@ -10,7 +12,8 @@
 namespace corvala {
 
 TMovieArea::TMovieArea(QWidget& mainWindow)
-    : MoviePanel(new VideoPanel(&mainWindow)), MovieFrame(new PictureBox(&mainWindow)), MediaPlayer1(*MoviePanel)
+    : MoviePanel(new VideoPanel(&mainWindow)), MovieFrame(new PictureBox(&mainWindow)),
+      player_(MakeMediaPlayer(*MoviePanel)), MediaPlayer1(*player_)
 {
     MoviePanel->hide();
     MovieFrame->hide();
@@ -53,7 +56,7 @@ void TMovieArea::PlayFile(const QString& file)
 {
     if (PlayerOpen)
         StopAndClose();
-    MediaPlayer1.setFileName(file);
+    MediaPlayer1.setFileName(QString::fromStdString(paths::resolve(file.toStdString()).string()));
     MoviePanel->show();
     MoviePanel->raise();
     QCoreApplication::processEvents();

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPoint>
 
+#include <memory>
+
 namespace corvala {
 
 class PictureBox;
@@ -51,7 +53,13 @@ public:
 
     VideoPanel* MoviePanel;
     PictureBox* MovieFrame;
-    MediaPlayer MediaPlayer1;
+
+private:
+    // Made with the display window, which it plays into.
+    std::unique_ptr<MediaPlayer> player_;
+
+public:
+    MediaPlayer& MediaPlayer1;
     // A file is open in the player: its end moves the movie pages on.
     bool PlayerOpen = false;
 };

@@ -1,18 +1,10 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
-#include <memory>
-
-class QAudioOutput;
-class QMediaPlayer;
 
 namespace corvala {
-
-class VideoPanel;
 
 // The player of the course's movies: one movie file at a time, shown in its display window and
 // played whole, from its start to its end.
@@ -29,56 +21,32 @@ class VideoPanel;
 // is reported through OnFailure with the file and the reason; the Play in force then ends at
 // once, reporting its end as a finished movie would, so that whatever waits for it goes on. A
 // file that has not loaded five seconds after Open counts as one that cannot be played.
-class MediaPlayer : public QObject {
-    Q_OBJECT
+//
+// The player lives in the media module, loaded when the first movie is shown (MakeMediaPlayer):
+// the multimedia libraries are not loaded at start-up.
+class MediaPlayer {
 public:
     enum class TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
 
-    explicit MediaPlayer(VideoPanel& display, QObject* parent = nullptr);
-    ~MediaPlayer() override;
+    virtual ~MediaPlayer() = default;
 
-    void setFileName(const QString& fileName) { fileName_ = fileName; }
-    const QString& fileName() const { return fileName_; }
+    // The file as it is on disk (the path rules already applied).
+    virtual void setFileName(const QString& fileName) = 0;
+    virtual const QString& fileName() const = 0;
     // Whether the next command reports its completion.
-    void setNotify(bool notify) { notify_ = notify; }
+    virtual void setNotify(bool notify) = 0;
 
-    void Open();
-    void Play();
-    void Stop();
-    void Close();
-    void Pause();
-    TMPModes Mode() const;
+    virtual void Open() = 0;
+    virtual void Play() = 0;
+    virtual void Stop() = 0;
+    virtual void Close() = 0;
+    virtual void Pause() = 0;
+    virtual TMPModes Mode() const = 0;
 
     // The end of a Play issued with Notify true.
     std::function<void()> OnNotify;
-    // A movie that cannot be played: the file and the back end's reason.
+    // A movie that cannot be played: the file and the reason.
     std::function<void(const QString& file, const QString& reason)> OnFailure;
-
-private:
-    // Takes the one-shot notify setting of the command being issued.
-    bool takeNotify();
-    void supersedePlay();
-    void reportEnd();
-    void fail(const QString& reason);
-    void onStatus(int status);
-
-    static constexpr int LoadingLimitMilliseconds = 5000;
-
-    VideoPanel& display_;
-    QTimer loading_;
-    std::unique_ptr<QMediaPlayer> player_;
-    std::unique_ptr<QAudioOutput> audio_;
-    QString fileName_;
-    bool notify_ = true;
-    bool open_ = false;
-    bool started_ = false;
-    bool failed_ = false;
-    // The Play whose end is to be reported; a new command changes the generation, which drops
-    // reports already posted for an older one.
-    bool reportPending_ = false;
-    unsigned generation_ = 0;
-    // Counts the files opened, so that a failure reported for one is not taken for the next.
-    unsigned opening_ = 0;
 };
 
 }  // namespace corvala

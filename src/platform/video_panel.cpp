@@ -1,40 +1,12 @@
 #include "video_panel.h"
 
 #include <QPainter>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 namespace corvala {
 
-VideoPanel::VideoPanel(QWidget* parent) : QWidget(parent), sink_(new QVideoSink(this))
+VideoPanel::VideoPanel(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(sink_, &QVideoSink::videoFrameChanged, this, &VideoPanel::showFrame);
-}
-
-VideoPanel::~VideoPanel() = default;
-
-QString VideoPanel::loadingCaption()
-{
-    return QStringLiteral("One Moment Please...");
-}
-
-void VideoPanel::clearPicture()
-{
-    picture_ = QImage();
-    update();
-}
-
-void VideoPanel::showFrame(const QVideoFrame& frame)
-{
-    // An invalid frame arrives when the player lets go of its movie; the last picture stays.
-    if (!frame.isValid())
-        return;
-    QImage picture = frame.toImage();
-    if (picture.isNull())
-        return;
-    picture_ = std::move(picture);
-    update();
 }
 
 void VideoPanel::paintEvent(QPaintEvent*)

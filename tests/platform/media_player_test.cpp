@@ -1,4 +1,4 @@
-#include "platform/media_player.h"
+#include "platform/media_module.h"
 #include "platform/video_panel.h"
 #include "temp_folder.h"
 #include "test_movies.h"
@@ -17,7 +17,7 @@ using Mode = MediaPlayer::TMPModes;
 // A player in a display window, counting what it reports.
 class MediaPlayerTest : public ::testing::Test {
 protected:
-    MediaPlayerTest() : player(panel)
+    MediaPlayerTest() : owned(MakeMediaPlayer(panel)), player(*owned)
     {
         panel.resize(160, 120);
         player.OnNotify = [this] { ++ends; };
@@ -48,7 +48,8 @@ protected:
     }
 
     VideoPanel panel;
-    MediaPlayer player;
+    std::unique_ptr<MediaPlayer> owned;
+    MediaPlayer& player;
     int ends = 0;
     QStringList failures;
 };

@@ -1,6 +1,5 @@
-#include "media_player.h"
+#include "qt_media_player.h"
 
-#include "paths.h"
 #include "video_panel.h"
 
 #include <QAudioOutput>
@@ -8,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QMediaPlayer>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 namespace corvala {
 
@@ -15,12 +16,13 @@ namespace {
 Q_LOGGING_CATEGORY(media, "corvala.media", QtWarningMsg)
 }
 
-MediaPlayer::MediaPlayer(VideoPanel& display, QObject* parent)
-    : QObject(parent), display_(display), player_(std::make_unique<QMediaPlayer>()),
-      audio_(std::make_unique<QAudioOutput>())
+QtMediaPlayer::QtMediaPlayer(VideoPanel& display)
+    : display_(display), player_(std::make_unique<QMediaPlayer>()), audio_(std::make_unique<QAudioOutput>()),
+      sink_(std::make_unique<QVideoSink>())
 {
     player_->setAudioOutput(audio_.get());
-    player_->setVideoSink(display_.videoSink());
+    player_->setVideoSink(sink_.get());
+    connect(sink_.get(), &QVideoSink::videoFrameChanged, this, &QtMediaPlayer::showFrame);
     connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this,
             [this](QMediaPlayer::MediaStatus status) { onStatus(status); });
     connect(player_.get(), &QMediaPlayer::errorOccurred, this,
@@ -32,26 +34,35 @@ MediaPlayer::MediaPlayer(VideoPanel& display, QObject* parent)
     connect(&loading_, &QTimer::timeout, this, [this] { fail(tr("the movie did not load")); });
 }
 
-MediaPlayer::~MediaPlayer()
+QtMediaPlayer::~QtMediaPlayer()
 {
-    // The player lets go of its sink before the display window goes.
     player_->setVideoSink(nullptr);
 }
 
-bool MediaPlayer::takeNotify()
+void QtMediaPlayer::showFrame(const QVideoFrame& frame)
+{
+    // An invalid frame arrives when the player lets go of its movie; the last picture stays.
+    if (!frame.isValid())
+        return;
+    QImage picture = frame.toImage();
+    if (!picture.isNull())
+        display_.showPicture(std::move(picture));
+}
+
+bool QtMediaPlayer::takeNotify()
 {
     const bool notify = notify_;
     notify_ = true;
     return notify;
 }
 
-void MediaPlayer::supersedePlay()
+void QtMediaPlayer::supersedePlay()
 {
     reportPending_ = false;
     ++generation_;
 }
 
-void MediaPlayer::Open()
+void QtMediaPlayer::Open()
 {
     qCDebug(media) << "open" << fileName_;
     takeNotify();
@@ -62,8 +73,7 @@ void MediaPlayer::Open()
     ++opening_;
     display_.clearPicture();
     loading_.start();
-    const QString file = QString::fromStdString(paths::resolve(fileName_.toStdString()).string());
-    if (!QFileInfo(file).isFile()) {
+    if (!QFileInfo(fileName_).isFile()) {
         player_->setSource(QUrl());
         // Reported like the back end's own failures: after the command, as a message.
         const unsigned opening = opening_;
@@ -76,10 +86,10 @@ void MediaPlayer::Open()
             Qt::QueuedConnection);
         return;
     }
-    player_->setSource(QUrl::fromLocalFile(file));
+    player_->setSource(QUrl::fromLocalFile(fileName_));
 }
 
-void MediaPlayer::Play()
+void QtMediaPlayer::Play()
 {
     const bool notify = takeNotify();
     if (!open_)
@@ -94,7 +104,7 @@ void MediaPlayer::Play()
     player_->play();
 }
 
-void MediaPlayer::Stop()
+void QtMediaPlayer::Stop()
 {
     takeNotify();
     supersedePlay();
@@ -102,7 +112,7 @@ void MediaPlayer::Stop()
         player_->stop();
 }
 
-void MediaPlayer::Close()
+void QtMediaPlayer::Close()
 {
     takeNotify();
     supersedePlay();
@@ -115,7 +125,7 @@ void MediaPlayer::Close()
     player_->setSource(QUrl());
 }
 
-void MediaPlayer::Pause()
+void QtMediaPlayer::Pause()
 {
     takeNotify();
     if (!open_ || failed_)
@@ -127,7 +137,7 @@ void MediaPlayer::Pause()
     }
 }
 
-MediaPlayer::TMPModes MediaPlayer::Mode() const
+MediaPlayer::TMPModes QtMediaPlayer::Mode() const
 {
     if (!open_)
         return TMPModes::mpNotReady;
@@ -141,7 +151,7 @@ MediaPlayer::TMPModes MediaPlayer::Mode() const
     return started_ ? TMPModes::mpStopped : TMPModes::mpOpen;
 }
 
-void MediaPlayer::reportEnd()
+void QtMediaPlayer::reportEnd()
 {
     qCDebug(media) << "end" << fileName_ << "pending" << reportPending_;
     if (!reportPending_)
@@ -157,7 +167,7 @@ void MediaPlayer::reportEnd()
         Qt::QueuedConnection);
 }
 
-void MediaPlayer::fail(const QString& reason)
+void QtMediaPlayer::fail(const QString& reason)
 {
     qCDebug(media) << "failure" << fileName_ << reason << "open" << open_ << "failed" << failed_ << "pending" << reportPending_;
     if (!open_ || failed_)
@@ -171,7 +181,7 @@ void MediaPlayer::fail(const QString& reason)
     reportEnd();
 }
 
-void MediaPlayer::onStatus(int status)
+void QtMediaPlayer::onStatus(int status)
 {
     qCDebug(media) << "status" << fileName_ << status;
     switch (static_cast<QMediaPlayer::MediaStatus>(status)) {
@@ -185,6 +195,12 @@ void MediaPlayer::onStatus(int status)
     case QMediaPlayer::InvalidMedia: fail(player_->errorString()); break;
     default: break;
     }
+}
+
+// The media module's entry: the player for the display window.
+extern "C" Q_DECL_EXPORT void corvala_make_media_player(VideoPanel& display, std::unique_ptr<MediaPlayer>& player)
+{
+    player = std::make_unique<QtMediaPlayer>(display);
 }
 
 }  // namespace corvala

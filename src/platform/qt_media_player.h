@@ -1,0 +1,66 @@
+#pragma once
+
+#include "media_player.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QVideoFrame;
+class QVideoSink;
+
+namespace corvala {
+
+class VideoPanel;
+
+// The media player on Qt Multimedia: pictures through a video sink into the display window,
+// sound to the default output. Part of the media module.
+class QtMediaPlayer final : public QObject, public MediaPlayer {
+public:
+    explicit QtMediaPlayer(VideoPanel& display);
+    ~QtMediaPlayer() override;
+
+    void setFileName(const QString& fileName) override { fileName_ = fileName; }
+    const QString& fileName() const override { return fileName_; }
+    void setNotify(bool notify) override { notify_ = notify; }
+
+    void Open() override;
+    void Play() override;
+    void Stop() override;
+    void Close() override;
+    void Pause() override;
+    TMPModes Mode() const override;
+
+private:
+    // Takes the one-shot notify setting of the command being issued.
+    bool takeNotify();
+    void supersedePlay();
+    void reportEnd();
+    void fail(const QString& reason);
+    void onStatus(int status);
+    void showFrame(const QVideoFrame& frame);
+
+    static constexpr int LoadingLimitMilliseconds = 5000;
+
+    VideoPanel& display_;
+    std::unique_ptr<QMediaPlayer> player_;
+    std::unique_ptr<QAudioOutput> audio_;
+    std::unique_ptr<QVideoSink> sink_;
+    QTimer loading_;
+    QString fileName_;
+    bool notify_ = true;
+    bool open_ = false;
+    bool started_ = false;
+    bool failed_ = false;
+    // The Play whose end is to be reported; a new command changes the generation, which drops
+    // reports already posted for an older one.
+    bool reportPending_ = false;
+    unsigned generation_ = 0;
+    // Counts the files opened, so that a failure reported for one is not taken for the next.
+    unsigned opening_ = 0;
+};
+
+}  // namespace corvala
