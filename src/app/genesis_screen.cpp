@@ -2,7 +2,6 @@
 
 #include "main_form.h"
 #include "movie_area.h"
-#include "platform/video_panel.h"
 #include "screen_controls.h"
 #include "skins/picture_box.h"
 #include "store/t_courses.h"

@@ -22,7 +22,6 @@
 #include "store/t_glossary.h"
 #include "testing/t_test_session.h"
 #include "testing/t_testing.h"
-#include "platform/video_panel.h"
 #include "store/t_assignment.h"
 #include "store/t_courses.h"
 #include "store/t_user.h"
@@ -249,7 +248,7 @@ void TForm1::OpenCourse(const std::string& courseId, const std::string& streamDi
 
 void TForm1::MediaPlayer1Notify()
 {
-    const TMovieArea* area = movieArea_.made();
+    TMovieArea* area = movieArea_.made();
     if (!area)
         return;
     switch (area->MediaPlayer1.Mode()) {
@@ -260,7 +259,7 @@ void TForm1::MediaPlayer1Notify()
         else if (currentScreen_ == TScreenKind::skGenesis)
             Genesis().MovieEnded();
         break;
-    case MediaPlayer::TMPModes::mpOpen: movieArea_.get().MediaPlayer1.Play(); break;
+    case MediaPlayer::TMPModes::mpOpen: area->MediaPlayer1.Play(); break;
     default: break;
     }
 }
