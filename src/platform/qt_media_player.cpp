@@ -3,6 +3,7 @@
 #include "video_panel.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMediaPlayer>
@@ -13,20 +14,32 @@
 namespace corvala {
 
 namespace {
+
 Q_LOGGING_CATEGORY(media, "corvala.media", QtWarningMsg)
+
+// How long a retired player may take to finish loading before it is deleted all the same.
+constexpr int RetiredPlayerLifetimeMilliseconds = 10000;
+
+// Hands a player that is still loading its movie over to Qt: it is deleted once it has loaded
+// (or failed to), or after a while. Stopping or deleting a player of the GStreamer back end
+// while it loads can deadlock the back end's threads against this one.
+void Retire(std::unique_ptr<QMediaPlayer> loading)
+{
+    QMediaPlayer* retired = loading.release();  // owned by the application object from here on
+    retired->setParent(QCoreApplication::instance());
+    if (auto* audio = retired->audioOutput())
+        audio->setMuted(true);
+    QObject::connect(retired, &QMediaPlayer::mediaStatusChanged, retired, [retired](QMediaPlayer::MediaStatus status) {
+        if (status != QMediaPlayer::LoadingMedia)
+            retired->deleteLater();
+    });
+    QTimer::singleShot(RetiredPlayerLifetimeMilliseconds, retired, &QObject::deleteLater);
 }
 
-QtMediaPlayer::QtMediaPlayer(VideoPanel& display)
-    : display_(display), player_(std::make_unique<QMediaPlayer>()), audio_(std::make_unique<QAudioOutput>()),
-      sink_(std::make_unique<QVideoSink>())
+}  // namespace
+
+QtMediaPlayer::QtMediaPlayer(VideoPanel& display) : display_(display), player_(makePlayer())
 {
-    player_->setAudioOutput(audio_.get());
-    player_->setVideoSink(sink_.get());
-    connect(sink_.get(), &QVideoSink::videoFrameChanged, this, &QtMediaPlayer::showFrame);
-    connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) { onStatus(status); });
-    connect(player_.get(), &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& reason) { fail(reason); });
     // The back end does not always report a file it cannot read; one that has not loaded in
     // this time counts as failed, so that nothing waits for it for ever.
     loading_.setSingleShot(true);
@@ -36,7 +49,33 @@ QtMediaPlayer::QtMediaPlayer(VideoPanel& display)
 
 QtMediaPlayer::~QtMediaPlayer()
 {
-    player_->setVideoSink(nullptr);
+    retireIfLoading();
+}
+
+std::unique_ptr<QMediaPlayer> QtMediaPlayer::makePlayer()
+{
+    auto player = std::make_unique<QMediaPlayer>();
+    // The sound output and the picture sink belong to the player and go with it.
+    player->setAudioOutput(new QAudioOutput(player.get()));
+    auto* sink = new QVideoSink(player.get());
+    player->setVideoSink(sink);
+    connect(sink, &QVideoSink::videoFrameChanged, this, &QtMediaPlayer::showFrame);
+    connect(player.get(), &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) { onStatus(status); });
+    connect(player.get(), &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& reason) { fail(reason); });
+    return player;
+}
+
+bool QtMediaPlayer::retireIfLoading()
+{
+    if (!player_ || player_->mediaStatus() != QMediaPlayer::LoadingMedia)
+        return false;
+    // Nothing it reports reaches this player any more.
+    disconnect(player_.get(), nullptr, this, nullptr);
+    disconnect(player_->videoSink(), nullptr, this, nullptr);
+    Retire(std::move(player_));
+    return true;
 }
 
 void QtMediaPlayer::showFrame(const QVideoFrame& frame)
@@ -72,6 +111,8 @@ void QtMediaPlayer::Open()
     open_ = true;
     ++opening_;
     display_.clearPicture();
+    if (retireIfLoading())
+        player_ = makePlayer();
     loading_.start();
     if (!QFileInfo(fileName_).isFile()) {
         player_->setSource(QUrl());
@@ -108,8 +149,16 @@ void QtMediaPlayer::Stop()
 {
     takeNotify();
     supersedePlay();
-    if (open_)
-        player_->stop();
+    if (!open_)
+        return;
+    // A movie still loading is not stopped but loaded again by a fresh player, stopped.
+    if (retireIfLoading()) {
+        player_ = makePlayer();
+        if (!failed_)
+            player_->setSource(QUrl::fromLocalFile(fileName_));
+        return;
+    }
+    player_->stop();
 }
 
 void QtMediaPlayer::Close()
@@ -121,6 +170,10 @@ void QtMediaPlayer::Close()
     failed_ = false;
     ++opening_;
     loading_.stop();
+    if (retireIfLoading()) {
+        player_ = makePlayer();
+        return;
+    }
     player_->stop();
     player_->setSource(QUrl());
 }
@@ -174,7 +227,10 @@ void QtMediaPlayer::fail(const QString& reason)
         return;
     failed_ = true;
     loading_.stop();
-    player_->stop();
+    if (retireIfLoading())
+        player_ = makePlayer();
+    else
+        player_->stop();
     if (OnFailure)
         OnFailure(fileName_, reason.isEmpty() ? tr("the movie cannot be decoded") : reason);
     // The Play in force ends here; a Play that comes later ends at once.

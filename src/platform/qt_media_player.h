@@ -7,10 +7,8 @@
 
 #include <memory>
 
-class QAudioOutput;
 class QMediaPlayer;
 class QVideoFrame;
-class QVideoSink;
 
 namespace corvala {
 
@@ -42,13 +40,16 @@ private:
     void fail(const QString& reason);
     void onStatus(int status);
     void showFrame(const QVideoFrame& frame);
+    // A player of this one's, its sound and picture outputs its own.
+    std::unique_ptr<QMediaPlayer> makePlayer();
+    // Hands the player over to be deleted later when it is still loading its movie; true then,
+    // and this one has no player until it makes the next.
+    bool retireIfLoading();
 
     static constexpr int LoadingLimitMilliseconds = 5000;
 
     VideoPanel& display_;
     std::unique_ptr<QMediaPlayer> player_;
-    std::unique_ptr<QAudioOutput> audio_;
-    std::unique_ptr<QVideoSink> sink_;
     QTimer loading_;
     QString fileName_;
     bool notify_ = true;
