@@ -1,5 +1,7 @@
 #include "media_module.h"
 
+#include "video_panel.h"
+
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QMetaObject>
@@ -9,7 +11,7 @@ namespace corvala {
 
 namespace {
 
-using MakePlayer = void (*)(VideoPanel&, std::unique_ptr<MediaPlayer>&);
+using MakePlayer = void (*)(PictureOutput, std::unique_ptr<MediaPlayer>&);
 
 // The player when the media module is missing: every movie it is to play fails at once, with
 // the reason, and the flow that waits for it goes on.
@@ -96,7 +98,9 @@ std::unique_ptr<MediaPlayer> MakeMediaPlayer(VideoPanel& display)
     QString problem;
     std::unique_ptr<MediaPlayer> player;
     if (const MakePlayer make = LoadMediaModule(problem))
-        make(display, player);
+        make({[&display](QImage picture) { display.showPicture(std::move(picture)); },
+              [&display] { display.clearPicture(); }},
+             player);
     if (!player)
         player = std::make_unique<UnavailableMediaPlayer>(
             QObject::tr("the movie player cannot be loaded (%1)").arg(problem));

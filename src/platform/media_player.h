@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,14 @@ namespace corvala {
 //
 // The player lives in the media module, loaded when the first movie is shown (MakeMediaPlayer):
 // the multimedia libraries are not loaded at start-up.
+// Where a player shows the movie's pictures: each picture as it comes, and the display cleared
+// for the next movie. Plain functions, so that the media module needs nothing of the program's
+// own classes.
+struct PictureOutput {
+    std::function<void(QImage)> show;
+    std::function<void()> clear;
+};
+
 class MediaPlayer {
 public:
     enum class TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };

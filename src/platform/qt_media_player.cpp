@@ -1,6 +1,5 @@
 #include "qt_media_player.h"
 
-#include "video_panel.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>
@@ -38,7 +37,7 @@ void Retire(std::unique_ptr<QMediaPlayer> loading)
 
 }  // namespace
 
-QtMediaPlayer::QtMediaPlayer(VideoPanel& display) : display_(display), player_(makePlayer())
+QtMediaPlayer::QtMediaPlayer(PictureOutput display) : display_(std::move(display)), player_(makePlayer())
 {
     // The back end does not always report a file it cannot read; one that has not loaded in
     // this time counts as failed, so that nothing waits for it for ever.
@@ -85,7 +84,7 @@ void QtMediaPlayer::showFrame(const QVideoFrame& frame)
         return;
     QImage picture = frame.toImage();
     if (!picture.isNull())
-        display_.showPicture(std::move(picture));
+        display_.show(std::move(picture));
 }
 
 bool QtMediaPlayer::takeNotify()
@@ -110,7 +109,7 @@ void QtMediaPlayer::Open()
     started_ = false;
     open_ = true;
     ++opening_;
-    display_.clearPicture();
+    display_.clear();
     if (retireIfLoading())
         player_ = makePlayer();
     loading_.start();
@@ -254,9 +253,9 @@ void QtMediaPlayer::onStatus(int status)
 }
 
 // The media module's entry: the player for the display window.
-extern "C" Q_DECL_EXPORT void corvala_make_media_player(VideoPanel& display, std::unique_ptr<MediaPlayer>& player)
+extern "C" Q_DECL_EXPORT void corvala_make_media_player(PictureOutput display, std::unique_ptr<MediaPlayer>& player)
 {
-    player = std::make_unique<QtMediaPlayer>(display);
+    player = std::make_unique<QtMediaPlayer>(std::move(display));
 }
 
 }  // namespace corvala

@@ -12,13 +12,11 @@ class QVideoFrame;
 
 namespace corvala {
 
-class VideoPanel;
-
 // The media player on Qt Multimedia: pictures through a video sink into the display window,
 // sound to the default output. Part of the media module.
 class QtMediaPlayer final : public QObject, public MediaPlayer {
 public:
-    explicit QtMediaPlayer(VideoPanel& display);
+    explicit QtMediaPlayer(PictureOutput display);
     ~QtMediaPlayer() override;
 
     void setFileName(const QString& fileName) override { fileName_ = fileName; }
@@ -48,7 +46,7 @@ private:
 
     static constexpr int LoadingLimitMilliseconds = 5000;
 
-    VideoPanel& display_;
+    PictureOutput display_;
     std::unique_ptr<QMediaPlayer> player_;
     QTimer loading_;
     QString fileName_;
