@@ -9,6 +9,7 @@
 #include "genesis_screen.h"
 #include "movie_area.h"
 #include "movie_page_screen.h"
+#include "simulation_stage.h"
 #include "init_dialog.h"
 #include "login_screen.h"
 #include "movies_done.h"
@@ -88,6 +89,7 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
       genesisScreen_([this] { return dressed<GenesisScreen>(*this); }),
       moviePageScreen_([this] { return dressed<MoviePageScreen>(*this); }),
       movieArea_([this] { return makeMovieArea(); }),
+      simulations_(std::make_unique<SimulationStage>(*this)),
       directory_([this] { return makeDirectory(); }),
       moviesDone_([this] { return dressed<TMoviesDone>(this); }),
       exitForm_([this] { return dressed<TExitForm>(this); }),

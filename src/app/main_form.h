@@ -34,6 +34,7 @@ class TTesting;
 class LoginScreen;
 class PictureBox;
 class RegistrationScreen;
+class SimulationStage;
 class TAssignment;
 class TCourses;
 class TUser;
@@ -84,6 +85,8 @@ public:
     MoviePageScreen& MoviePage();
     // Where movies are shown, made when first needed.
     TMovieArea& MovieArea();
+    // Where simulations are played.
+    SimulationStage& Simulations() { return *simulations_; }
 
     // Opens the chosen course, whose media were found in the folder: its index, its glossary and
     // its test; then its introduction.
@@ -228,6 +231,7 @@ private:
     OnDemand<GenesisScreen> genesisScreen_;
     OnDemand<MoviePageScreen> moviePageScreen_;
     OnDemand<TMovieArea> movieArea_;
+    std::unique_ptr<SimulationStage> simulations_;
     OnDemand<TDirectory> directory_;
     std::unique_ptr<TInitDialog> initDialog_;
     OnDemand<TMoviesDone> moviesDone_;

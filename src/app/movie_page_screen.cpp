@@ -11,6 +11,8 @@
 #include "notice_form.h"
 #include "platform/text.h"
 #include "screen_controls.h"
+#include "simulation/player/demo_q_engine.h"
+#include "simulation_stage.h"
 #include "store/t_assignment.h"
 #include "store/t_courses.h"
 #include "store/t_user.h"
@@ -137,6 +139,7 @@ void MoviePageScreen::Leave()
     TavrexMoviePanel1->setGeometry(TavrexMoviePanel1->x(), TavrexMoviePanel1->y(), 1, 1);
     area.StopAndClose();
     area.CollapsePanel();
+    form_.Simulations().Hide();
 }
 
 void MoviePageScreen::showFields(bool visible)
@@ -264,8 +267,9 @@ void MoviePageScreen::TavrexMoviePanel1ActiveBtnChgEvent(int index)
 void MoviePageScreen::GoToPageButton(int page, int button, bool play)
 {
     TMovieArea& area = form_.MovieArea();
-    if (area.MediaPlayer1.Mode() == MediaPlayer::TMPModes::mpPlaying)
+    if (!form_.Simulations().Active() && area.MediaPlayer1.Mode() == MediaPlayer::TMPModes::mpPlaying)
         area.StopPlaying();
+    form_.Simulations().Hide();
     TShellSession& session = form_.Session();
     const bool pageChanged = session.CurrentPage != page;
     currentClip_ = 1;
@@ -310,6 +314,10 @@ void MoviePageScreen::PlayCurrentClip()
         area.HideFrame();
         break;
     case ClipKind::Simulation:
+        area.CollapsePanel();
+        area.HideFrame();
+        playSimulation(clip->FileName);
+        return;
     case ClipKind::Nothing:
         // Nothing plays: the flow waits for the student (Play goes on).
         area.CollapsePanel();
@@ -320,6 +328,27 @@ void MoviePageScreen::PlayCurrentClip()
     if (form_.CurrentScreen() != TScreenKind::skMoviePage)
         return;
     area.PlayFile(QString::fromStdString(session.StreamDir + clip->FileName + ".avi"));
+}
+
+void MoviePageScreen::playSimulation(const std::string& fileName)
+{
+    QCoreApplication::processEvents();
+    if (form_.CurrentScreen() != TScreenKind::skMoviePage)
+        return;
+    const QString file = QString::fromStdString(form_.Session().StreamDir + fileName + ".dqf");
+    const QRect where(form_.Skin().moviePositions.motionMovie, QSize(619, 325));
+    SimulationStage& simulations = form_.Simulations();
+    const SimulationLoad load = simulations.Start(file, true, where,
+                                                  {[this] { SimulationSolved(); }, [&simulations] { simulations.ShowIncorrect(); }});
+    // A simulation that cannot be read is passed over as a movie that cannot be played is.
+    if (load.outcome == SimulationLoad::Outcome::Failed)
+        QMetaObject::invokeMethod(this, &MoviePageScreen::AdvanceClip, Qt::QueuedConnection);
+}
+
+void MoviePageScreen::SimulationSolved()
+{
+    form_.Simulations().Hide();
+    AdvanceClip();
 }
 
 void MoviePageScreen::MovieEnded()
@@ -361,6 +390,7 @@ void MoviePageScreen::AdvanceClip()
 
 void MoviePageScreen::finishTraining()
 {
+    form_.Simulations().Hide();
     form_.MovieArea().OldButtonStopFn();
     currentClip_ = 1;
     trainingComplete_ = true;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <string>
 
 class QLabel;
 
@@ -39,6 +40,8 @@ public:
     void VCRClick(QObject* sender);
     // The player reports the end of a clip.
     void MovieEnded();
+    // The student has performed the simulation clip: the flow goes on.
+    void SimulationSolved();
     // A click on a button of the movie panel.
     void TavrexMoviePanel1ActiveBtnChgEvent(int index);
     // The directory window's right click changed the mark of a line.
@@ -68,6 +71,7 @@ private:
     // The marks kept in the student's course assignment; none when nothing is stored.
     std::optional<std::string> storedMarks();
     void fillPanel();
+    void playSimulation(const std::string& fileName);
     void selectDirectoryLine();
     void setActiveButton(int index);
     void markButtonDone();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <Qt>
+
+namespace corvala {
+
+// 0 when the entered text is the expected one. Without case sensitivity only the letters a–z
+// and A–Z are compared regardless of case; every other character must be the same.
+int CompareAnswer(const QString& entered, const QString& expected, bool caseSensitive);
+
+// The text of an address field nobody has typed into, in each form it can take.
+bool IsEmptyAddress(const QString& text);
+
+// An address text ("192.168.  1.300") with every octet above 255 replaced by "255"; the
+// others, and the dots, unchanged.
+QString ClampAddressOctets(const QString& text);
+
+// Where Tab moves the caret inside an address field: the start of the next octet when the caret
+// (a character offset) stands inside one of the first three; nothing otherwise.
+int NextOctetOffset(int caretOffset);
+
+// The character a key stands for in a key-press zone: the digits and letters themselves, the
+// keypad's digits as digits, and 0 for every other key.
+QChar KeyCharacter(int key, Qt::KeyboardModifiers modifiers);
+
+}  // namespace corvala

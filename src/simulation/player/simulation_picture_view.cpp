@@ -1,0 +1,77 @@
+#include "simulation_picture_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace corvala {
+
+namespace {
+
+SimulationPictureView::MouseAction ActionOf(const QMouseEvent& event)
+{
+    return {event.button(), event.position().toPoint(), event.modifiers()};
+}
+
+// The reactions may show another frame or load another simulation: each is called through a copy.
+void Report(const std::function<void(const SimulationPictureView::MouseAction&)>& reaction,
+            const SimulationPictureView::MouseAction& action)
+{
+    if (!reaction)
+        return;
+    const auto copy = reaction;
+    copy(action);
+}
+
+}  // namespace
+
+SimulationPictureView::SimulationPictureView(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SimulationPictureView::setScreen(QImage screen)
+{
+    screen_ = std::move(screen);
+    update();
+}
+
+void SimulationPictureView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    if (!screen_.isNull())
+        painter.drawImage(QPoint(0, 0), screen_);
+}
+
+void SimulationPictureView::mousePressEvent(QMouseEvent* event)
+{
+    clickPending_ = event->button() == Qt::LeftButton;
+    Report(onMouseDown, ActionOf(*event));
+}
+
+void SimulationPictureView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const MouseAction action = ActionOf(*event);
+    const bool click = clickPending_ && event->button() == Qt::LeftButton && rect().contains(action.position);
+    clickPending_ = false;
+    if (click)
+        Report(onClick, action);
+    Report(onMouseUp, action);
+}
+
+void SimulationPictureView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    clickPending_ = false;
+    const MouseAction action = ActionOf(*event);
+    if (event->button() == Qt::LeftButton)
+        Report(onDoubleClick, action);
+    Report(onMouseDown, action);
+}
+
+void SimulationPictureView::mouseMoveEvent(QMouseEvent* event)
+{
+    Report(onMouseMove, ActionOf(*event));
+}
+
+}  // namespace corvala
