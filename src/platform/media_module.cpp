@@ -11,7 +11,8 @@ namespace corvala {
 
 namespace {
 
-using MakePlayer = void (*)(PictureOutput, std::unique_ptr<MediaPlayer>&);
+using MakeMediaPlayerEntry = void (*)(PictureOutput, std::unique_ptr<MediaPlayer>&);
+using MakeSoundPlayerEntry = void (*)(std::unique_ptr<SoundPlayer>&);
 
 // The player when the media module is missing: every movie it is to play fails at once, with
 // the reason, and the flow that waits for it goes on.
@@ -71,24 +72,43 @@ private:
     QObject messages_;
 };
 
-// The module next to the program, as installed, or where the build wrote it.
-MakePlayer LoadMediaModule(QString& problem)
+// The player when the media module is missing: every sound is refused with the reason.
+class UnavailableSoundPlayer final : public SoundPlayer {
+public:
+    explicit UnavailableSoundPlayer(QString reason) : reason_(std::move(reason)) {}
+
+    bool Play(const QByteArray&, QString& problem) override
+    {
+        problem = reason_;
+        return false;
+    }
+    void Stop() override {}
+    bool playing() const override { return false; }
+
+private:
+    QString reason_;
+};
+
+// The entry of the media module named `symbol`, the module loaded from next to the program, as
+// installed, or from where the build wrote it. Null, and the problem, when it cannot be had.
+QFunctionPointer ResolveInMediaModule(const char* symbol, QString& problem)
 {
     static QLibrary module;
-    static MakePlayer make = nullptr;
-    if (make)
-        return make;
-    for (const QString& file : {QCoreApplication::applicationDirPath() + QStringLiteral("/libcorvala_media.so"),
-                                QStringLiteral(CORVALA_MEDIA_MODULE)}) {
-        module.setFileName(file);
-        if (module.load()) {
-            make = reinterpret_cast<MakePlayer>(module.resolve("corvala_make_media_player"));
-            if (make)
-                return make;
+    if (!module.isLoaded()) {
+        for (const QString& file : {QCoreApplication::applicationDirPath() + QStringLiteral("/libcorvala_media.so"),
+                                    QStringLiteral(CORVALA_MEDIA_MODULE)}) {
+            module.setFileName(file);
+            if (module.load())
+                break;
+            problem = module.errorString();
         }
-        problem = module.errorString();
+        if (!module.isLoaded())
+            return nullptr;
     }
-    return nullptr;
+    const QFunctionPointer entry = module.resolve(symbol);
+    if (!entry)
+        problem = module.errorString();
+    return entry;
 }
 
 }  // namespace
@@ -97,13 +117,24 @@ std::unique_ptr<MediaPlayer> MakeMediaPlayer(VideoPanel& display)
 {
     QString problem;
     std::unique_ptr<MediaPlayer> player;
-    if (const MakePlayer make = LoadMediaModule(problem))
+    if (const auto make = reinterpret_cast<MakeMediaPlayerEntry>(ResolveInMediaModule("corvala_make_media_player", problem)))
         make({[&display](QImage picture) { display.showPicture(std::move(picture)); },
               [&display] { display.clearPicture(); }},
              player);
     if (!player)
         player = std::make_unique<UnavailableMediaPlayer>(
             QObject::tr("the movie player cannot be loaded (%1)").arg(problem));
+    return player;
+}
+
+std::unique_ptr<SoundPlayer> MakeSoundPlayer()
+{
+    QString problem;
+    std::unique_ptr<SoundPlayer> player;
+    if (const auto make = reinterpret_cast<MakeSoundPlayerEntry>(ResolveInMediaModule("corvala_make_sound_player", problem)))
+        make(player);
+    if (!player)
+        player = std::make_unique<UnavailableSoundPlayer>(QObject::tr("the sound player cannot be loaded (%1)").arg(problem));
     return player;
 }
 

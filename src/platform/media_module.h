@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media_player.h"
+#include "sound_player.h"
 
 #include <memory>
 
@@ -12,5 +13,9 @@ class VideoPanel;
 // time a movie is to be shown rather than at start-up. When the module cannot be loaded, the
 // player reports every movie it is given as one it cannot play, naming why.
 std::unique_ptr<MediaPlayer> MakeMediaPlayer(VideoPanel& display);
+
+// The sound player, from the same module. When the module cannot be loaded, the player refuses
+// every sound it is given, naming why.
+std::unique_ptr<SoundPlayer> MakeSoundPlayer();
 
 }  // namespace corvala
