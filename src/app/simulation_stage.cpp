@@ -22,6 +22,16 @@ SimulationStage::SimulationStage(TForm1& form)
 
 SimulationStage::~SimulationStage() = default;
 
+TTXDemoQEngine& SimulationStage::TXDemoQEngine1()
+{
+    return player_.get();
+}
+
+TInfoForm& SimulationStage::InfoForm()
+{
+    return infoForm_.get();
+}
+
 std::unique_ptr<TTXDemoQEngine> SimulationStage::makePlayer()
 {
     auto player = std::make_unique<TTXDemoQEngine>(form_.Dialogs(), &form_);

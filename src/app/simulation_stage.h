@@ -34,9 +34,9 @@ public:
     void Hide();
     bool Active() const { return active_; }
 
-    TTXDemoQEngine& TXDemoQEngine1() { return player_.get(); }
+    TTXDemoQEngine& TXDemoQEngine1();
     TTXDemoQEngine* PlayerIfMade() const { return player_.made(); }
-    TInfoForm& InfoForm() { return infoForm_.get(); }
+    TInfoForm& InfoForm();
     // The information window with the skin's picture for a right or a wrong answer.
     void ShowCorrect();
     void ShowIncorrect();
