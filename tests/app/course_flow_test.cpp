@@ -2,6 +2,7 @@
 // another, the directory, and the progress marks kept in the course assignment; driven as a
 // student would on a real installation, with the desktop's message boxes scripted.
 #include "aids/directory.h"
+#include "aids/info_form.h"
 #include "app/course_selection_screen.h"
 #include "app/genesis_screen.h"
 #include "app/login_screen.h"
@@ -10,12 +11,16 @@
 #include "app/movie_page_screen.h"
 #include "app/movies_done.h"
 #include "app/registration_screen.h"
+#include "app/simulation_stage.h"
 #include "course/t_index.h"
 #include "course/tavrex_movie_panel.h"
 #include "demo_installation.h"
 #include "fake_dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/video_panel.h"
+#include "simulation/player/demo_q_engine.h"
+#include "simulation/player/simulation_picture_view.h"
+#include "simulation/simulation_writer.h"
 #include "skins/image_button.h"
 #include "skins/picture_box.h"
 #include "store/t_assignment.h"
@@ -26,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -317,6 +323,68 @@ TEST_F(CourseFlow, TheDirectoryJumpsAndTicksButtonsOff)
     EXPECT_EQ(moviePage().PageName->text(), QStringLiteral("More"));
     form.reset();
     EXPECT_EQ(storedMarks(), "\0\0\1\0\0"s);
+}
+
+TEST_F(CourseFlow, ASimulationClipWaitsForTheRightActionAndAWrongOneIsToldForAMoment)
+{
+    // The clip of page "More" becomes a simulation of two screens: a click on the button of the
+    // first leads to the second, which ends it.
+    SimulationModel model;
+    TZone& button = model.Frames.emplace_back().AddZone();
+    button.Number = 1;
+    button.Kind = zkClick;
+    button.TargetFrame = 2;
+    button.Points[0] = {100, 100};
+    button.Points[1] = {200, 150};
+    TZone& end = model.Frames.emplace_back().AddZone();
+    end = button;
+    end.Number = 2;
+    std::vector<QImage> screens(2, QImage(619, 325, QImage::Format_RGB32));
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        screens[i].fill(i == 0 ? Qt::lightGray : Qt::darkCyan);
+        QPainter(&screens[i]).fillRect(100, 100, 100, 50, Qt::darkBlue);
+    }
+    const SimulationWriteResult written = WriteSimulation(model, screens);
+    ASSERT_TRUE(written.ok()) << written.error;
+    std::ofstream(mediaOf("qc04.dqf"), std::ios::binary).write(written.file.constData(), written.file.size());
+    {
+        EngineContext context;
+        TIndex index(context, (demo / "data/quick/").string());
+        ASSERT_TRUE(index.ChangeClipInfo(2, 1, 1, "Try it", "", "", "", "", "qc04", 0, 261).ok());
+    }
+
+    start();
+    signIn();
+    choose(QStringLiteral("Quick Course"));
+    form->Genesis().btnGenesisContinue->click();
+    ASSERT_TRUE(waitFor([this] { return onClip(1, 1, 1); }));
+    moviePage().GoToPageButton(2, 1, true);
+    TTXDemoQEngine& player = form->Simulations().TXDemoQEngine1();
+    ASSERT_TRUE(player.isVisible());
+    EXPECT_EQ(player.geometry(), QRect(form->Skin().moviePositions.motionMovie, QSize(619, 325)));
+    EXPECT_FALSE(area().MoviePanel->isVisible());
+    EXPECT_FALSE(area().PlayerOpen);
+
+    // A wrong click: the skin's picture for a wrong answer, until it closes by itself.
+    bool told = false;
+    QSize toldSize;
+    QTimer::singleShot(200, [&] {
+        TInfoForm& info = form->Simulations().InfoForm();
+        told = info.isVisible();
+        toldSize = info.size();
+    });
+    QTest::mouseClick(player.GIFImage1, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(told);
+    EXPECT_EQ(toldSize, QImage::fromData(form->Skin().incorrectPicture.value_or(QByteArray())).size());
+    EXPECT_FALSE(form->Simulations().InfoForm().isVisible());
+    EXPECT_TRUE(player.isVisible());
+    EXPECT_EQ(player.currentFrame(), 1);
+
+    // The right one ends the simulation, and with it the course's last button.
+    QTest::mouseClick(player.GIFImage1, Qt::LeftButton, {}, QPoint(150, 120));
+    ASSERT_TRUE(waitFor([this] { return form->MoviesDone().isVisible(); }));
+    EXPECT_FALSE(player.isVisible());
+    EXPECT_EQ(panelStates(), (std::vector<bool>{false, false, true}));
 }
 
 TEST_F(CourseFlow, AMediumThatIsNotInTheDriveIsAskedForUntilCancel)
