@@ -8,6 +8,7 @@
 #include "app/main_form.h"
 #include "platform/video_panel.h"
 #include "aids/directory.h"
+#include "aids/info_form.h"
 #include "app/course_selection_screen.h"
 #include "app/movie_page_screen.h"
 #include "app/genesis_screen.h"
@@ -16,9 +17,12 @@
 #include "app/notice_form.h"
 #include "app/please_wait.h"
 #include "app/registration_screen.h"
+#include "app/simulation_stage.h"
 #include "demo_installation.h"
 #include "fake_dialogs.h"
 #include "platform/registry.h"
+#include "simulation/player/demo_q_engine.h"
+#include "simulation/player/simulation_picture_view.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -27,6 +31,7 @@
 
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +139,36 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
     QTest::qWait(1500);
     EXPECT_EQ(area.MoviePanel->size(), QSize(619, 325));
     shoot(form, "07-movie-page-motion");
+
+    // A simulation clip: its first screen, and a screen with an entry field being typed into.
+    form.MoviePage().GoToPageButton(2, 3, true);
+    TTXDemoQEngine& player = form.Simulations().TXDemoQEngine1();
+    ASSERT_TRUE(player.isVisible());
+    shoot(form, "08-simulation");
+    const auto zoneOfKind = [&player](int kind) -> const TZone* {
+        const TFrame& frame = player.simulation()->model.Frames.at(static_cast<std::size_t>(player.currentFrame() - 1));
+        for (const TZone& zone : frame.Zones())
+            if (zone.Kind == kind)
+                return &zone;
+        return nullptr;
+    };
+    for (int step = 0; step < 5 && !zoneOfKind(zkTextEnter); ++step) {
+        const TZone* click = zoneOfKind(zkClick);
+        ASSERT_TRUE(click);
+        QTest::mouseClick(player.GIFImage1, Qt::LeftButton, {},
+                          QPoint((click->Points[0].X + click->Points[1].X) / 2, (click->Points[0].Y + click->Points[1].Y) / 2));
+    }
+    ASSERT_TRUE(zoneOfKind(zkTextEnter));
+    ASSERT_EQ(player.entryFields().frameFields().size(), 1u);
+    QTest::keyClicks(player.entryFields().frameFields().front(), QStringLiteral("Repo"));
+    shoot(form, "09-simulation-entry-field");
+    QTimer::singleShot(300, [&form] {
+        TInfoForm& info = form.Simulations().InfoForm();
+        shoot(info, "18-information-window");
+        QTest::mouseClick(&info, Qt::LeftButton);
+    });
+    form.Simulations().ShowIncorrect();
+
     form.DirectoryField->click();
     ASSERT_TRUE(form.Directory().isVisible());
     shoot(form.Directory(), "17-directory");

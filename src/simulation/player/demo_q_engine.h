@@ -63,6 +63,8 @@ public:
     int currentFrame() const { return currentFrame_; }
     int frameCount() const;
     const QString& fileName() const { return fileName_; }
+    // The simulation loaded last; none before the first load.
+    const Simulation* simulation() const { return simulation_ ? &*simulation_ : nullptr; }
     const SimulationEntryFields& entryFields() const { return fields_; }
 
     SimulationPictureView* GIFImage1;
