@@ -27,6 +27,17 @@ struct SimulationModel {
     bool operator==(const SimulationModel&) const = default;
 };
 
+// Calls `visit(frame, ordinal, zone)` for every zone of the model, frames and ordinals from 1.
+template <typename Visit>
+void ForEachZone(const SimulationModel& model, Visit&& visit)
+{
+    for (std::size_t f = 0; f < model.Frames.size(); ++f) {
+        const TFrame& frame = model.Frames[f];
+        for (int ordinal = 1; ordinal <= frame.Count(); ++ordinal)
+            visit(static_cast<int>(f) + 1, ordinal, *frame.GetZone(ordinal));
+    }
+}
+
 struct Simulation {
     dqf::Header header;
     SimulationPicture picture;

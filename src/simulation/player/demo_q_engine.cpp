@@ -172,23 +172,16 @@ void TTXDemoQEngine::reportDamage()
 {
     const int frames = frameCount();
     const QSize picture = simulation_->picture.size();
-    for (std::size_t f = 0; f < simulation_->model.Frames.size(); ++f) {
-        const TFrame& frame = simulation_->model.Frames[f];
-        for (int ordinal = 1; ordinal <= frame.Count(); ++ordinal) {
-            const TZone& zone = *frame.GetZone(ordinal);
-            const QString where = QString::fromStdString(dqf::FrameZone(static_cast<int>(f) + 1, ordinal));
-            if (HasArea(zone.Kind) && !ZoneWithinPicture(zone, picture))
-                report(QStringLiteral("%1: the zone reaches outside the %2 × %3 picture")
-                           .arg(where)
-                           .arg(picture.width())
-                           .arg(picture.height()));
-            if (HasTarget(zone.Kind) && (zone.TargetFrame < 1 || zone.TargetFrame > frames))
-                report(QStringLiteral("%1: the zone leads to frame %2, but the simulation has %3 frames")
-                           .arg(where)
-                           .arg(zone.TargetFrame)
-                           .arg(frames));
-        }
-    }
+    ForEachZone(simulation_->model, [&](int frame, int ordinal, const TZone& zone) {
+        const QString where = QString::fromStdString(dqf::FrameZone(frame, ordinal));
+        if (HasArea(zone.Kind) && !ZoneWithinPicture(zone, picture))
+            report(QStringLiteral("%1: the zone reaches outside the %2 × %3 picture").arg(where).arg(picture.width()).arg(picture.height()));
+        if (HasTarget(zone.Kind) && (zone.TargetFrame < 1 || zone.TargetFrame > frames))
+            report(QStringLiteral("%1: the zone leads to frame %2, but the simulation has %3 frames")
+                       .arg(where)
+                       .arg(zone.TargetFrame)
+                       .arg(frames));
+    });
 }
 
 const TZone* TTXDemoQEngine::zoneAt(int frame, int ordinal) const
@@ -287,7 +280,7 @@ void TTXDemoQEngine::ShowFrame(int n)
     const std::vector<TZone>* zones = static_cast<std::size_t>(n) <= simulation_->model.Frames.size()
                                           ? &simulation_->model.Frames[static_cast<std::size_t>(n - 1)].Zones()
                                           : nullptr;
-    if (zones && std::any_of(zones->begin(), zones->end(), [](const TZone& zone) { return zone.Kind == zkDragLeft; }))
+    if (zones && std::any_of(zones->begin(), zones->end(), [](const TZone& zone) { return zone.Kind == zkDragLeft || zone.Kind == zkDragRight; }))
         DragReturnFrame = n;
     setFocus(Qt::OtherFocusReason);
 

@@ -13,23 +13,18 @@ void SimulationSounds::load(const SimulationModel& model, const std::function<vo
 {
     report_ = report;
     sounds_.assign(model.Sounds.size(), std::nullopt);
-    for (std::size_t f = 0; f < model.Frames.size(); ++f) {
-        const TFrame& frame = model.Frames[f];
-        for (int ordinal = 1; ordinal <= frame.Count(); ++ordinal) {
-            const TZone& zone = *frame.GetZone(ordinal);
-            if (zone.Kind != zkSound || zone.SoundSlot < 0 || static_cast<std::size_t>(zone.SoundSlot) >= sounds_.size())
-                continue;
-            const QByteArray& wav = model.Sounds[static_cast<std::size_t>(zone.SoundSlot)];
-            const WavReadResult read = ReadWav(wav);
-            if (!read.sound) {
-                report(QStringLiteral("%1: the sound cannot be played: %2")
-                           .arg(QString::fromStdString(dqf::FrameZone(static_cast<int>(f) + 1, ordinal)),
-                                QString::fromStdString(read.error)));
-                continue;
-            }
-            sounds_[static_cast<std::size_t>(zone.SoundSlot)] = wav;
+    ForEachZone(model, [&](int frame, int ordinal, const TZone& zone) {
+        if (zone.Kind != zkSound || zone.SoundSlot < 0 || static_cast<std::size_t>(zone.SoundSlot) >= sounds_.size())
+            return;
+        const QByteArray& wav = model.Sounds[static_cast<std::size_t>(zone.SoundSlot)];
+        const WavReadResult read = ReadWav(wav);
+        if (!read.sound) {
+            report(QStringLiteral("%1: the sound cannot be played: %2")
+                       .arg(QString::fromStdString(dqf::FrameZone(frame, ordinal)), QString::fromStdString(read.error)));
+            return;
         }
-    }
+        sounds_[static_cast<std::size_t>(zone.SoundSlot)] = wav;
+    });
 }
 
 void SimulationSounds::clear()

@@ -27,26 +27,22 @@ void ZoneCursors::load(const SimulationModel& model, const std::function<void(co
 {
     embedded_.clear();
     embedded_.resize(model.CursorBlocks.size());
-    for (std::size_t f = 0; f < model.Frames.size(); ++f) {
-        const TFrame& frame = model.Frames[f];
-        for (int ordinal = 1; ordinal <= frame.Count(); ++ordinal) {
-            const TZone& zone = *frame.GetZone(ordinal);
-            if (!zone.hasCursor() || zone.CursorKind != ckEmbedded || zone.CursorSlot < 0 ||
-                static_cast<std::size_t>(zone.CursorSlot) >= model.CursorBlocks.size() ||
-                embedded_[static_cast<std::size_t>(zone.CursorSlot)])
-                continue;
-            const QByteArray& block = model.CursorBlocks[static_cast<std::size_t>(zone.CursorSlot)];
-            CursorFileResult read = ReadCursorFile(block.mid(CursorBlockHeader));
-            if (!read.ok()) {
-                report(QStringLiteral("%1: the cursor %2 cannot be read: %3")
-                           .arg(QString::fromStdString(dqf::FrameZone(static_cast<int>(f) + 1, ordinal)),
-                                QString::fromLatin1(zone.CursorFileName.data(), static_cast<qsizetype>(zone.CursorFileName.size())),
-                                QString::fromStdString(read.error)));
-                continue;
-            }
-            embedded_[static_cast<std::size_t>(zone.CursorSlot)] = std::make_unique<AnimatedCursor>(std::move(*read.cursor));
+    ForEachZone(model, [&](int frame, int ordinal, const TZone& zone) {
+        if (!zone.hasCursor() || zone.CursorKind != ckEmbedded || zone.CursorSlot < 0 ||
+            static_cast<std::size_t>(zone.CursorSlot) >= model.CursorBlocks.size() ||
+            embedded_[static_cast<std::size_t>(zone.CursorSlot)])
+            return;
+        const QByteArray& block = model.CursorBlocks[static_cast<std::size_t>(zone.CursorSlot)];
+        CursorFileResult read = ReadCursorFile(block.mid(CursorBlockHeader));
+        if (!read.ok()) {
+            report(QStringLiteral("%1: the cursor %2 cannot be read: %3")
+                       .arg(QString::fromStdString(dqf::FrameZone(frame, ordinal)),
+                            QString::fromLatin1(zone.CursorFileName.data(), static_cast<qsizetype>(zone.CursorFileName.size())),
+                            QString::fromStdString(read.error)));
+            return;
         }
-    }
+        embedded_[static_cast<std::size_t>(zone.CursorSlot)] = std::make_unique<AnimatedCursor>(std::move(*read.cursor));
+    });
 }
 
 AnimatedCursor* ZoneCursors::embedded(const TZone& zone) const
