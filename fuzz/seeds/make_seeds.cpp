@@ -1,11 +1,12 @@
 // Writes the seed inputs of the fuzz targets from files the system makes itself: tables written
 // by the table engine (the demo installation's and one with every field type), simulation files
 // of every version and one of the demo's, the demo installation's INI files and skin schemes
-// with their button images.
+// with their button images, and cursor files.
 //
 //   corvala-fuzz-seeds CORPUS_FOLDER      (fuzz/corpus of the source tree)
 
 #include "demo/demo_installation.h"
+#include "platform/cursor_file.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "simulation/file_format.h"
@@ -299,6 +300,77 @@ void writeSkinSeeds(SeedWriter& seeds, const fs::path& demo, const corvala::fuzz
     }
 }
 
+// A 1-bit cursor of 8 × 8 pixels with a palette and a mask, byte by byte: a white square with a
+// black edge, transparent around it, the hot spot in its middle.
+std::string monoCursor()
+{
+    constexpr int side = 8, lineBytes = 4, dataSize = 40 + 8 + 2 * lineBytes * side;
+    std::string bytes;
+    for (const std::uint32_t value : {0u, 2u, 1u})
+        appendLittleEndian(bytes, value, 2);  // reserved, type cursor, one picture
+    bytes += std::string{side, side, 2, 0};
+    appendLittleEndian(bytes, 4, 2);  // hot spot
+    appendLittleEndian(bytes, 4, 2);
+    appendLittleEndian(bytes, dataSize, 4);
+    appendLittleEndian(bytes, 22, 4);  // picture offset
+    for (const std::uint32_t value : {40u, std::uint32_t{side}, std::uint32_t{2 * side}})
+        appendLittleEndian(bytes, value, 4);
+    appendLittleEndian(bytes, 1, 2);  // planes
+    appendLittleEndian(bytes, 1, 2);  // bits per pixel
+    for (const std::uint32_t value : {0u, 0u, 0u, 0u, 2u, 0u})  // compression, sizes, colours
+        appendLittleEndian(bytes, value, 4);
+    appendLittleEndian(bytes, 0x00000000, 4);  // black
+    appendLittleEndian(bytes, 0x00FFFFFF, 4);  // white
+    const char colour[side] = {0, 0, 0x3C, 0x24, 0x24, 0x3C, 0, 0};  // bottom line first
+    const char mask[side] = {'\xFF', '\xFF', '\xC3', '\xC3', '\xC3', '\xC3', '\xFF', '\xFF'};
+    for (const char* rows : {colour, mask})
+        for (int line = 0; line < side; ++line)
+            bytes += std::string{rows[line], 0, 0, 0};
+    return bytes;
+}
+
+void writeCursorSeeds(SeedWriter& seeds)
+{
+    QImage arrow(16, 16, QImage::Format_ARGB32);
+    arrow.fill(Qt::transparent);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x <= y / 2; ++x)
+            arrow.setPixel(x, y, x == y / 2 ? qRgba(0, 0, 0, 255) : qRgba(255, 255, 255, 200));
+    const QByteArray still = corvala::WriteCursorFile(arrow, {0, 0});
+    seeds.write("fuzz_cursor", "static", still.toStdString());
+    seeds.write("fuzz_cursor", "mono", monoCursor());
+
+    std::vector<corvala::CursorImage> frames;
+    for (const QRgb colour : {qRgb(200, 0, 0), qRgb(0, 160, 0), qRgb(0, 0, 220)}) {
+        QImage frame(8, 8, QImage::Format_ARGB32);
+        frame.fill(Qt::transparent);
+        for (int i = 1; i < 7; ++i)
+            frame.setPixel(i, i, colour), frame.setPixel(7 - i, i, colour);
+        frames.push_back({frame, {4, 4}});
+    }
+    const QByteArray animated = corvala::WriteAnimatedCursorFile(frames, 8);
+    seeds.write("fuzz_cursor", "animated", animated.toStdString());
+
+    // The same frames played in another order at their own rates: 'rate' and 'seq ' chunks after
+    // the header, the RIFF size grown to match, five steps named in the header.
+    std::string steps = animated.toStdString();
+    std::string tables;
+    for (const auto& [tag, values] : {std::pair{"rate", std::vector<std::uint32_t>{4, 8, 12, 8, 30}},
+                                      std::pair{"seq ", std::vector<std::uint32_t>{0, 1, 2, 1, 0}}}) {
+        tables += tag;
+        appendLittleEndian(tables, static_cast<std::uint32_t>(values.size() * 4), 4);
+        for (const std::uint32_t value : values)
+            appendLittleEndian(tables, value, 4);
+    }
+    constexpr std::size_t headerChunkEnd = 12 + 8 + 36, stepsField = 12 + 8 + 8;
+    steps.insert(headerChunkEnd, tables);
+    steps.replace(stepsField, 4, std::string{5, 0, 0, 0});
+    std::string riffSize;
+    appendLittleEndian(riffSize, static_cast<std::uint32_t>(steps.size() - 8), 4);
+    steps.replace(4, 4, riffSize);
+    seeds.write("fuzz_cursor", "animated_steps", steps);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -324,6 +396,7 @@ int main(int argc, char** argv)
     writeSimulationSeeds(seeds, demo);
     writeIniSeeds(seeds, demo);
     writeSkinSeeds(seeds, demo, scratch);
+    writeCursorSeeds(seeds);
     std::printf("%zu bytes of seed inputs written to %s\n", seeds.total(), argv[1]);
     return seeds.ok() ? 0 : 1;
 }

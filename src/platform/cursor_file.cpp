@@ -272,6 +272,8 @@ Parsed<QImage> DecodePng(const ByteView& data, const PictureShape& shape)
 {
     QImage image;
     const Bytes bytes = data.slice(0, data.size());
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return Failure{"the PNG picture is too large"};
     if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG"))
         return Failure{"the PNG picture cannot be decoded"};
     if (image.width() != shape.width || image.height() != shape.height)
@@ -447,7 +449,9 @@ Parsed<CursorAnimation> ReadAnimatedCursor(const ByteView& file)
     if (!file.has(0, 12))
         return Failure{"the RIFF header is cut short"};
     const std::uint32_t riffSize = file.u32(4);
-    if (riffSize < 4 || !file.has(8, riffSize))
+    if (riffSize < 4)
+        return Failure{"the RIFF size " + std::to_string(riffSize) + " leaves no room for its 'ACON' type"};
+    if (!file.has(8, riffSize))
         return Failure{"the RIFF size " + std::to_string(riffSize) + " runs past the end of the file"};
     const ByteView riff(file.slice(0, 8 + std::size_t{riffSize}));
     Parsed<std::vector<Chunk>> chunks = ReadChunks(riff, 12, "the RIFF 'ACON' file");
@@ -554,10 +558,12 @@ QByteArray BitmapOf(const QImage& picture)
     for (int y = height - 1; y >= 0; --y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         for (int x = 0; x < width; ++x) {
-            bitmap.append(static_cast<char>(qBlue(line[x])));
-            bitmap.append(static_cast<char>(qGreen(line[x])));
-            bitmap.append(static_cast<char>(qRed(line[x])));
-            bitmap.append(static_cast<char>(qAlpha(line[x])));
+            // A transparent pixel is stored black, which the mask alone also reads as transparent.
+            const QRgb pixel = qAlpha(line[x]) == 0 ? 0 : line[x];
+            bitmap.append(static_cast<char>(qBlue(pixel)));
+            bitmap.append(static_cast<char>(qGreen(pixel)));
+            bitmap.append(static_cast<char>(qRed(pixel)));
+            bitmap.append(static_cast<char>(qAlpha(pixel)));
         }
     }
     for (int y = height - 1; y >= 0; --y) {

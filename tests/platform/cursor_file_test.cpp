@@ -56,6 +56,10 @@ TEST(CursorFile, WriterKeepsTheLargestSizeAndRefusesWhatItCannotStore)
     EXPECT_EQ(read.image.pixel(255, 0), qRgba(9, 8, 7, 255));
     EXPECT_EQ(read.hotSpot, QPoint(255, 0));  // moved inside the picture
 
+    // With no pixel showing, there is no alpha channel to tell: the mask keeps it all transparent.
+    const CursorImage clear = ReadStatic(WriteCursorFile(Sample({3, 3}, qRgba(255, 0, 0, 0)), {}));
+    EXPECT_EQ(clear.image.pixel(1, 1), qRgba(0, 0, 0, 0));
+
     EXPECT_TRUE(WriteCursorFile(QImage(), {}).isEmpty());
     EXPECT_TRUE(WriteCursorFile(Sample({257, 4}, 0), {}).isEmpty());
     EXPECT_TRUE(WriteAnimatedCursorFile({}, 5).isEmpty());
@@ -236,6 +240,8 @@ std::vector<Malformed> MalformedFiles()
         {"cut RIFF header", QByteArray("RIFF\4\0\0\0ACO", 11), "not a cursor file"},
         {"RIFF size past the end", RiffFile(Chunk("anih", AniHeader(2, 2, 1)) + frames2, 1 << 20),
          "the RIFF size 1048576 runs past the end of the file"},
+        {"RIFF size too small", RiffFile(Chunk("anih", AniHeader(2, 2, 1)) + frames2, 2),
+         "the RIFF size 2 leaves no room for its 'ACON' type"},
         {"chunk size past the end", RiffFile(Chunk("anih", AniHeader(2, 2, 1), 1000) + frames2),
          "the RIFF 'ACON' file: chunk 'anih' at offset 12 runs past the end of its list"},
         {"cut chunk header", RiffFile(Chunk("anih", AniHeader(2, 2, 1)) + frames2 + QByteArray("abc", 3)),

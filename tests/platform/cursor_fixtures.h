@@ -83,7 +83,7 @@ private:
             QByteArray row(stride, '\0');
             for (int x = 0; x < width; ++x) {
                 const std::uint32_t v = values[static_cast<std::size_t>(y * width + x)];
-                if (bits >= 24) {
+                if (bits >= 16) {
                     for (int b = 0; b < bits / 8; ++b)
                         row[x * bits / 8 + b] = static_cast<char>(v >> (8 * b));
                 } else {
