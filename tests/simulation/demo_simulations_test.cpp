@@ -1,5 +1,6 @@
 #include "course/course_description.h"
 #include "demo/demo_simulations.h"
+#include "platform/cursor_file.h"
 #include "simulation/simulation.h"
 #include "temp_folder.h"
 
@@ -100,6 +101,8 @@ TEST_F(DemoSimulations, ShowEveryZoneKindShapeCursorAndEntryFieldBehaviour)
         {"ellipse", [](const TZone& z) { return z.Shape == 1; }},
         {"polygon", [](const TZone& z) { return z.Shape == 4 && z.PointCount >= 3; }},
         {"stock cursor on an action zone", [](const TZone& z) { return z.Kind != zkCursor && z.hasCursor() && z.CursorKind <= ckLastStock; }},
+        {"embedded cursor", [](const TZone& z) { return z.hasCursor() && z.CursorKind == ckEmbedded && z.CursorSlot >= 0; }},
+        {"reused cursor", [](const TZone& z) { return z.hasCursor() && z.CursorKind == ckReference && z.CursorSlot >= 0; }},
         {"modifier key", [](const TZone& z) { return z.Kind == zkKeyPress && z.RequireCtrl; }},
         {"memo field", [](const TZone& z) { return isEntry(z) && !(z.TextFlags & tfMasked); }},
         {"masked field", [](const TZone& z) { return isEntry(z) && (z.TextFlags & tfMasked); }},
@@ -192,6 +195,12 @@ TEST_F(DemoSimulations, LeadFromTheFirstFrameToAnEndWithinTheirPictures)
                 if (zone.hasCursor() && zone.CursorKind == ckReference) {
                     const TZone* owner = zoneAt(simulation.model, zone.CursorFrame, zone.CursorZone);
                     EXPECT_TRUE(owner && owner->CursorKind == ckEmbedded && owner->Number < zone.Number) << where;
+                }
+                if (zone.hasCursor() && zone.CursorKind == ckEmbedded) {
+                    const auto& blocks = simulation.model.CursorBlocks;
+                    ASSERT_LT(static_cast<std::size_t>(zone.CursorSlot), blocks.size()) << where;
+                    const CursorFileResult cursor = ReadCursorFile(blocks[static_cast<std::size_t>(zone.CursorSlot)].mid(4));
+                    EXPECT_TRUE(cursor.ok()) << where << ": " << cursor.error;
                 }
                 if (zone.Kind == zkKeyPress) {
                     EXPECT_EQ(zone.AnswerText.size(), 1u) << where;

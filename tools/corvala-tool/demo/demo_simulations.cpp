@@ -2,7 +2,11 @@
 
 #include "simulation_content.h"
 
+#include "platform/cursor_file.h"
 #include "simulation/simulation_description.h"
+
+#include <QPainter>
+#include <QPainterPath>
 
 #include <QJsonDocument>
 
@@ -37,11 +41,33 @@ QByteArray chime()
            le(1, 2) + le(8, 2) + "data" + le(samples, 4) + data;
 }
 
+// The spreadsheet's pointer over its cells: a thick white cross outlined in black.
+QByteArray cellCross()
+{
+    constexpr int side = 32, arm = 7, reach = 11;
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    QPainterPath cross;
+    const int centre = side / 2;
+    cross.addRect(centre - reach, centre - arm / 2, 2 * reach, arm);
+    cross.addRect(centre - arm / 2, centre - reach, arm, 2 * reach);
+    cross.setFillRule(Qt::WindingFill);
+    p.fillPath(cross.simplified(), Qt::white);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawPath(cross.simplified());
+    p.end();
+    return WriteCursorFile(image, QPoint(centre, centre));
+}
+
 // The files that descriptions name besides their pictures, beside them in the sources folder.
 DemoResult writeSharedFiles(const fs::path& sources)
 {
     if (!WriteTextFile(sources / ChimeSoundFile, chime().toStdString()))
         return DemoResult::failure("cannot write the chime of the demo simulations");
+    const QByteArray cursor = cellCross();
+    if (cursor.isEmpty() || !WriteTextFile(sources / CellCursorFile, cursor.toStdString()))
+        return DemoResult::failure("cannot write the cursor of the demo simulations");
     return {};
 }
 
@@ -76,7 +102,7 @@ struct PlacedSimulation {
 DemoResult WriteDemoSimulations(const fs::path& root)
 {
     const std::vector<PlacedSimulation> simulations{
-        {"course1", FileManagerSimulation()},      {"course1", SpreadsheetSimulation(false)},
+        {"course1", FileManagerSimulation()},      {"course1", SpreadsheetSimulation()},
         {"course2", SignInSimulation()},           {"course2", NetworkSettingsSimulation()},
         {"course2", SharedFolderSimulation()},
     };

@@ -161,11 +161,11 @@ QImage saveAsDialog(const SheetView& view, QRect& fileName, QRect& save, QRect& 
 
 }  // namespace
 
-DemoSimulation SpreadsheetSimulation(bool embeddedCursor)
+DemoSimulation SpreadsheetSimulation()
 {
     DemoSimulation simulation{"sheet", "0x0110", {}};
     const QRect noteArea(300, 259, 292, 40);
-    constexpr int Hand = 21, Cross = 3;
+    constexpr int Hand = 21;
     const QJsonObject cellFont{{"FontName", "Arial"}, {"FontSize", 9}};
     constexpr std::uint32_t CellFlags = tfAnswer | tfFontName | tfFontSize | tfLink;
     // The formula bar repeats what is typed into the cell; its own typing is not judged.
@@ -175,10 +175,9 @@ DemoSimulation SpreadsheetSimulation(bool embeddedCursor)
     };
     // Over the cells the pointer is the spreadsheet's white cross: drawn once, reused on every frame.
     const auto cellCursor = [&](int frame) {
-        const QJsonObject stock{{"CursorKind", Cross}};
         const QJsonObject first{{"CursorKind", ckEmbedded}, {"CursorFile", CellCursorFile}};
         const QJsonObject again{{"CursorKind", ckReference}, {"CursorFrame", 1}, {"CursorZone", 3}};
-        return with(zone(zkCursor, frame + 1, rectangle(GridCells)), !embeddedCursor ? stock : frame == 1 ? first : again);
+        return with(zone(zkCursor, frame + 1, rectangle(GridCells)), frame == 1 ? first : again);
     };
     SheetView view{"", "", "B2", ""};
 

@@ -66,6 +66,6 @@ DemoSimulation FileManagerSimulation();      // "files": make a folder, move a f
 DemoSimulation SharedFolderSimulation();     // "share": find a file, copy it to the shared drive, tell the team
 DemoSimulation NetworkSettingsSimulation();  // "network": give the computer a fixed address
 DemoSimulation SignInSimulation();           // "signin": sign in and choose a new password
-DemoSimulation SpreadsheetSimulation(bool embeddedCursor);  // "sheet": a value, a formula, a sheet name, Save As
+DemoSimulation SpreadsheetSimulation();        // "sheet": a value, a formula, a sheet name, Save As
 
 }  // namespace corvala::demo
