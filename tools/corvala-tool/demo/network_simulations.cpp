@@ -150,13 +150,15 @@ DemoSimulation SignInSimulation()
     // 2: any new password, confirmed with Enter.
     simulation.add(signInDialog("Password expired", {"New password:"}, "Choose a new password", "OK"), noteArea,
                    "Your password has expired. Type a new password of your own and press Enter.",
-                   {entry(zkTextEnter, 3, signInField(0), Password | tfAnyText, size)});
+                   {entry(zkTextEnter, 3, signInField(0), Password | tfAnyText, size), zone(zkClick, 3, rectangle(signInButton(0))),
+                    zone(zkWrongClick, 0, rectangle(signInButton(1)))});
     // 3: the same password once more.
     simulation.add(signInDialog("Password expired", {"New password:", "Confirm:"}, "Choose a new password", "OK",
                                 {QString(8, QChar(0x2022))}), noteArea,
                    "Type the new password again to confirm it and press Enter.",
                    {entry(zkTextEnter, 4, signInField(1), Password | tfAnswerFrom | tfRequired,
-                          with(size, {{"SourceFrame", 2}, {"SourceZone", 1}}))});
+                          with(size, {{"SourceFrame", 2}, {"SourceZone", 1}})),
+                    zone(zkClick, 4, rectangle(signInButton(0))), zone(zkWrongClick, 0, rectangle(signInButton(1)))});
     // 4: signing in; in this format a timer leads to the next frame.
     QImage waiting = window("Harbor Desk", {"File", "Help"}, "Signing in...");
     messageBox(waiting, "Harbor Network", "Signing in as mlopez...", 40);
