@@ -192,7 +192,7 @@ void writeSimulationSeeds(SeedWriter& seeds, const fs::path& demo)
 {
     using namespace corvala::testing;
     // Built by the demo from screenshots, as authors build simulations: many frames over each other.
-    seeds.write("fuzz_simulation", "demo_network", contentOf(demo / "media" / "course1" / "network.dqf"));
+    seeds.write("fuzz_simulation", "demo_network", contentOf(demo / "media" / "course2" / "network.dqf"));
     for (const std::uint16_t version : corvala::dqf::Versions)
         seeds.write("fuzz_simulation", "rich_" + corvala::dqf::VersionName(version), RichFile(version).toStdString());
     // The image block found from the start of the file, frames without zones.

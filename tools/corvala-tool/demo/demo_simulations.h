@@ -4,9 +4,10 @@
 
 namespace corvala::demo {
 
-// The first demo course's simulations, built from screens of a small office program drawn here:
-// their pictures and JSON descriptions go to DIR/media/course1/sources, the ".dqf" files built
-// from them (the way `corvala-tool dqf build` builds) to DIR/media/course1.
+// The demo courses' simulations, built from screens of small office programs drawn here: each
+// goes to the media folder of the course that plays it (DIR/media/<course folder>): its pictures
+// and JSON description to the folder's "sources", the ".dqf" file built from them (the way
+// `corvala-tool dqf build` builds) beside the course's movies.
 DemoResult WriteDemoSimulations(const std::filesystem::path& root);
 
 }  // namespace corvala::demo
