@@ -135,13 +135,26 @@ TEST_F(PlayerTest, DragAndDrop)
     EXPECT_TRUE(incorrects.empty());
 }
 
-TEST_F(PlayerTest, FailedDropOnTheFirstFrameComesBackToIt)
+TEST_F(PlayerTest, FailedDropComesBackToTheFrameOfTheDragWhicheverButtonDragged)
 {
-    ASSERT_TRUE(load({{ZoneOf(zkDragLeft, 2, Left)}, {ZoneOf(zkDrop, 3, Right)}}, 3).loaded());
+    // The drags sit on the first frame: a left drag on frame 1, a right drag on frame 3.
+    const std::vector<std::vector<TZone>> frames{{ZoneOf(zkDragLeft, 2, Left)},
+                                                 {ZoneOf(zkDrop, 3, Right)},
+                                                 {ZoneOf(zkDragRight, 4, Left)},
+                                                 {ZoneOf(zkDrop, 5, Right)}};
+    ASSERT_TRUE(load(frames, 5).loaded());
     press(InLeft);
     ASSERT_EQ(player->currentFrame(), 2);
     release(Outside);
     EXPECT_EQ(player->currentFrame(), 1);
+    press(InLeft);
+    release(Right.center());
+    ASSERT_EQ(player->currentFrame(), 3);
+    press(InLeft, Qt::RightButton);
+    ASSERT_EQ(player->currentFrame(), 4);
+    release(Outside, Qt::RightButton);
+    EXPECT_EQ(player->currentFrame(), 3);
+    EXPECT_EQ(incorrects, (std::vector<int>{2, 4}));
 }
 
 TEST_F(PlayerTest, TimerZoneMovesOnByItself)
