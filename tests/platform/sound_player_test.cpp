@@ -119,8 +119,8 @@ SOUND_PLAYER_TEST(ASecondSoundReplacesTheFirstAndPlaysToItsEnd)
     if (WithOutput) {
         EXPECT_TRUE(QTest::qWaitFor([this] { return !player->playing(); }, 10000));
     }
-    // The first sound's stream is gone; the second's waits, played out, for the next sound.
-    expectStreams(1);
+    // Neither the first sound's stream is left nor, played out, the second's.
+    expectStreams(0);
 }
 
 SOUND_PLAYER_TEST(AMalformedSoundIsRefusedWithTheReadersMessageAndSilencesThePlayer)
