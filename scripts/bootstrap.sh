@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, testing and running Corvala need. Safe to run
 # again: when everything is present it only checks and returns. clang and libclang-rt-dev (its
 # runtime libraries, libFuzzer among them) build the fuzz targets of scripts/fuzz.sh. ffmpeg writes
-# the demo courses' movies; the GStreamer plugins are what Qt Multimedia plays them with.
+# the demo courses' movies; the GStreamer plugins are what Qt Multimedia plays them with. The sound
+# tests play into a PulseAudio server of their own that outputs to nothing, and ask it with pactl.
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,7 @@ packages=(
   imagemagick poppler-utils
   clang libclang-rt-dev
   ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -1,7 +1,7 @@
 // Writes the seed inputs of the fuzz targets from files the system makes itself: tables written
 // by the table engine (the demo installation's and one with every field type), simulation files
 // of every version and one of the demo's, the demo installation's INI files and skin schemes
-// with their button images, and cursor files.
+// with their button images, cursor files, and WAV sounds of every sample format.
 //
 //   corvala-fuzz-seeds CORPUS_FOLDER      (fuzz/corpus of the source tree)
 
@@ -14,6 +14,7 @@
 #include "skin_input.h"
 #include "support/scratch_folder.h"
 #include "table_input.h"
+#include "test_sounds.h"
 #include "xbase/xbase.h"
 
 #include <QBuffer>
@@ -371,6 +372,24 @@ void writeCursorSeeds(SeedWriter& seeds)
     seeds.write("fuzz_cursor", "animated_steps", steps);
 }
 
+void writeWavSeeds(SeedWriter& seeds)
+{
+    using namespace corvala::testing::wav;
+    const std::string target = "fuzz_wav";
+    const auto write = [&](const std::string& name, const QByteArray& file) { seeds.write(target, name, file.toStdString()); };
+    write("pcm8_mono", ToneFile(Pcm, 1, 8000, 8, 64));
+    write("pcm16_stereo", ToneFile(Pcm, 2, 22050, 16, 64));
+    write("pcm24", ToneFile(Pcm, 2, 48000, 24, 32));
+    write("pcm32", ToneFile(Pcm, 1, 44100, 32, 32));
+    write("float", ToneFile(Float, 2, 48000, 32, 32));
+    write("extensible_pcm24", Riff(ExtensibleFormat(Pcm, 6, 48000, 24) + Chunk("data", ToneSamples(Pcm, 6, 48000, 24, 8))));
+    write("extensible_float", Riff(ExtensibleFormat(Float, 1, 96000, 32) + Chunk("data", ToneSamples(Float, 1, 96000, 32, 16))));
+    // Chunks of other kinds, an odd one padded, the samples before their format.
+    write("chunks_around", Riff(Chunk("LIST", QByteArray("INFOISFT\x03\0\0\0abc", 15)) + Chunk("data", ToneSamples(Pcm, 1, 11025, 16, 32)) +
+                                Format(Pcm, 1, 11025, 16) + Chunk("cue ", Le32(0))));
+    write("mulaw", Riff(Format(7, 1, 8000, 8) + Chunk("data", QByteArray(32, '\x7F'))));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -397,6 +416,7 @@ int main(int argc, char** argv)
     writeIniSeeds(seeds, demo);
     writeSkinSeeds(seeds, demo, scratch);
     writeCursorSeeds(seeds);
+    writeWavSeeds(seeds);
     std::printf("%zu bytes of seed inputs written to %s\n", seeds.total(), argv[1]);
     return seeds.ok() ? 0 : 1;
 }

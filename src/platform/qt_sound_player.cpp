@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QMediaDevices>
 #include <QObject>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -59,8 +60,20 @@ std::optional<QAudioFormat> OutputFormat(const QAudioDevice& device, const WavSo
     return std::nullopt;
 }
 
+// How long an output that has taken all samples is kept open beyond the time its buffer takes
+// to play out.
+constexpr int PlayOutMarginMilliseconds = 500;
+
 class QtSoundPlayer final : public SoundPlayer {
 public:
+    QtSoundPlayer()
+    {
+        closing_.setSingleShot(true);
+        QObject::connect(&closing_, &QTimer::timeout, &closing_, [this] {
+            if (output_ && output_->state() == QAudio::IdleState)
+                Stop();
+        });
+    }
     ~QtSoundPlayer() override { Stop(); }
 
     bool Play(const QByteArray& wav, QString& problem) override
@@ -89,8 +102,13 @@ public:
         source_->setData(ConvertSamples(sound, SampleKindOf(format->sampleFormat())).samples);
         source_->open(QIODevice::ReadOnly);
         output_ = std::make_unique<QAudioSink>(device, *format);
-        // The output pulls the samples as it needs them; once they are all taken it turns idle
-        // and is left so, playing out what it holds, until the next sound replaces it.
+        // The output pulls the samples as it needs them; once it has taken them all it turns
+        // idle, and is closed when what it holds has played out.
+        QObject::connect(output_.get(), &QAudioSink::stateChanged, &closing_, [this](QAudio::State state) {
+            if (state == QAudio::IdleState)
+                closing_.start(PlayOutMarginMilliseconds +
+                               static_cast<int>(output_->format().durationForBytes(static_cast<qint32>(output_->bufferSize())) / 1000));
+        });
         output_->start(source_.get());
         if (output_->error() != QAudio::NoError) {
             problem = QObject::tr("the sound output \"%1\" cannot be opened").arg(device.description());
@@ -102,6 +120,7 @@ public:
 
     void Stop() override
     {
+        closing_.stop();
         if (output_)
             output_->stop();
         output_.reset();
@@ -114,6 +133,8 @@ public:
     }
 
 private:
+    // Closes an idle output once it has played out.
+    QTimer closing_;
     // The samples being played; the output reads them and goes first.
     std::unique_ptr<QBuffer> source_;
     std::unique_ptr<QAudioSink> output_;

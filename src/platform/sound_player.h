@@ -12,7 +12,8 @@ namespace corvala {
 // still playing is cut off and replaced. A sound that cannot be played (a file that is no WAV
 // sound the player takes, no sound output on the machine, an output that refuses the sound's
 // format) gives false and the reason in `problem`; nothing plays then, not even the sound
-// that played before. Stop silences whatever plays. Destroying the player stops its sound.
+// that played before. Stop silences whatever plays. Destroying the player stops its sound. A
+// sound played to its end leaves no stream open on the sound output.
 //
 // The player lives in the media module, loaded when the first sound or movie is played
 // (MakeSoundPlayer): the multimedia libraries are not loaded at start-up.

@@ -45,7 +45,8 @@ struct WavReadResult {
 WavReadResult ReadWav(const QByteArray& file);
 
 // The sound with its samples stored as `format`, same rate and channels. Integers are scaled to
-// the range of the new width (the low bits are dropped or zero), floats clamped to -1..1.
+// the range of the new width (the low bits are dropped or zero), floats clamped to -1..1; a sound
+// already in `format` comes back as it is.
 WavSound ConvertSamples(const WavSound& sound, SampleKind format);
 
 }  // namespace corvala

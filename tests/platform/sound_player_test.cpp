@@ -1,5 +1,6 @@
 #include "platform/media_module.h"
 #include "platform/wav_file.h"
+#include "test_sound_server.h"
 #include "test_sounds.h"
 
 #include <QAudioDevice>
@@ -7,6 +8,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace corvala {
 namespace {
@@ -20,19 +23,50 @@ QByteArray Tone(double seconds)
     return ToneFile(Pcm, 2, Rate, 16, static_cast<int>(seconds * Rate));
 }
 
-// The player from the media module. Without a sound output (a machine without sound hardware
-// or sound server) every sound is refused, naming that, and nothing plays.
+// The tests run twice: in a process whose sound goes to a sound server of the test's own (on
+// any machine, with or without sound hardware), and in one where no sound server can be reached,
+// as on a machine without sound, where every sound is refused, naming that, and nothing plays.
+constexpr bool WithOutput = CORVALA_SOUND_OUTPUT;
+
+// The server the sound goes to, while the tests run with one.
+testing::TestSoundServer* Server = nullptr;
+
+class SoundOutput : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (WithOutput) {
+            server_ = std::make_unique<testing::TestSoundServer>();
+            const QString problem = server_->start();
+            ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+            Server = server_.get();
+        } else {
+            qputenv("PULSE_SERVER", "unix:/nonexistent/corvala-tests/no-sound-server");
+        }
+        ASSERT_EQ(!QMediaDevices::defaultAudioOutput().isNull(), WithOutput);
+    }
+    void TearDown() override
+    {
+        Server = nullptr;
+        server_.reset();
+    }
+
+private:
+    std::unique_ptr<testing::TestSoundServer> server_;
+};
+
+[[maybe_unused]] ::testing::Environment* const Output = ::testing::AddGlobalTestEnvironment(new SoundOutput);
+
+// The player from the media module.
 class SoundPlayerTest : public ::testing::Test {
 protected:
-    static bool hasOutput() { return !QMediaDevices::defaultAudioOutput().isNull(); }
-
     // Plays the sound, expecting it to start when there is an output and the output's absence
     // to be reported when there is none.
     void expectPlays(const QByteArray& wav)
     {
         QString problem;
         const bool played = player->Play(wav, problem);
-        if (hasOutput()) {
+        if (WithOutput) {
             EXPECT_TRUE(played) << problem.toStdString();
             EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
             EXPECT_TRUE(player->playing());
@@ -43,25 +77,53 @@ protected:
         }
     }
 
+    // Expects the sound server to come to hold this many streams (with no server: nothing to see).
+    static void expectStreams(int count)
+    {
+        if (!Server)
+            return;
+        int streams = -1;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (streams = Server->streams()) == count; }, 5000))
+            << "streams: " << streams << ", expected " << count;
+    }
+
     std::unique_ptr<SoundPlayer> player = MakeSoundPlayer();
 };
 
-TEST_F(SoundPlayerTest, EachSampleFormatPlaysAndASecondSoundReplacesTheFirst)
+// Test names of their own for each of the two processes.
+#if CORVALA_SOUND_OUTPUT
+class SoundPlayerWithOutput : public SoundPlayerTest {};
+#define SOUND_PLAYER_TEST(name) TEST_F(SoundPlayerWithOutput, name)
+#else
+class SoundPlayerWithoutOutput : public SoundPlayerTest {};
+#define SOUND_PLAYER_TEST(name) TEST_F(SoundPlayerWithoutOutput, name)
+#endif
+
+SOUND_PLAYER_TEST(EachSampleFormatPlays)
 {
     for (const QByteArray& wav : {ToneFile(Pcm, 1, 8000, 8, 800), ToneFile(Pcm, 2, 44100, 24, 4410),
                                   ToneFile(Pcm, 1, 48000, 32, 4800), ToneFile(Float, 2, 48000, 32, 4800),
-                                  Riff(ExtensibleFormat(Pcm, 1, 16000, 16) + Chunk("data", ToneSamples(Pcm, 1, 16000, 16, 1600)))}) {
-        SCOPED_TRACE(ReadWav(wav).sound->sampleRate);
+                                  Riff(ExtensibleFormat(Pcm, 6, 16000, 16) + Chunk("data", ToneSamples(Pcm, 6, 16000, 16, 1600)))}) {
+        const WavSound sound = *ReadWav(wav).sound;
+        SCOPED_TRACE(std::to_string(sound.sampleRate) + " Hz, format " + std::to_string(static_cast<int>(sound.format)));
         expectPlays(wav);
+        expectStreams(1);
     }
-
-    expectPlays(Tone(30));
-    expectPlays(Tone(0.2));
-    // The short sound, not the long one it replaced, plays to its end.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !player->playing(); }, 10000));
 }
 
-TEST_F(SoundPlayerTest, AMalformedSoundIsRefusedWithTheReadersMessageAndSilencesThePlayer)
+SOUND_PLAYER_TEST(ASecondSoundReplacesTheFirstAndPlaysToItsEnd)
+{
+    expectPlays(Tone(30));
+    expectStreams(1);
+    expectPlays(Tone(0.2));
+    if (WithOutput) {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !player->playing(); }, 10000));
+    }
+    // Neither the first sound's stream is left nor, played out, the second's.
+    expectStreams(0);
+}
+
+SOUND_PLAYER_TEST(AMalformedSoundIsRefusedWithTheReadersMessageAndSilencesThePlayer)
 {
     expectPlays(Tone(30));
     for (const QByteArray& wav : {QByteArray("RIFF\x10\0\0\0WAVEfmt data", 20), Riff(Format(7, 1, 8000, 8) + Chunk("data", "abcd")),
@@ -71,23 +133,27 @@ TEST_F(SoundPlayerTest, AMalformedSoundIsRefusedWithTheReadersMessageAndSilences
         EXPECT_EQ(problem.toStdString(), ReadWav(wav).error);
         EXPECT_FALSE(player->playing());
     }
+    expectStreams(0);
 }
 
-TEST_F(SoundPlayerTest, StopSilencesTheSoundAndThePlayerPlaysAgainAfterwards)
+SOUND_PLAYER_TEST(StopSilencesTheSoundAndThePlayerPlaysAgainAfterwards)
 {
     player->Stop();  // nothing playing: nothing happens
     expectPlays(Tone(30));
+    expectStreams(1);
     player->Stop();
     EXPECT_FALSE(player->playing());
-    QTest::qWait(100);
-    EXPECT_FALSE(player->playing());
+    expectStreams(0);
     expectPlays(Tone(30));
+    expectStreams(1);
 }
 
-TEST_F(SoundPlayerTest, APlayerDestroyedWhilePlayingLeavesNothingBehind)
+SOUND_PLAYER_TEST(APlayerDestroyedWhilePlayingLeavesNothingBehind)
 {
     expectPlays(Tone(30));
+    expectStreams(1);
     player.reset();
+    expectStreams(0);
     QTest::qWait(200);  // whatever the output still had queued for the player runs without it
     player = MakeSoundPlayer();
     expectPlays(Tone(0.2));
