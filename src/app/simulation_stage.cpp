@@ -47,6 +47,10 @@ SimulationLoad SimulationStage::Start(const QString& file, bool testMode, const 
     TTXDemoQEngine& player = player_.get();
     verdicts_ = {};
     player.In_TestMode = testMode;
+    // Shown before the load, so that the first frame's entry field takes the keyboard focus.
+    player.setGeometry(where);
+    player.show();
+    player.raise();
     SimulationLoad load = player.LoadSimulation(file);
     if (!load.loaded()) {
         Hide();
@@ -55,10 +59,6 @@ SimulationLoad SimulationStage::Start(const QString& file, bool testMode, const 
         return load;
     }
     verdicts_ = std::move(verdicts);
-    player.setGeometry(where);
-    player.show();
-    player.raise();
-    player.setFocus(Qt::OtherFocusReason);
     active_ = true;
     return load;
 }
