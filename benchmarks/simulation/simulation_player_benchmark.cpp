@@ -226,6 +226,10 @@ public:
     TTXDemoQEngine& player() { return *player_; }
     PaintWatch& watch() { return watch_; }
 
+    // Lets the player run with nothing to do for a moment, as it has while a student looks at a
+    // screen before clicking.
+    void idle() { QTest::qWait(20); }
+
     // Clicks the middle of the button; true when the target frame has been painted.
     bool click(const QRect& button, int expectedFrame)
     {
@@ -272,6 +276,7 @@ void ClickToNextFramePainted(benchmark::State& state)
             return;
         }
         const int target = player.currentFrame() + 1;
+        playing.idle();
         QElapsedTimer clock;
         clock.start();
         if (!playing.click(NextButton, target)) {
@@ -301,6 +306,7 @@ void ClickBackToFirstFramePainted(benchmark::State& state)
             state.SkipWithError("the first screen did not lead to the last");
             return;
         }
+        playing.idle();
         QElapsedTimer clock;
         clock.start();
         if (!playing.click(NextButton, 1)) {
