@@ -226,16 +226,24 @@ public:
     TTXDemoQEngine& player() { return *player_; }
     PaintWatch& watch() { return watch_; }
 
+    // Whether the picture shows the screen of the step: its selected order is there.
+    bool showsStep(int step) const
+    {
+        const QImage& screen = player_->GIFImage1->screen();
+        const QPoint selectedRow(300, 106 + (step % 19) * 17 + 2);
+        return !screen.isNull() && qBlue(screen.pixel(selectedRow)) > 80 && qRed(screen.pixel(selectedRow)) < 60;
+    }
+
     // Lets the player run with nothing to do for a moment, as it has while a student looks at a
     // screen before clicking.
     void idle() { QTest::qWait(20); }
 
-    // Clicks the middle of the button; true when the target frame has been painted.
+    // Clicks the middle of the button; true when the target frame's screen has been painted.
     bool click(const QRect& button, int expectedFrame)
     {
         watch_.arm();
         QTest::mouseClick(player_->GIFImage1, Qt::LeftButton, {}, button.center());
-        return watch_.waitForPaint() && player_->currentFrame() == expectedFrame;
+        return watch_.waitForPaint() && player_->currentFrame() == expectedFrame && showsStep(expectedFrame - 1);
     }
 
 private:
