@@ -1,5 +1,6 @@
 #include "demo_q_engine.h"
 
+#include "composed_screens.h"
 #include "simulation_picture_view.h"
 
 #include "platform/dialogs.h"
@@ -10,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QStyleHints>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -92,6 +94,15 @@ TTXDemoQEngine::TTXDemoQEngine(DialogService& dialogs, QWidget* parent)
         if (mouseMoveAttached_)
             OnMouseMoveHandler(action.position);
     };
+    GIFImage1->onPainted = [this] {
+        // The screens ahead are composed once the frame is on screen, when the player has
+        // nothing else to do.
+        if (!preparePending_)
+            return;
+        preparePending_ = false;
+        const unsigned generation = generation_;
+        QTimer::singleShot(0, this, [this, generation] { prepareTargets(generation); });
+    };
     Timer1.setInterval(TimerTick);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
@@ -137,7 +148,7 @@ SimulationLoad TTXDemoQEngine::LoadSimulation(const QString& fileName)
         if (!read.ok())
             report(QString::fromStdString(read.error));
         simulation_ = std::move(read.simulation);
-        composer_ = std::make_unique<FrameComposer>(simulation_->picture);
+        screens_ = std::make_unique<ComposedScreens>(simulation_->picture);
         fileType = simulation_->header.fileType;
         currentFrame_ = 0;
     }
@@ -272,7 +283,7 @@ void TTXDemoQEngine::ShowFrame(int n)
     fields_.beginFrame();
     clickAttached_ = dblClickAttached_ = mouseMoveAttached_ = mouseDownAttached_ = false;
 
-    const QImage screen = composer_->compose(n);
+    const QImage screen = screens_->screen(n);
     if (screen.isNull())
         report(QStringLiteral("frame %1: the picture cannot be decoded up to this frame").arg(n));
     GIFImage1->setScreen(screen);
@@ -298,6 +309,7 @@ void TTXDemoQEngine::ShowFrame(int n)
             setUpZone(zone, ++ordinal, n, selfTarget);
     }
     fields_.finishFrame();
+    preparePending_ = true;
     if (selfTarget) {
         // Showing a frame that leads to itself is the end of the simulation: the verdict follows
         // once the frame is on screen.
@@ -314,6 +326,19 @@ void TTXDemoQEngine::ShowFrame(int n)
         return;
     }
     evaluatePointer();
+}
+
+void TTXDemoQEngine::prepareTargets(unsigned generation)
+{
+    if (generation != generation_ || !simulation_ || currentFrame_ < 1 ||
+        static_cast<std::size_t>(currentFrame_) > simulation_->model.Frames.size())
+        return;
+    std::vector<int> targets;
+    for (const TZone& zone : simulation_->model.Frames[static_cast<std::size_t>(currentFrame_ - 1)].Zones()) {
+        if (HasTarget(zone.Kind) && zone.TargetFrame != currentFrame_ && zone.TargetFrame >= 1 && zone.TargetFrame <= frameCount())
+            targets.push_back(zone.TargetFrame);
+    }
+    screens_->prepare(std::move(targets));
 }
 
 void TTXDemoQEngine::evaluatePointer()

@@ -20,7 +20,7 @@
 namespace corvala {
 
 class DialogService;
-class FrameComposer;
+class ComposedScreens;
 class SimulationPictureView;
 
 // How a load ended.
@@ -88,6 +88,8 @@ private:
     void GIFImage1MouseUp(QPoint at);
     void Timer1Timer();
     void showPendingFrame(unsigned generation);
+    // Composes ahead the screens the zones of the frame on show lead to.
+    void prepareTargets(unsigned generation);
 
     void DetachPictureHandlers() override;
     void FreeRegions();
@@ -114,7 +116,7 @@ private:
     DialogService& dialogs_;
     QString fileName_;
     std::optional<Simulation> simulation_;
-    std::unique_ptr<FrameComposer> composer_;
+    std::unique_ptr<ComposedScreens> screens_;
     ZoneCursors cursors_;
     SimulationSounds sounds_;
     ScreenCursor screenCursor_;
@@ -149,6 +151,8 @@ private:
     // Counts frame changes and loads, so that a posted frame change meant for an earlier frame
     // is dropped.
     unsigned generation_ = 0;
+    // The frame shown last has not been painted yet: its targets are composed ahead after that.
+    bool preparePending_ = false;
     std::optional<QPoint> pointer_;
 };
 

@@ -42,6 +42,9 @@ void SimulationPictureView::paintEvent(QPaintEvent* event)
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
     if (!screen_.isNull())
         painter.drawImage(QPoint(0, 0), screen_);
+    painter.end();
+    if (onPainted)
+        onPainted();
 }
 
 void SimulationPictureView::mousePressEvent(QMouseEvent* event)

@@ -29,6 +29,8 @@ public:
     std::function<void(const MouseAction&)> onClick;
     std::function<void(const MouseAction&)> onDoubleClick;
     std::function<void(const MouseAction&)> onMouseMove;
+    // Called after every paint of the picture.
+    std::function<void()> onPainted;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
