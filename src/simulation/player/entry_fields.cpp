@@ -472,7 +472,8 @@ void SimulationEntryFields::PlaceKeyPress(QWidget& field, const QKeyEvent& key)
             for (std::size_t i = 0; i < pool.next && i < pool.fields.size(); ++i) {
                 auto& target = *pool.fields[i];
                 const TTextAnswerStruct* record = recordOf(target);
-                if (!target.isHidden() && record && record->ZoneOrdinal == link->LinkZone)
+                // The typed field takes the key itself; a link back to it must not type it twice.
+                if (&target != &field && !target.isHidden() && record && record->ZoneOrdinal == link->LinkZone)
                     target.setText(text);
             }
         };
