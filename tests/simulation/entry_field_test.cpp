@@ -455,6 +455,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnswerFromEarlierField,
                                            AnswerFromCase{"MissingSource", 7, 4, "anything", true}),
                          [](const ::testing::TestParamInfo<AnswerFromCase>& info) { return std::string(info.param.name); });
 
+TEST_F(EntryFieldTest, AnswerFromIsTheTextTheEarlierFieldWasLeftWith)
+{
+    // The student tries twice on frame 1: the first, wrong text is no answer for frame 2.
+    ASSERT_TRUE(load({{TextZone(zkText, 2, First, 0, "Alice"), ZoneOf(zkClick, 2, Button)},
+                      {AnswerFrom(TextZone(zkTextEnter, 3, First, 0), 1, 1)}},
+                     3)
+                    .loaded());
+    type(field(0), QStringLiteral("Alicia"));
+    clickButton();
+    ASSERT_EQ(incorrects, std::vector<int>{1});
+    for (int i = 0; i < 2; ++i)
+        key(field(0), Qt::Key_Backspace);
+    type(field(0), QStringLiteral("e"));
+    clickButton();
+    ASSERT_EQ(player->currentFrame(), 2);
+    type(field(0), QStringLiteral("Alicia"));
+    key(field(0), Qt::Key_Return);
+    EXPECT_EQ(incorrects, (std::vector<int>{1, 2}));
+    for (int i = 0; i < 6; ++i)
+        key(field(0), Qt::Key_Backspace);
+    type(field(0), QStringLiteral("Alice"));
+    key(field(0), Qt::Key_Return);
+    EXPECT_EQ(player->currentFrame(), 3);
+    EXPECT_EQ(incorrects.size(), 2u);
+}
+
 // --- Fields that submit themselves -------------------------------------------------------
 
 class SubmitOnChange : public EntryFieldTest, public ::testing::WithParamInterface<std::uint32_t> {};
@@ -478,9 +504,11 @@ INSTANTIATE_TEST_SUITE_P(Fields, SubmitOnChange, ::testing::Values(0u, static_ca
                              return std::string(info.param ? "Masked" : "Memo");
                          });
 
-TEST_F(EntryFieldTest, ClickingIntoASubmitOnClickFieldSubmitsIt)
+class SubmitOnClick : public EntryFieldTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(SubmitOnClick, ClickingIntoTheFieldSubmitsIt)
 {
-    ASSERT_TRUE(load({{TextZone(zkText, 2, First, tfSubmitOnClick, "go")}}, 2).loaded());
+    ASSERT_TRUE(load({{TextZone(zkText, 2, First, tfSubmitOnClick | GetParam(), "go")}}, 2).loaded());
     QTest::mouseClick(&surface(field(0)), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(incorrects, std::vector<int>{1});
     type(field(0), QStringLiteral("go"));
@@ -488,6 +516,32 @@ TEST_F(EntryFieldTest, ClickingIntoASubmitOnClickFieldSubmitsIt)
     QTest::mouseClick(&surface(field(0)), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(player->currentFrame(), 2);
     EXPECT_EQ(incorrects.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, SubmitOnClick, ::testing::Values(0u, static_cast<std::uint32_t>(tfMasked)),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                             return std::string(info.param ? "Masked" : "Memo");
+                         });
+
+TEST_F(EntryFieldTest, FieldServingTheNextFrameKeepsNothingOfItsLastZone)
+{
+    // The same pooled field serves zone 1 of both frames.
+    ASSERT_TRUE(load({{TextZone(zkTextEnter, 2, First, tfSubmitOnClick | tfAnyText | tfDisabled), ZoneOf(zkClick, 2, Button)},
+                      {TextZone(zkText, 3, Second, 0, "x"), ZoneOf(zkClick, 3, Button)}},
+                     3)
+                    .loaded());
+    QWidget& pooled = field(0);
+    EXPECT_FALSE(pooled.isEnabled());
+    clickButton();
+    ASSERT_EQ(player->currentFrame(), 2);
+    ASSERT_EQ(&field(0), &pooled);
+    EXPECT_TRUE(pooled.isEnabled());
+    EXPECT_EQ(pooled.geometry(), Second);
+    type(pooled, QStringLiteral("y"));
+    key(pooled, Qt::Key_Return);
+    QTest::mouseClick(&surface(pooled), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(player->currentFrame(), 2);
+    EXPECT_TRUE(incorrects.empty());
 }
 
 // --- Focus -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <set>
 
 namespace corvala {
@@ -356,11 +357,13 @@ std::optional<bool> SimulationEntryFields::checkField(const QWidget& field, bool
         }
         return false;
     }
-    for (const TUserDefinedAnswer& logged : answerLog_) {
-        if (logged.Frame == record->SourceFrame && logged.ZoneOrdinal == record->SourceZone &&
-            CompareAnswer(text, logged.Text, caseSensitive) != 0)
-            return false;
-    }
+    // The answer is the text the source field held when it was last checked: the tries before
+    // it, and every text a field submitted on each change held on the way, are no answer.
+    const auto source = std::find_if(answerLog_.rbegin(), answerLog_.rend(), [&](const TUserDefinedAnswer& logged) {
+        return logged.Frame == record->SourceFrame && logged.ZoneOrdinal == record->SourceZone;
+    });
+    if (source != answerLog_.rend() && CompareAnswer(text, source->Text, caseSensitive) != 0)
+        return false;
     return std::nullopt;
 }
 
