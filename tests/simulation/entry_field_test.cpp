@@ -52,7 +52,7 @@ protected:
 
     // The field of the shown frame made for the n-th entry zone (from 0).
     QWidget& field(std::size_t n) const { return *player->entryFields().frameFields().at(n); }
-    // Where the student's keys and clicks land: a memo field takes them on its viewport.
+    // Where the student's clicks land: a memo field takes them on its viewport.
     static QWidget& surface(QWidget& widget)
     {
         auto* memo = qobject_cast<QTextEdit*>(&widget);
