@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <set>
 
 namespace corvala {
@@ -356,11 +357,13 @@ std::optional<bool> SimulationEntryFields::checkField(const QWidget& field, bool
         }
         return false;
     }
-    for (const TUserDefinedAnswer& logged : answerLog_) {
-        if (logged.Frame == record->SourceFrame && logged.ZoneOrdinal == record->SourceZone &&
-            CompareAnswer(text, logged.Text, caseSensitive) != 0)
-            return false;
-    }
+    // The answer is the text the source field held when it was last checked: the tries before
+    // it, and every text a field submitted on each change held on the way, are no answer.
+    const auto source = std::find_if(answerLog_.rbegin(), answerLog_.rend(), [&](const TUserDefinedAnswer& logged) {
+        return logged.Frame == record->SourceFrame && logged.ZoneOrdinal == record->SourceZone;
+    });
+    if (source != answerLog_.rend() && CompareAnswer(text, source->Text, caseSensitive) != 0)
+        return false;
     return std::nullopt;
 }
 
@@ -472,7 +475,8 @@ void SimulationEntryFields::PlaceKeyPress(QWidget& field, const QKeyEvent& key)
             for (std::size_t i = 0; i < pool.next && i < pool.fields.size(); ++i) {
                 auto& target = *pool.fields[i];
                 const TTextAnswerStruct* record = recordOf(target);
-                if (!target.isHidden() && record && record->ZoneOrdinal == link->LinkZone)
+                // The typed field takes the key itself; a link back to it must not type it twice.
+                if (&target != &field && !target.isHidden() && record && record->ZoneOrdinal == link->LinkZone)
                     target.setText(text);
             }
         };
