@@ -439,7 +439,7 @@ bool SimulationEntryFields::FieldKeyDown(QWidget& field, const QKeyEvent& key)
     if (zone->TargetFrame == host_.shownFrame()) {
         host_.correctVerdict(&field);
     } else if (CheckAnswers(&field, true)) {
-        StateOf(field).reactions.keyDown = nullptr;
+        // The next frame gives the field its new reactions.
         host_.advance(*zone);
     }
     return true;
