@@ -8,6 +8,7 @@
 #include "app/registration_screen.h"
 #include "demo/demo_installation.h"
 #include "fake_dialogs.h"
+#include "resident_memory.h"
 #include "platform/video_panel.h"
 #include "skins/image_button.h"
 
@@ -81,17 +82,6 @@ private:
     std::unique_ptr<TForm1> form_;
 };
 
-// The peak of the process's resident memory so far, from the kernel.
-double PeakResidentMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 void SelectCourseToFirstIntroductionFrame(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -129,7 +119,7 @@ void PeakMemoryWhileAClipPlays(benchmark::State& state)
         }
         QTest::qWait(3000);
     }
-    state.counters["peak_MiB"] = PeakResidentMiB();
+    state.counters["peak_MiB"] = benchmarks::PeakResidentMiB();
 }
 BENCHMARK(PeakMemoryWhileAClipPlays)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // zone to the next screen painted (moving on, and jumping back to the first screen), the time to
 // load the recording to its first screen painted, and the memory the player needs while it plays.
 #include "heap_meter.h"
+#include "resident_memory.h"
 
 #include "platform/dialogs.h"
 #include "simulation/player/demo_q_engine.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -268,6 +270,18 @@ void reportLatencies(benchmark::State& state, std::vector<double> milliseconds)
     state.counters["max_ms"] = milliseconds.back();
 }
 
+// The time from a click on the button to the frame painted, after the player has idled as it
+// does while a student looks at a screen; nothing when the click did not show the frame.
+std::optional<double> TimedClick(PlayingRecording& playing, const QRect& button, int frame)
+{
+    playing.idle();
+    QElapsedTimer clock;
+    clock.start();
+    if (!playing.click(button, frame))
+        return std::nullopt;
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
 // From a click on "Next" to the next screen painted.
 void ClickToNextFramePainted(benchmark::State& state)
 {
@@ -283,17 +297,13 @@ void ClickToNextFramePainted(benchmark::State& state)
             state.SkipWithError("the last screen did not lead back to the first");
             return;
         }
-        const int target = player.currentFrame() + 1;
-        playing.idle();
-        QElapsedTimer clock;
-        clock.start();
-        if (!playing.click(NextButton, target)) {
+        const std::optional<double> seconds = TimedClick(playing, NextButton, player.currentFrame() + 1);
+        if (!seconds) {
             state.SkipWithError("the click did not show the next screen");
             return;
         }
-        const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        times.push_back(seconds * 1e3);
+        state.SetIterationTime(*seconds);
+        times.push_back(*seconds * 1e3);
     }
     reportLatencies(state, std::move(times));
 }
@@ -314,16 +324,13 @@ void ClickBackToFirstFramePainted(benchmark::State& state)
             state.SkipWithError("the first screen did not lead to the last");
             return;
         }
-        playing.idle();
-        QElapsedTimer clock;
-        clock.start();
-        if (!playing.click(NextButton, 1)) {
+        const std::optional<double> seconds = TimedClick(playing, NextButton, 1);
+        if (!seconds) {
             state.SkipWithError("the last screen did not lead back to the first");
             return;
         }
-        const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        times.push_back(seconds * 1e3);
+        state.SetIterationTime(*seconds);
+        times.push_back(*seconds * 1e3);
     }
     reportLatencies(state, std::move(times));
 }
@@ -354,23 +361,6 @@ void LoadToFirstFramePainted(benchmark::State& state)
 }
 BENCHMARK(LoadToFirstFramePainted)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
-// The peak of the process's resident memory since it was last reset, from the kernel.
-double PeakResidentMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
-// Sets the peak of the resident memory to what is resident now.
-void ResetPeakResident()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // Memory while the player loads the recording, plays it through, and jumps back to the start:
 // the heap it needs at its peak beyond what was in use before, and the resident peak of the
 // process (the program itself and Qt included).
@@ -380,7 +370,7 @@ void PeakMemoryWhilePlaying(benchmark::State& state)
     for (auto _ : state) {
         const std::size_t before = benchmarks::HeapInUse();
         benchmarks::ResetHeapPeak();
-        ResetPeakResident();
+        benchmarks::ResetPeakResident();
         {
             PlayingRecording playing;
             if (!playing.loaded()) {
@@ -401,7 +391,7 @@ void PeakMemoryWhilePlaying(benchmark::State& state)
                 (static_cast<double>(benchmarks::HeapInUse()) - static_cast<double>(before)) / 1e6;
         }
         state.counters["heap_peak_MB"] = static_cast<double>(benchmarks::HeapPeak() - before) / 1e6;
-        state.counters["resident_peak_MiB"] = PeakResidentMiB();
+        state.counters["resident_peak_MiB"] = benchmarks::PeakResidentMiB();
     }
 }
 BENCHMARK(PeakMemoryWhilePlaying)->Iterations(1)->Unit(benchmark::kMillisecond);
