@@ -162,6 +162,18 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
     ASSERT_EQ(player.entryFields().frameFields().size(), 1u);
     QTest::keyClicks(player.entryFields().frameFields().front(), QStringLiteral("Repo"));
     shoot(form, "09-simulation-entry-field");
+
+    // An address field of the networking course's simulation.
+    const QString network = QString::fromStdString((demo / "media/course2/network.dqf").string());
+    ASSERT_TRUE(form.Simulations().Start(network, true, player.geometry(), {}).loaded());
+    const TZone* option = zoneOfKind(zkClick);
+    ASSERT_TRUE(option);
+    QTest::mouseClick(player.GIFImage1, Qt::LeftButton, {},
+                      QPoint((option->Points[0].X + option->Points[1].X) / 2, (option->Points[0].Y + option->Points[1].Y) / 2));
+    ASSERT_TRUE(zoneOfKind(zkAddress));
+    QTest::keyClicks(player.entryFields().frameFields().front(), QStringLiteral("192.168.100.125"));
+    shoot(form, "19-simulation-address-field");
+
     QTimer::singleShot(300, [&form] {
         TInfoForm& info = form.Simulations().InfoForm();
         shoot(info, "18-information-window");
