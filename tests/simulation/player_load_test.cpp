@@ -3,6 +3,7 @@
 #include "platform/cursor_file.h"
 
 #include <QFile>
+#include <QPointer>
 
 namespace corvala::testing {
 namespace {
@@ -141,6 +142,30 @@ TEST_F(PlayerTest, SoundThatIsNoWaveIsReported)
     sound.SoundSlot = 0;
     ASSERT_TRUE(load(model, 2).loaded());
     EXPECT_EQ(log.count({"frame 1, zone 2", "sound"}), 1) << log.lines().join('\n').toStdString();
+    click(InArea);
+    EXPECT_EQ(player->currentFrame(), 2);
+}
+
+TEST_F(PlayerTest, ASimulationLoadedFromAVerdictReplacesTheFieldThatGaveIt)
+{
+    // Enter in a field whose zone leads to its own frame is the end: the host loads the next
+    // simulation while the field's key is still being handled.
+    const QString next = write(ClickModel(2), 2, "next.dqf");
+    int loads = 0;
+    player->OnCorrectEvent = [&](TTXDemoQEngine& engine) {
+        ++loads;
+        EXPECT_TRUE(engine.LoadSimulation(next).loaded());
+    };
+    ASSERT_TRUE(load({{TextZone(zkTextEnter, 1, Area, 0, "done")}}, 2).loaded());
+    ASSERT_EQ(player->entryFields().frameFields().size(), 1u);
+    const QPointer<QWidget> field = player->entryFields().frameFields().front();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(loads, 1);
+    // The field outlived the handling of its key, and goes afterwards.
+    EXPECT_TRUE(field);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(field);
+    EXPECT_TRUE(player->entryFields().frameFields().empty());
     click(InArea);
     EXPECT_EQ(player->currentFrame(), 2);
 }

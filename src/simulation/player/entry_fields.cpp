@@ -77,6 +77,13 @@ void SimulationEntryFields::forgetSimulation()
 {
     answerLog_.clear();
     carriedTexts_.clear();
+    // A new simulation may be loaded from a verdict that one of these fields gave, while its key
+    // event is still being handled: the fields go once that is over. Until then the player, their
+    // parent, still owns them.
+    for (std::unique_ptr<TEditWW>& field : memoFields_.fields) {
+        field->hide();
+        field.release()->deleteLater();
+    }
     memoFields_.fields.clear();
     memoFields_.next = 0;
     frameFields_.clear();
