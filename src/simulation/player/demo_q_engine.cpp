@@ -202,11 +202,6 @@ const TZone* TTXDemoQEngine::zoneAt(int frame, int ordinal) const
     return simulation_->model.Frames[static_cast<std::size_t>(frame - 1)].GetZone(ordinal);
 }
 
-const TZone* TTXDemoQEngine::ZoneByOrdinal(int ordinal) const
-{
-    return zoneAt(currentFrame_, ordinal);
-}
-
 QCursor TTXDemoQEngine::cursorOf(const TZone& zone) const
 {
     return cursors_.cursorOf(zone);
@@ -273,7 +268,6 @@ void TTXDemoQEngine::ShowFrame(int n)
     const unsigned generation = ++generation_;
     Timer1.stop();
     PendingFrame = 0;
-    pendingZone_ = nullptr;
     FreeRegions();
     if (!Dragging) {
         screenCursor_.reset();
@@ -395,7 +389,6 @@ void TTXDemoQEngine::setUpZone(const TZone& zone, int ordinal, int n, bool& self
             setPictureCursor(&zone);
         Countdown = zone.TimerDelay;
         PendingFrame = zone.TargetFrame;
-        pendingZone_ = &zone;
         Timer1.setInterval(TimerTick);
         AdvanceOnTimer = true;
         Timer1.start();

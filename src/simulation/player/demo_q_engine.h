@@ -78,7 +78,6 @@ private:
     // modifier keys are not held ends the search with none.
     std::optional<std::size_t> FindZone(QPoint at, const std::vector<const TZone*>& list, std::int32_t kind) const;
     const TZone* FindCursorZone(QPoint at) const;
-    const TZone* ZoneByOrdinal(int ordinal) const;
     bool regionHits(const TZone& zone, std::int32_t kind, QPoint at, bool anyKind) const;
 
     void OnMouseMoveHandler(QPoint at);
@@ -146,8 +145,6 @@ private:
     bool CursorOverZone = false;
     bool Dragging = false;
     int PendingFrame = 0;
-    // The timer zone that set PendingFrame, when one did.
-    const TZone* pendingZone_ = nullptr;
     // Counts frame changes and loads, so that a posted frame change meant for an earlier frame
     // is dropped.
     unsigned generation_ = 0;
