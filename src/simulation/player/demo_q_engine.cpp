@@ -122,6 +122,10 @@ void TTXDemoQEngine::report(const QString& problem) const
 SimulationLoad TTXDemoQEngine::LoadSimulation(const QString& fileName)
 {
     IgnoreNextMouseDown = false;
+    // A drag does not live on into another simulation.
+    Dragging = false;
+    DragReturnFrame = 0;
+    screenCursor_.reset();
     fields_.forgetSimulation();
     cursors_.clear();
     sounds_.clear();
