@@ -19,19 +19,22 @@ xbase::Status unsafe(std::string_view name, const std::string& why)
 
 }  // namespace
 
-xbase::Result<std::filesystem::path> FileInsideFolder(const std::string& folder, std::string_view relativeName)
+xbase::Result<std::filesystem::path> FileInsideFolder(const std::string& folder, std::string_view subfolder,
+                                                      std::string_view fileName)
 {
-    const bool driveLetter = relativeName.size() >= 2 && relativeName[1] == ':' &&
-                             std::isalpha(static_cast<unsigned char>(relativeName[0]));
-    if (driveLetter || relativeName.starts_with('/') || relativeName.starts_with('\\'))
-        return unsafe(relativeName, "is not inside the test's folder");
-    const std::string normalized = paths::normalize(relativeName);
-    if (normalized.empty() || normalized.back() == '/')
-        return unsafe(relativeName, "names no file");
-    for (const auto& part : std::filesystem::path(normalized))
-        if (part == "..")
-            return unsafe(relativeName, "leads out of the test's folder");
-    return paths::resolve(folder + normalized);
+    for (const std::string_view name : {subfolder, fileName}) {
+        const bool driveLetter =
+            name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
+        if (driveLetter || name.starts_with('/') || name.starts_with('\\'))
+            return unsafe(name, "is not inside the test's folder");
+        for (const auto& part : std::filesystem::path(paths::normalize(name)))
+            if (part == "..")
+                return unsafe(name, "leads out of the test's folder");
+    }
+    const std::string file = paths::normalize(fileName);
+    if (file.empty() || file.back() == '/')
+        return unsafe(fileName, "names no file");
+    return paths::resolve(folder + paths::normalize(subfolder) + (subfolder.empty() ? "" : "/") + file);
 }
 
 xbase::Status WriteFileWhenMissing(const std::filesystem::path& file, std::string_view bytes)

@@ -95,7 +95,7 @@ xbase::Result<std::filesystem::path> TTesting::WriteQuestionGraphic()
 {
     if (!questionRecord())
         return xbase::Status(xbase::r4eof, "no question is current");
-    auto file = FileInsideFolder(base_, info_.Path + TrimBlanks(question_.Graphic));
+    auto file = FileInsideFolder(base_, info_.Path, TrimBlanks(question_.Graphic));
     if (!file)
         return file.status();
     if (std::filesystem::exists(*file))
