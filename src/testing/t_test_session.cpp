@@ -1,5 +1,7 @@
 #include "t_test_session.h"
 
+#include "answers_memo.h"
+#include "store/utilities.h"
 #include "test_schemas.h"
 
 #include <chrono>
@@ -35,6 +37,7 @@ TTestSession::TTestSession(EngineContext& context, const std::string& dataDirect
     answers_ = &table_.field("ANSWERS");
     history_ = &table_.field("HISTORY");
     idTag_ = &table_.tag("ID");
+    assignIdTag_ = &table_.tag("ASSIGNID");
     table_.data().tagSelect(idTag_);
     if (!table_.created())
         table_.data().bottom();
@@ -102,6 +105,103 @@ xbase::Status TTestSession::EndTest(int rightCount, std::string_view answers, st
                           [&] { return right_->assignLong(rightCount); },
                           [&] { return answers_->memoAssignN(answers.data(), answers.size()); },
                           [&] { return history_->memoAssignN(history.data(), history.size()); }});
+}
+
+xbase::Status TTestSession::SetHistory(std::string_view history)
+{
+    if (xbase::Status found = seekCurrent(); !found)
+        return found;
+    return table_.change({[&] { return history_->memoAssignN(history.data(), history.size()); }});
+}
+
+int TTestSession::currentNumber(xbase::Field4* field)
+{
+    return seekCurrent() ? field->getInt() : 0;
+}
+
+int TTestSession::GetId()
+{
+    return currentNumber(id_);
+}
+
+int TTestSession::GetAssignId()
+{
+    return currentNumber(assignId_);
+}
+
+int TTestSession::GetTestType()
+{
+    return currentNumber(typeFlag_);
+}
+
+int TTestSession::GetRight()
+{
+    return currentNumber(right_);
+}
+
+int TTestSession::GetTaken()
+{
+    return currentNumber(taken_);
+}
+
+std::chrono::year_month_day TTestSession::GetDate()
+{
+    using namespace std::chrono;
+    std::string stored = seekCurrent() ? TrimBlanks(date_->str()) : std::string();
+    if (stored.empty())
+        stored = "19900101";
+    return DbfDateToDate(stored);
+}
+
+xbase::Result<std::string> TTestSession::GetAnswers()
+{
+    if (xbase::Status found = seekCurrent(); !found)
+        return found;
+    auto bytes = answers_->memoBytes();
+    if (!bytes || bytes->empty())
+        return bytes;
+    if (const auto read = ReadAnswers(*bytes); !read)
+        return xbase::Status(read.status().code(),
+                             "session " + std::to_string(current_) + ": " + read.status().message());
+    return bytes;
+}
+
+xbase::Result<std::string> TTestSession::GetHistory()
+{
+    if (xbase::Status found = seekCurrent(); !found)
+        return found;
+    return history_->memoBytes();
+}
+
+void TTestSession::listSessions(int assignmentId, const std::function<bool()>& wanted)
+{
+    if (OnListStart)
+        OnListStart();
+    if (table_.usable()) {
+        const int positioned = table_.seekNumberResult(*assignIdTag_, assignmentId);
+        table_.walk(assignIdTag_, positioned, [&] { return assignId_->getInt() == assignmentId; },
+                    [&] {
+                        if (wanted() && OnSession)
+                            OnSession(id_->getInt());
+                    });
+    }
+    if (OnListEnd)
+        OnListEnd();
+}
+
+void TTestSession::ListSessions(int assignmentId)
+{
+    listSessions(assignmentId, [] { return true; });
+}
+
+void TTestSession::ListSessionsFiltered(int assignmentId, std::chrono::year_month_day after)
+{
+    listSessions(assignmentId, [&] {
+        std::string stored = TrimBlanks(date_->str());
+        if (stored.empty())
+            stored = "19900101";
+        return std::chrono::sys_days(DbfDateToDate(stored)) > std::chrono::sys_days(after);
+    });
 }
 
 }  // namespace corvala

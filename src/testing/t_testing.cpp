@@ -104,6 +104,7 @@ void TTesting::CloseTest()
     answers_.reset();
     open_ = false;
     openId_.clear();
+    question_ = TestQuestionInfo{};
     global_.data().tagSelect(nullptr);
 }
 
@@ -245,6 +246,7 @@ xbase::Result<int> TTesting::AddTestQuestion(int Num, int Type, const std::strin
     const std::uint32_t added = questions.recNo();
     questions.tagSelect(questions.tag("NUM"));
     questions.go(added);
+    loadCurrentQuestion();
     return id;
 }
 

@@ -1,0 +1,83 @@
+// The question bank on real tables: building the runner's question list of a 500-question test
+// (in order and shuffled), and opening a test from a catalogue of 20 tests as course selection does.
+#include "testing/question_answer.h"
+#include "testing/t_testing.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace corvala;
+
+// A data folder with 20 tests "T01".."T20" of `questions` questions each, written once.
+const std::string& bankFolder(int questions)
+{
+    static const std::string folder = [questions] {
+        const auto path = std::filesystem::temp_directory_path() / "corvala-testing-benchmark";
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path / "tests");
+        EngineContext context;
+        context.code.errOpen(false);
+        context.code.safety(false);
+        TTesting bank(context, path.string() + "/");
+        for (int test = 1; test <= 20; ++test) {
+            const std::string id = (test < 10 ? "T0" : "T") + std::to_string(test);
+            if (!bank.AddTest(id, "", "Test " + id, id, "tests\\").ok() || bank.OpenTest(id) != 0)
+                std::abort();
+            for (int n = 1; n <= questions; ++n) {
+                const auto added = bank.AddTestQuestion(n, 1, "", "", "", "2", 4, "Which one of these is right?",
+                                                        "Question " + std::to_string(n));
+                if (!added)
+                    std::abort();
+                for (int index = 1; index <= 4; ++index)
+                    if (!bank.SetTestQuestionXtra(*added, index, "Answer " + std::to_string(index)).ok())
+                        std::abort();
+            }
+            bank.CloseTest();
+        }
+        return path.string() + "/";
+    }();
+    return folder;
+}
+
+void BuildQuestionList500(benchmark::State& state)
+{
+    EngineContext context;
+    TTesting bank(context, bankFolder(500));
+    bool original = true;
+    if (bank.OpenPrePostTest("T20", false, original) != 0)
+        std::abort();
+    const bool shuffled = state.range(0) != 0;
+    std::uint32_t seed = 1;
+    for (auto _ : state) {
+        auto list = BuildQuestionList(bank, QuestionOrder(bank.OpenInfo().NumTestQ,
+                                                          shuffled ? std::optional<std::uint32_t>(seed++) : std::nullopt));
+        if (!list || list->size() != 500)
+            std::abort();
+        benchmark::DoNotOptimize(list);
+    }
+}
+BENCHMARK(BuildQuestionList500)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Start-up's catalogue open, then the course's test opened for its title.
+void OpenCatalogueOf20Tests(benchmark::State& state)
+{
+    const std::string& folder = bankFolder(500);
+    for (auto _ : state) {
+        EngineContext context;
+        TTesting bank(context, folder);
+        bool original = true;
+        if (bank.OpenPrePostTest("T13", false, original) != 0)
+            std::abort();
+        benchmark::DoNotOptimize(bank.GetOpenTitle());
+    }
+}
+BENCHMARK(OpenCatalogueOf20Tests)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
