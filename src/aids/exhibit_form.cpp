@@ -67,8 +67,12 @@ void TExibitForm::FormShow()
 {
     setFixedSize(GIFImage1->size());
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->geometry().center() - rect().center());
+    if (screen) {
+        QRect frame = frameGeometry();
+        frame.setSize(size() + frame.size() - geometry().size());
+        frame.moveCenter(screen->geometry().center());
+        move(frame.topLeft());
+    }
 }
 
 bool TExibitForm::eventFilter(QObject* watched, QEvent* event)

@@ -13,6 +13,8 @@ namespace corvala {
 namespace {
 
 constexpr int ViewerFontPixels = 13;
+// Tab stops every half inch, as rich text expects them.
+constexpr double TabStopPixels = 48;
 
 bool isCopyKey(const QKeyEvent* event)
 {
@@ -30,6 +32,9 @@ TRichTextViewer::TRichTextViewer(QWidget* parent) : QTextBrowser(parent)
     font.setPixelSize(ViewerFontPixels);
     setFont(font);
     document()->setDefaultFont(font);
+    QTextOption option = document()->defaultTextOption();
+    option.setTabStopDistance(TabStopPixels);
+    document()->setDefaultTextOption(option);
     QPalette colours = palette();
     colours.setColor(QPalette::Text, Qt::black);
     setPalette(colours);

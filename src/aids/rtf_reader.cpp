@@ -178,6 +178,7 @@ private:
         }
         if (groups_.empty())
             return;
+        flushText();
         endDestination();
         groups_.pop_back();
         if (groups_.empty())
