@@ -95,6 +95,12 @@ struct FontEntry {
     std::optional<int> codePage;
 };
 
+// Characters a text document keeps for its own frames; text never brings them in.
+bool isDocumentMark(QChar c)
+{
+    return c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
+
 int clamp(std::optional<std::int32_t> value, int low, int high, int missing)
 {
     return value ? static_cast<int>(std::clamp<std::int32_t>(*value, low, high)) : missing;
@@ -469,7 +475,7 @@ private:
         QString shown;
         shown.reserve(piece.size());
         for (const QChar c : piece)
-            if (c.unicode() >= 0x20 || c == u'\t')
+            if ((c.unicode() >= 0x20 || c == u'\t') && !isDocumentMark(c))
                 shown += c;
         if (shown.isEmpty())
             return;
@@ -564,6 +570,7 @@ RichTextLoad insertPlainText(QTextCursor& cursor, std::string_view text)
 {
     QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     shown.replace(u'\r', u'\n');
+    shown.removeIf(isDocumentMark);
     cursor.insertText(shown);
     return {};
 }
