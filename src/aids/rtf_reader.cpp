@@ -209,7 +209,8 @@ private:
 
     void controlWord(std::string_view word, std::optional<std::int32_t> parameter)
     {
-        if (destinationWord(word) || documentWord(word, parameter))
+        // Nothing inside a part that is passed over is read, not even a table.
+        if (state().destination == Destination::Skip || destinationWord(word) || documentWord(word, parameter))
             return;
         switch (state().destination) {
         case Destination::Text: return textWord(word, parameter);

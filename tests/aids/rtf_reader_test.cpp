@@ -139,6 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
              "{\\rtf1{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}{\\*\\generator W;}{\\header H}{\\footer F}"
              "{\\pict\\wmetafile8 0a0b}{\\*\\unknown x}shown}",
              u"shown"_qs},
+        Case{"tables_inside_skipped_parts_are_not_read",
+             "{\\rtf1{\\colortbl;\\red0\\green128\\blue0;}{\\*\\x{\\colortbl;\\red255\\green0\\blue0;}\\ansicpg1251}\\cf1\\'e9}",
+             u"[#008000|\u00E9]"_qs},
         Case{"field_shows_its_result", "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}", u"link"_qs},
         Case{"binary_data_is_passed_over", "{\\rtf1{\\pict\\bin4 }}{\\}after}", u"after"_qs},
         Case{"unknown_words_are_skipped", "{\\rtf1\\foo12 a\\barbaz-3 b\\viewkind4\\lang1033  c}", u"ab c"_qs},
