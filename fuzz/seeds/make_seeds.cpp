@@ -390,6 +390,28 @@ void writeWavSeeds(SeedWriter& seeds)
     write("mulaw", Riff(Format(7, 1, 8000, 8) + Chunk("data", QByteArray(32, '\x7F'))));
 }
 
+// Hints and references as word processors write them: tables of fonts and colours, formatting,
+// escapes in a code page and as Unicode, skipped parts with binary data; and a plain text.
+void writeRtfSeeds(SeedWriter& seeds)
+{
+    const std::string target = "fuzz_rtf";
+    seeds.write(target, "formatted",
+                "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman Times New Roman;}}\r\n"
+                "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}\r\n"
+                "{\\*\\generator Riched20 5.50.99.2050;}\\viewkind4\\uc1\\pard\\qc\\b\\f0\\fs28 Hint\\b0\\par\r\n"
+                "\\pard\\li720\\ri360\\fi-360\\cf1\\i\\fs20 caf\\'e9\\tab\\ul under\\ulnone\\line\\strike gone\\strike0 "
+                "\\cf2\\f1 \\u8364?\\u-10179?\\u-8704? \\~\\-\\_\\\\\\{\\}\\emdash\\par\r\n"
+                "\\pard\\plain\\qr right\\qj\\par}\r\n");
+    seeds.write(target, "code_pages",
+                "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl\\f0 Arial;\\f1\\fcharset238 Arial CE;}\\f0 \\'cf\\'f0\\'e8 \\f1 \\'b9 "
+                "{\\uc2\\u1076\\'e4\\'e4}\\uc0\\u1077 }");
+    seeds.write(target, "skipped_parts",
+                "{\\rtf1{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}{\\header H}{\\footer F}"
+                "{\\*\\unknown x}{\\pict\\wmetafile8\\picw10 0a0b0c}{\\object{\\*\\objdata 01}}"
+                "{\\pict\\bin6 {}\\\\ }{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}} shown\\par}");
+    seeds.write(target, "plain", "A plain hint: {braces}, \\backslashes,\r\nand lines.\r\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -417,6 +439,7 @@ int main(int argc, char** argv)
     writeSkinSeeds(seeds, demo, scratch);
     writeCursorSeeds(seeds);
     writeWavSeeds(seeds);
+    writeRtfSeeds(seeds);
     std::printf("%zu bytes of seed inputs written to %s\n", seeds.total(), argv[1]);
     return seeds.ok() ? 0 : 1;
 }
