@@ -198,6 +198,9 @@ public:
 
 private:
     int open(const std::string& testId, bool openBook, bool& wasOrigTest, bool countTitled);
+    // A listing: OnListStart, `each` for every record of the table that is not deleted, in the
+    // order given (the physical order for none), OnListEnd. No table lists nothing.
+    void listRecords(xbase::Data4* table, xbase::Tag4* order, const std::function<void()>& each);
     std::unique_ptr<xbase::Data4> openTestTable(const TableSchema& schema);
     bool openMatching();
     // Makes the open test's catalogue record current.

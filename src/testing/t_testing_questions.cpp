@@ -111,64 +111,50 @@ xbase::Result<std::filesystem::path> TTesting::WriteQuestionGraphic()
     return file;
 }
 
-void TTesting::ListGlobalTestTitles()
+void TTesting::listRecords(xbase::Data4* table, xbase::Tag4* order, const std::function<void()>& each)
 {
     if (OnListStart)
         OnListStart();
-    if (canOpen_) {
-        xbase::Data4& catalogue = global_.data();
-        catalogue.tagSelect(nullptr);
-        for (int result = catalogue.top(); result == xbase::r4success; result = catalogue.skip(1))
-            if (!catalogue.deleted() && OnTestTitle)
-                OnTestTitle(global_.field("TITLE").str(), global_.field("PRODID").str());
+    if (table) {
+        table->tagSelect(order);
+        for (int result = table->top(); result == xbase::r4success; result = table->skip(1))
+            if (!table->deleted())
+                each();
     }
     if (OnListEnd)
         OnListEnd();
+}
+
+void TTesting::ListGlobalTestTitles()
+{
+    listRecords(canOpen_ ? &global_.data() : nullptr, nullptr, [this] {
+        if (OnTestTitle)
+            OnTestTitle(global_.field("TITLE").str(), global_.field("PRODID").str());
+    });
 }
 
 void TTesting::ListTestTitlesWParent()
 {
-    if (OnListStart)
-        OnListStart();
-    if (canOpen_) {
-        xbase::Data4& catalogue = global_.data();
-        catalogue.tagSelect(nullptr);
-        for (int result = catalogue.top(); result == xbase::r4success; result = catalogue.skip(1))
-            if (!catalogue.deleted() && OnTestTitleWParent)
-                OnTestTitleWParent(global_.field("TITLE").str(), global_.field("PRODID").str(),
-                                   global_.field("PARENT").str());
-    }
-    if (OnListEnd)
-        OnListEnd();
+    listRecords(canOpen_ ? &global_.data() : nullptr, nullptr, [this] {
+        if (OnTestTitleWParent)
+            OnTestTitleWParent(global_.field("TITLE").str(), global_.field("PRODID").str(), global_.field("PARENT").str());
+    });
 }
 
 void TTesting::ListParentTestTitles()
 {
-    if (OnListStart)
-        OnListStart();
-    if (canOpen_) {
-        xbase::Data4& groups = parents_.data();
-        groups.tagSelect(nullptr);
-        for (int result = groups.top(); result == xbase::r4success; result = groups.skip(1))
-            if (!groups.deleted() && OnParentTitle)
-                OnParentTitle(parents_.field("TITLE").str(), parents_.field("ID").str());
-    }
-    if (OnListEnd)
-        OnListEnd();
+    listRecords(canOpen_ ? &parents_.data() : nullptr, nullptr, [this] {
+        if (OnParentTitle)
+            OnParentTitle(parents_.field("TITLE").str(), parents_.field("ID").str());
+    });
 }
 
 void TTesting::ListTestTitles()
 {
-    if (OnListStart)
-        OnListStart();
-    if (open_) {
-        questions_->tagSelect(questions_->tag("NUM"));
-        for (int result = questions_->top(); result == xbase::r4success; result = questions_->skip(1))
-            if (OnQuestionTitle)
-                OnQuestionTitle(questionField("TITLE").str(), questionField("NUM").getInt());
-    }
-    if (OnListEnd)
-        OnListEnd();
+    listRecords(open_ ? questions_.get() : nullptr, open_ ? questions_->tag("NUM") : nullptr, [this] {
+        if (OnQuestionTitle)
+            OnQuestionTitle(questionField("TITLE").str(), questionField("NUM").getInt());
+    });
 }
 
 void TTesting::RawRecordDump()
