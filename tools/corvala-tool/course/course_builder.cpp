@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <utility>
 #include <set>
 
 namespace corvala::course {
@@ -40,6 +43,43 @@ struct WritingContext {
     }
     WritingContext(const WritingContext&) = delete;
     WritingContext& operator=(const WritingContext&) = delete;
+};
+
+// The base name of a course test's question table.
+const std::string TestTableName = "test";
+// The staging catalogue's entry of the open-book tables (beside the test's own entry).
+const std::string OpenBookStagingId = "OPENBOOK";
+
+// The files embedded in a test's questions, each made once: an exhibit as it is, a simulation
+// built from its description in the staging folder.
+class EmbeddedFiles {
+public:
+    explicit EmbeddedFiles(fs::path staging) : staging_(std::move(staging)) {}
+
+    xbase::Result<std::string> bytesOf(const TestQuestionDescription& question)
+    {
+        const std::string name = question.graphicName();
+        if (const auto known = files_.find(paths::lowerCase(name)); known != files_.end())
+            return known->second;
+        fs::path file = question.exhibit;
+        if (!question.simulation.empty()) {
+            file = staging_ / ("embedded-" + std::to_string(files_.size()) + ".dqf");
+            if (std::string failed = BuildSimulationFile(question.simulation, file); !failed.empty())
+                return xbase::Status(xbase::e4create, "simulation " + question.simulation.string() + ": " + failed);
+        }
+        std::error_code error;
+        std::ifstream in(file, std::ios::binary);
+        if (!fs::is_regular_file(file, error) || !in.is_open())
+            return xbase::Status(xbase::e4open, "cannot read " + file.string());
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad())
+            return xbase::Status(xbase::e4open, "cannot read " + file.string());
+        return files_.emplace(paths::lowerCase(name), std::move(bytes)).first->second;
+    }
+
+private:
+    fs::path staging_;
+    std::map<std::string, std::string> files_;
 };
 
 // What an installed course of the same ID left that a rebuild replaces.
@@ -77,13 +117,17 @@ public:
         if (!course_.mediumMissing)
             if (std::string failed = makeMediaFiles(stagingFolder, madeFiles); !failed.empty())
                 return failed;
+        const fs::path stagedTest = stagingFolder / "test";
+        if (course_.test)
+            if (std::string failed = makeTestTables(stagingFolder, stagedTest); !failed.empty())
+                return failed;
 
         if (installed.exists)
             if (std::string failed = removeInstalledCourse(installed); !failed.empty())
                 return failed;
         if (std::string failed = placeMediaFiles(stagingFolder, madeFiles); !failed.empty())
             return failed;
-        if (std::string failed = writeTables(); !failed.empty())
+        if (std::string failed = writeTables(stagedTest); !failed.empty())
             return failed;
         return writeRegistry();
     }
@@ -211,7 +255,87 @@ private:
         return {};
     }
 
-    std::string writeTables()
+    // The test's question and answer tables (and the open-book variant's), written through the
+    // question bank into a catalogue of their own in the staging folder, from where whole files
+    // replace the installed test's tables.
+    std::string makeTestTables(const fs::path& staging, const fs::path& stagedTest)
+    {
+        std::error_code error;
+        fs::create_directories(stagedTest, error);
+        TTesting bank(writing_.engine, FolderText(stagedTest));
+        const std::string path = course_.folder + "\\";
+        EmbeddedFiles embedded(staging);
+        const TestDescription& test = *course_.test;
+        if (std::string failed = stageQuestions(bank, course_.testId, TestTableName, test.questions, "test question",
+                                                embedded);
+            !failed.empty())
+            return failed;
+        if (test.openBook)
+            if (std::string failed = stageQuestions(bank, OpenBookStagingId, std::string(TestTableName) + "Q",
+                                                    *test.openBook, "open-book question", embedded);
+                !failed.empty())
+                return failed;
+        // The staged catalogue's counts are the installed test's.
+        if (bank.OpenTest(course_.testId) != 0)
+            return "cannot read back the staged test " + course_.testId + ": " + writing_.failure;
+        stagedCounts_ = {bank.OpenInfo().NumTestQ, bank.OpenInfo().NextId};
+        bank.CloseTest();
+        say("test " + course_.testId + ": " + std::to_string(test.questions.size()) + " questions" +
+            (test.openBook ? ", open-book " + std::to_string(test.openBook->size()) : std::string()));
+        return {};
+    }
+
+    std::string stageQuestions(TTesting& bank, const std::string& testId, const std::string& tableName,
+                               const std::vector<TestQuestionDescription>& questions, const std::string& kind,
+                               EmbeddedFiles& embedded)
+    {
+        if (const xbase::Status added =
+                bank.AddTest(testId, "", course_.testTitle, tableName, course_.folder + "\\");
+            !added)
+            return "course " + course_.id + ": cannot make the tables of test " + course_.testId + ": " +
+                   added.message();
+        if (bank.OpenTest(testId) != 0)
+            return "course " + course_.id + ": cannot open the new tables of test " + course_.testId + ": " +
+                   writing_.failure;
+        int number = 0;
+        for (const TestQuestionDescription& question : questions) {
+            ++number;
+            const std::string where = "course " + course_.id + ", " + kind + " " + std::to_string(number) + " (\"" +
+                                      question.title + "\"): ";
+            if (std::string failed = stageQuestion(bank, number, question, embedded); !failed.empty()) {
+                bank.CloseTest();
+                return where + failed;
+            }
+        }
+        bank.CloseTest();
+        return {};
+    }
+
+    std::string stageQuestion(TTesting& bank, int number, const TestQuestionDescription& question,
+                              EmbeddedFiles& embedded)
+    {
+        const int answerCount =
+            question.type == TrueFalseQuestion ? 2 : static_cast<int>(question.answers.size());
+        const auto id = bank.AddTestQuestion(number, question.type, question.graphicName(), question.reference,
+                                             question.hint, question.answer, answerCount, question.question,
+                                             question.title);
+        if (!id)
+            return id.status().message();
+        int index = 0;
+        for (const std::string& answer : question.answers)
+            if (const xbase::Status stored = bank.SetTestQuestionXtra(*id, ++index, answer); !stored)
+                return "answer " + std::to_string(index) + ": " + stored.message();
+        if (question.graphicName().empty())
+            return {};
+        const auto file = embedded.bytesOf(question);
+        if (!file)
+            return file.status().message();
+        if (const xbase::Status stored = bank.SetQuestionGraphicDT(*file); !stored)
+            return "embedding " + question.graphicName() + ": " + stored.message();
+        return {};
+    }
+
+    std::string writeTables(const fs::path& stagedTest)
     {
         std::error_code error;
         fs::create_directories(courseDir_, error);
@@ -242,16 +366,48 @@ private:
                         return "cannot add the clip \"" + clip.title + "\" to the index: " + clipId.status().message();
             }
         }
-        // The course's test: its catalogue entry and empty question tables; a test already in the
-        // catalogue (a course built again) keeps its questions.
-        TTesting testing(writing_.engine, FolderText(installation_.dataDir));
-        if (testing.OpenTest(course_.testId) == 0)
-            testing.CloseTest();
-        else if (const xbase::Status added =
-                     testing.AddTest(course_.testId, "", course_.testTitle, "test", course_.folder + "\\");
-                 !added)
-            return "cannot add the test " + course_.testId + " to the test catalogue: " + added.message();
+        if (std::string failed = writeTest(stagedTest); !failed.empty())
+            return failed;
         say("course " + course_.id + " written to the tables in " + installation_.dataDir.string());
+        return {};
+    }
+
+    // The course's test: its catalogue entry, and its tables. A described test replaces the
+    // installed test's tables with the staged ones; without a description, a test already in the
+    // catalogue (a course built again) keeps its questions and a new one gets empty tables.
+    std::string writeTest(const fs::path& stagedTest)
+    {
+        TTesting testing(writing_.engine, FolderText(installation_.dataDir));
+        if (testing.OpenTest(course_.testId) == 0) {
+            const xbase::Status titled = testing.SetOpenTitle(course_.testTitle);
+            testing.CloseTest();
+            if (!titled)
+                return "cannot retitle the test " + course_.testId + ": " + titled.message();
+        } else if (const xbase::Status added = testing.AddTest(course_.testId, "", course_.testTitle, TestTableName,
+                                                               course_.folder + "\\");
+                   !added) {
+            return "cannot add the test " + course_.testId + " to the test catalogue: " + added.message();
+        }
+        if (!course_.test)
+            return {};
+        for (const std::string table : {"", "X", "Q", "QX"})
+            for (const char* extension : {".dbf", ".fpt"})
+                paths::removeFile((courseDir_ / (TestTableName + table + extension)).string());
+        std::error_code error;
+        for (const auto& file : fs::directory_iterator(stagedTest / course_.folder, error)) {
+            fs::rename(file.path(), courseDir_ / file.path().filename(), error);
+            if (error)
+                return "cannot put the test table " + file.path().filename().string() + " into " +
+                       courseDir_.string() + ": " + error.message();
+        }
+        if (error)
+            return "cannot find the staged test tables: " + error.message();
+        if (testing.OpenTest(course_.testId) != 0)
+            return "cannot open the test " + course_.testId + " after writing it: " + writing_.failure;
+        const xbase::Status counted = testing.ChangeGlobalCrap(stagedCounts_.first, stagedCounts_.second);
+        testing.CloseTest();
+        if (!counted)
+            return "cannot count the questions of test " + course_.testId + ": " + counted.message();
         return {};
     }
 
@@ -277,6 +433,7 @@ private:
     const fs::path courseDir_;
     const fs::path media_;
     WritingContext writing_;
+    std::pair<int, int> stagedCounts_;  // NUMTESTQ and NEXTID of the staged test
 };
 
 }  // namespace

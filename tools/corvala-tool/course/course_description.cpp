@@ -4,6 +4,7 @@
 #include "course/index_schema.h"
 #include "platform/paths.h"
 #include "store/table_schemas.h"
+#include "testing/t_testing.h"
 #include "xbase/code_page.h"
 
 #include <QFile>
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <set>
 
 namespace corvala::course {
@@ -41,6 +44,13 @@ std::vector<MovieContent> CourseDescription::movies() const
                 if (!IsSimulationClip(clip.type) && files.insert(paths::lowerCase(clip.file)).second)
                     all.push_back({clip.file, clip.title, MovieLayoutOf(clip.type), clip.seconds});
     return all;
+}
+
+std::string TestQuestionDescription::graphicName() const
+{
+    if (!simulation.empty())
+        return simulation.stem().string() + ".dqf";
+    return exhibit.filename().string();
 }
 
 namespace {
@@ -73,6 +83,14 @@ constexpr TextField WordsInField{IndexSchema, "WORDSIN"};
 constexpr TextField WordsOutField{IndexSchema, "WORDSOUT"};
 constexpr TextField FileNameField{IndexSchema, "FILENAME"};
 constexpr TextField ReelField{IndexSchema, "REEL"};
+
+// Limits of the question table's numeric and answer fields.
+constexpr int MaxTestQuestions = 9999;  // NUM, N 4
+constexpr int MaxAnswers = 99;          // NUMANSWER, N 2
+constexpr int AnswerWidth = 5;          // ANSWER, C 5
+// The right choices of a multiple-choice question are a decimal bit mask in ANSWER; five digits
+// hold the bits of choices 1 to 16.
+constexpr int MaxMaskedChoice = 16;
 
 QString jsonTypeName(const QJsonValue& value)
 {
@@ -120,6 +138,7 @@ public:
     }
 
     bool has(const char* field) const { return object_.contains(QLatin1String(field)); }
+    QJsonValue value(const char* field) const { return object_.value(QLatin1String(field)); }
 
     std::string text(const char* field, bool required = true)
     {
@@ -263,7 +282,8 @@ public:
     {
         CourseDescription course;
         EntryReader entry(root, {}, error_);
-        entry.onlyFields({"id", "title", "testId", "testTitle", "folder", "introduction", "medium", "glossary", "pages"});
+        entry.onlyFields(
+            {"id", "title", "testId", "testTitle", "folder", "introduction", "medium", "glossary", "pages", "test"});
         course.id = courseId(entry);
         course.title = entry.memoText("title");
         course.testId = entry.fieldText("testId", TestIdField);
@@ -282,6 +302,9 @@ public:
         for (qsizetype i = 0; i < pages.size() && !entry.failed(); ++i)
             if (auto page = entry.element("pages", pages, i))
                 course.pages.push_back(readPage(*page));
+        if (entry.has("test") && !entry.failed())
+            if (auto test = entry.child("test"))
+                course.test = readTest(*test);
         if (!error_.empty())
             return {std::nullopt, error_};
         return {std::move(course), {}};
@@ -385,6 +408,211 @@ private:
         return clip;
     }
 
+    TestDescription readTest(EntryReader& entry)
+    {
+        entry.onlyFields({"questions", "openBook"});
+        TestDescription test;
+        test.questions = readQuestions(entry, "questions");
+        if (!entry.has("openBook") || entry.failed())
+            return test;
+        if (entry.value("openBook").isString()) {
+            if (entry.text("openBook") != "same")
+                entry.fail("openBook", "must be \"same\" or a list of questions");
+            test.openBook = test.questions;
+        } else {
+            test.openBook = readQuestions(entry, "openBook");
+        }
+        return test;
+    }
+
+    std::vector<TestQuestionDescription> readQuestions(EntryReader& entry, const char* field)
+    {
+        std::vector<TestQuestionDescription> questions;
+        const QJsonArray list = entry.list(field, true);
+        if (list.size() > MaxTestQuestions)
+            entry.fail(field, std::to_string(list.size()) + " questions, a test holds " +
+                                  std::to_string(MaxTestQuestions));
+        for (qsizetype i = 0; i < list.size() && !entry.failed(); ++i)
+            if (auto question = entry.element(field, list, i))
+                questions.push_back(readQuestion(*question, static_cast<int>(i) + 1));
+        return questions;
+    }
+
+    TestQuestionDescription readQuestion(EntryReader& entry, int number)
+    {
+        entry.onlyFields({"type", "title", "question", "answers", "answer", "hint", "reference", "exhibit",
+                          "simulation"});
+        TestQuestionDescription question;
+        question.type = questionType(entry);
+        question.title = entry.has("title") ? entry.memoText("title") : "Question " + std::to_string(number);
+        question.question = entry.memoText("question");
+        question.hint = textOrRtfFile(entry, "hint");
+        question.reference = textOrRtfFile(entry, "reference");
+        if (entry.failed())
+            return question;
+        const bool simulation = question.type == SimulationQuestion;
+        const bool choices = question.type == SingleChoiceQuestion || question.type == MultipleChoiceQuestion;
+        if (choices || simulation)
+            question.answers = answerTexts(entry, simulation ? 1 : 2);
+        else if (entry.has("answers"))
+            entry.fail("answers", "a true/false question has no answers of its own; \"answer\" says which is right");
+        if (entry.failed())
+            return question;
+        if (simulation) {
+            if (entry.has("answer"))
+                entry.fail("answer", "a simulation question is answered by working through it; it has no answer");
+            if (entry.has("exhibit"))
+                entry.fail("exhibit", "a simulation question shows its simulation; it has no exhibit");
+            const std::string description = entry.text("simulation");
+            if (!entry.failed())
+                question.simulation = baseFolder_ / description;
+        } else {
+            if (entry.has("simulation"))
+                entry.fail("simulation", "only simulation questions are built from a simulation description");
+            question.answer = rightAnswer(entry, question.type, static_cast<int>(question.answers.size()));
+            if (entry.has("exhibit") && !entry.failed()) {
+                const std::string exhibit = entry.text("exhibit");
+                if (!entry.failed())
+                    question.exhibit = baseFolder_ / exhibit;
+            }
+        }
+        if (!entry.failed() && (!question.exhibit.empty() || !question.simulation.empty()))
+            claimGraphic(entry, simulation ? "simulation" : "exhibit", question);
+        return question;
+    }
+
+    static int questionType(EntryReader& entry)
+    {
+        static const std::map<std::string, int> types{{"trueFalse", TrueFalseQuestion},
+                                                      {"single", SingleChoiceQuestion},
+                                                      {"multiple", MultipleChoiceQuestion},
+                                                      {"simulation", SimulationQuestion}};
+        const std::string name = entry.text("type");
+        if (entry.failed())
+            return 0;
+        const auto found = types.find(name);
+        if (found == types.end()) {
+            entry.fail("type", "\"" + name + "\" is none of \"trueFalse\", \"single\", \"multiple\", \"simulation\"");
+            return 0;
+        }
+        return found->second;
+    }
+
+    static std::vector<std::string> answerTexts(EntryReader& entry, int least)
+    {
+        std::vector<std::string> texts;
+        const QJsonArray list = entry.list("answers", true);
+        if (entry.failed())
+            return texts;
+        if (list.size() < least || list.size() > MaxAnswers) {
+            entry.fail("answers", std::to_string(list.size()) + " entries; NUMANSWER holds " + std::to_string(least) +
+                                      " to " + std::to_string(MaxAnswers));
+            return texts;
+        }
+        for (qsizetype i = 0; i < list.size() && !entry.failed(); ++i) {
+            const std::string field = "answers[" + std::to_string(i) + "]";
+            if (!list[i].isString() || list[i].toString().isEmpty()) {
+                entry.fail(field, "must be a text that is not empty");
+                break;
+            }
+            const std::string text = list[i].toString().toStdString();
+            if (!xbase::CodePage::windowsAnsi().encode(text))
+                entry.fail(field, "has a character without a place in the tables' code page (Windows-1252)");
+            texts.push_back(text);
+        }
+        return texts;
+    }
+
+    // ANSWER as the runner reads it: "TRUE" or "FALSE", the right choice's number, or the bit mask
+    // of the right choices.
+    static std::string rightAnswer(EntryReader& entry, int type, int choices)
+    {
+        const QJsonValue value = entry.value("answer");
+        if (value.isUndefined()) {
+            entry.fail("answer", "missing");
+            return {};
+        }
+        if (type == TrueFalseQuestion) {
+            if (!value.isBool())
+                entry.fail("answer", "must be true or false, not " + jsonTypeName(value).toStdString());
+            return value.toBool() ? "TRUE" : "FALSE";
+        }
+        if (type == SingleChoiceQuestion) {
+            const int right = entry.integer("answer", true, 1, choices,
+                                            ("is no choice of this question (1 to " + std::to_string(choices) + ")").c_str());
+            return entry.failed() ? std::string() : std::to_string(right);
+        }
+        if (!value.isArray() || value.toArray().isEmpty()) {
+            entry.fail("answer", "must be a list of the right choices, not " +
+                                     (value.isArray() ? std::string("an empty list") : jsonTypeName(value).toStdString()));
+            return {};
+        }
+        std::uint32_t mask = 0;
+        for (const QJsonValue& choice : value.toArray()) {
+            const double number = choice.toDouble();
+            if (!choice.isDouble() || number != std::floor(number) || number < 1 || number > choices) {
+                entry.fail("answer", "lists " + (choice.isDouble() ? QString::number(number) : jsonTypeName(choice)).toStdString() +
+                                         ", no choice of this question (1 to " + std::to_string(choices) + ")");
+                return {};
+            }
+            if (number > MaxMaskedChoice) {
+                entry.fail("answer", "choice " + QString::number(number).toStdString() +
+                                         " cannot be marked right: ANSWER (" + std::to_string(AnswerWidth) +
+                                         " characters) holds the bit mask of choices 1 to " +
+                                         std::to_string(MaxMaskedChoice));
+                return {};
+            }
+            const std::uint32_t bit = 1u << (static_cast<int>(number) - 1);
+            if (mask & bit) {
+                entry.fail("answer", "lists choice " + QString::number(number).toStdString() + " twice");
+                return {};
+            }
+            mask |= bit;
+        }
+        return std::to_string(mask);
+    }
+
+    // A hint or reference: the text itself (plain or RTF), or the name of an .rtf file beside the
+    // description, read in the tables' code page.
+    std::string textOrRtfFile(EntryReader& entry, const char* field)
+    {
+        const std::string text = entry.memoText(field, false);
+        if (entry.failed() || !namesRtfFile(text))
+            return text;
+        const fs::path file = baseFolder_ / text;
+        QFile in(QString::fromStdString(file.string()));
+        if (!in.open(QIODevice::ReadOnly)) {
+            entry.fail(field, "cannot read " + file.string() + ": " + in.errorString().toStdString());
+            return {};
+        }
+        const QByteArray bytes = in.readAll();
+        return xbase::CodePage::windowsAnsi().decode(std::string_view(bytes.constData(), bytes.size()));
+    }
+
+    static bool namesRtfFile(const std::string& text)
+    {
+        constexpr std::string_view extension = ".rtf";
+        return text.size() > extension.size() && text.find_first_of("{}\r\n") == std::string::npos &&
+               paths::lowerCase(text.substr(text.size() - extension.size())) == extension;
+    }
+
+    // Embedded files are written under their GRAPHIC names into the test's folder: one name
+    // stands for one file.
+    void claimGraphic(EntryReader& entry, const char* field, const TestQuestionDescription& question)
+    {
+        const fs::path source = question.simulation.empty() ? question.exhibit : question.simulation;
+        const std::string name = question.graphicName();
+        if (name.empty() || name == "." || name == ".." ||
+            name.find_first_of("/\\:*?\"<>|") != std::string::npos || name.front() == ' ' || name.back() == ' ' ||
+            !xbase::CodePage::windowsAnsi().encode(name)) {
+            entry.fail(field, "\"" + name + "\" is no file name the test's folder can hold");
+            return;
+        }
+        const auto [known, added] = graphics_.emplace(paths::lowerCase(name), source);
+        if (!added && known->second != source)
+            entry.fail(field, "the file \"" + name + "\" is embedded before from " + known->second.string());
+    }
+
     // A file name may come back in several places when it stands for the same content each time.
     // Names are compared without regard to case, as the player finds files.
     void claimMovie(const MovieContent& movie, const std::string& place)
@@ -406,6 +634,7 @@ private:
     std::string error_;
     std::map<std::string, MovieContent> movies_;
     std::map<std::string, fs::path> simulations_;
+    std::map<std::string, fs::path> graphics_;
 };
 
 }  // namespace

@@ -52,6 +52,28 @@ struct PageDescription {
     std::vector<ButtonDescription> buttons;
 };
 
+// One question of a course's test, as its tables store it.
+struct TestQuestionDescription {
+    int type = 0;                   // TYPE: 0 true/false, 1 single choice, 3 simulation, 5 multiple choice
+    std::string title;              // the question's title; "Question <n>" when the author gives none
+    std::string question;
+    std::vector<std::string> answers;  // choices, or a simulation's steps
+    std::string answer;             // ANSWER: "TRUE"/"FALSE", the right choice, or the bit mask of the right ones
+    std::string hint;               // plain or RTF text (an .rtf file named in the description is read in)
+    std::string reference;
+    std::filesystem::path exhibit;     // a picture file, or empty
+    std::filesystem::path simulation;  // simulation questions: a `dqf build` description
+
+    // The file embedded in GRAPHICDT, under its GRAPHIC name: the exhibit, or the built simulation.
+    std::string graphicName() const;
+};
+
+struct TestDescription {
+    std::vector<TestQuestionDescription> questions;
+    // The open-book variant's questions, when the test has one.
+    std::optional<std::vector<TestQuestionDescription>> openBook;
+};
+
 struct GlossaryEntry {
     std::string term;
     std::string definition;
@@ -68,6 +90,8 @@ struct CourseDescription {
     bool mediumMissing = false;
     std::vector<GlossaryEntry> glossary;
     std::vector<PageDescription> pages;
+    // The test's questions; without them the test is an empty catalogue entry.
+    std::optional<TestDescription> test;
 
     // Every movie of the course once: the introduction first, then the movie clips in order.
     std::vector<MovieContent> movies() const;
