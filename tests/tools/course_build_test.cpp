@@ -3,10 +3,14 @@
 #include "status_checks.h"
 #include "store/t_courses.h"
 #include "store/t_glossary.h"
+#include "simulation/simulation_description.h"
 #include "temp_folder.h"
+#include "testing/question_answer.h"
+#include "testing/t_testing.h"
 
 #include "platform/ini_file.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -260,6 +264,220 @@ TEST_F(CourseBuild, WithoutFfmpegNothingIsWritten)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("ffmpeg"), std::string::npos) << run.err;
     EXPECT_EQ(snapshot(), before);
+}
+
+// The small course without media (no movies to wait for), with the test given as JSON.
+std::string smallCourseWithTest(const std::string& test)
+{
+    std::string course = smallCourse();
+    course.replace(course.find("\"folder\""), 8, "\"medium\": \"missing\", \"folder\"");
+    course.pop_back();
+    return course + ", \"test\": " + test + "}";
+}
+
+// One question of every type, with exhibits, hints and references in each of their forms.
+const char* const EveryQuestionType = R"({"questions": [
+  {"type": "trueFalse", "title": "Cells", "question": "A cell can hold a formula.", "answer": true,
+   "hint": "Look at the formula bar.", "reference": "texts/cells.rtf", "exhibit": "pictures/grid.png"},
+  {"type": "single", "title": "Adding", "question": "Which formula adds A1 and B1?",
+   "answers": ["A1+B1", "=A1+B1", "SUM A1 B1"], "answer": 2,
+   "hint": "{\\rtf1\\ansi {\\b Formulas} begin with =.}", "exhibit": "pictures/formula.gif"},
+  {"type": "multiple", "title": "Functions", "question": "Which are functions?",
+   "answers": ["SUM", "Cell", "AVERAGE", "Row"], "answer": [3, 1], "exhibit": "pictures/grid.png"},
+  {"type": "simulation", "question": "Type 5 into cell A1.", "answers": ["Click A1", "Type 5"],
+   "simulation": "sims/cell.json", "hint": "Caf\u00e9 prices: \u20ac5"}],
+ "openBook": [
+  {"type": "trueFalse", "title": "Open cells", "question": "A cell is where a row meets a column.", "answer": true},
+  {"type": "single", "title": "Open adding", "question": "Which formula adds A1 and B1?",
+   "answers": ["=A1+B1", "A1+B1"], "answer": 1, "exhibit": "pictures/formula.gif"}]})";
+
+const std::string CellsRtf = "{\\rtf1\\ansi{\\colortbl;\\red192\\green0\\blue0;}{\\b Cells}: see {\\i page 2}.}";
+
+class CourseTest : public CourseBuild {
+protected:
+    void SetUp() override
+    {
+        CourseBuild::SetUp();
+        descriptions.write("texts/cells.rtf", CellsRtf);
+        descriptions.write("pictures/grid.png", std::string("\x89PNG\r\n\x1a\n\0\0grid", 14));
+        descriptions.write("pictures/formula.gif", std::string("GIF89a\0\xff formula", 16));
+        fs::create_directories(descriptions / "sims");
+        for (const char* frame : {"sims/one.png", "sims/two.png"}) {
+            QImage picture(64, 48, QImage::Format_RGB32);
+            picture.fill(frame[5] == 'o' ? Qt::white : Qt::gray);
+            ASSERT_TRUE(picture.save(QString::fromStdString((descriptions / frame).string())));
+        }
+        descriptions.write("sims/cell.json", R"({"version": "0x0110", "frames": [
+          {"picture": "one.png", "zones": [{"Kind": 3, "TargetFrame": 2, "Points": [[10, 5], [60, 20]]}]},
+          {"picture": "two.png", "zones": []}]})");
+    }
+
+    // The file the question embeds, as the test runner writes it out.
+    static std::string writtenGraphic(TTesting& bank)
+    {
+        const auto written = bank.WriteQuestionGraphic();
+        EXPECT_TRUE(written.ok()) << written.status().message();
+        return written.ok() ? readFile(*written) : std::string();
+    }
+};
+
+TEST_F(CourseTest, EveryQuestionTypeReadsBackThroughTheQuestionBank)
+{
+    const ToolRun run = build(smallCourseWithTest(EveryQuestionType));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    EngineContext context;
+    TTesting bank(context, dataDir());
+    ASSERT_EQ(bank.OpenTest("SC7"), 0);
+    EXPECT_EQ(bank.OpenInfo().NumTestQ, 4);
+    EXPECT_EQ(bank.OpenInfo().NextId, 5);
+    EXPECT_EQ(bank.GetOpenTitle(), "Small Course");
+
+    const struct {
+        int type;
+        std::string title, question, answer;
+        int numAnswer;
+        std::vector<std::string> answers;
+        std::string hint, reference, graphic;
+    } expected[] = {
+        {TrueFalseQuestion, "Cells", "A cell can hold a formula.", "TRUE", 2, {"TRUE", "FALSE"},
+         "Look at the formula bar.", CellsRtf, "grid.png"},
+        {SingleChoiceQuestion, "Adding", "Which formula adds A1 and B1?", "2", 3, {"A1+B1", "=A1+B1", "SUM A1 B1"},
+         "{\\rtf1\\ansi {\\b Formulas} begin with =.}", "", "formula.gif"},
+        {MultipleChoiceQuestion, "Functions", "Which are functions?", "5", 4, {"SUM", "Cell", "AVERAGE", "Row"}, "", "",
+         "grid.png"},
+        {SimulationQuestion, "Question 4", "Type 5 into cell A1.", "", 2, {"Click A1", "Type 5"},
+         "Caf\u00e9 prices: \u20ac5", "", "cell.dqf"},
+    };
+    for (int number = 1; number <= 4; ++number) {
+        SCOPED_TRACE(number);
+        const auto& want = expected[number - 1];
+        ASSERT_EQ(bank.GoToTestQuestion(number), 0);
+        const TestQuestionInfo& info = bank.QuestionInfo();
+        EXPECT_EQ(info.Type, want.type);
+        EXPECT_EQ(info.Title, want.title);
+        EXPECT_EQ(info.Question, want.question);
+        EXPECT_EQ(bank.GetCorrectAnswer(), want.answer);
+        EXPECT_EQ(info.NumAnswer, want.numAnswer);
+        for (std::size_t i = 0; i < want.answers.size(); ++i)
+            EXPECT_EQ(bank.GetAnswerText(static_cast<int>(i) + 1), want.answers[i]);
+        EXPECT_EQ(bank.GetAnswerText(static_cast<int>(want.answers.size()) + 1), want.type == 0 ? "FALSE" : "");
+        EXPECT_EQ(info.Hint, want.hint);
+        EXPECT_EQ(info.Ref, want.reference);
+        EXPECT_EQ(info.Graphic, want.graphic);
+    }
+
+    // The embedded files come out byte for byte: the exhibits as given, the simulation as built.
+    ASSERT_EQ(bank.GoToTestQuestion(1), 0);
+    EXPECT_EQ(writtenGraphic(bank), readFile(descriptions / "pictures/grid.png"));
+    ASSERT_EQ(bank.GoToTestQuestion(2), 0);
+    EXPECT_EQ(writtenGraphic(bank), readFile(descriptions / "pictures/formula.gif"));
+    ASSERT_EQ(bank.GoToTestQuestion(4), 0);
+    ASSERT_EQ(BuildSimulationFile(descriptions / "sims/cell.json", descriptions / "expected.dqf"), "");
+    EXPECT_EQ(writtenGraphic(bank), readFile(descriptions / "expected.dqf"));
+
+    // The runner's question list takes every question, the choices' right answers as numbers.
+    const auto list = BuildQuestionList(bank, QuestionOrder(4));
+    ASSERT_TRUE(list.ok()) << list.status().message();
+    EXPECT_EQ((*list)[1].CorrectAnswer, 2);
+    EXPECT_EQ((*list)[2].CorrectAnswer, 5);
+    bank.CloseTest();
+
+    // The open-book variant has its own questions; the closed-book open keeps to the test's own.
+    bool original = true;
+    ASSERT_EQ(bank.OpenPrePostTest("SC7", true, original), 0);
+    EXPECT_FALSE(original);
+    EXPECT_EQ(bank.OpenInfo().NumTestQ, 2);
+    ASSERT_EQ(bank.GoToTestQuestion(2), 0);
+    EXPECT_EQ(bank.QuestionInfo().Title, "Open adding");
+    EXPECT_EQ(bank.GetAnswerText(1), "=A1+B1");
+    EXPECT_EQ(writtenGraphic(bank), readFile(descriptions / "pictures/formula.gif"));
+    bank.CloseTest();
+    ASSERT_EQ(bank.OpenPrePostTest("SC7", false, original), 0);
+    EXPECT_TRUE(original);
+    EXPECT_EQ(bank.OpenInfo().NumTestQ, 4);
+}
+
+TEST_F(CourseTest, RebuildReplacesTheQuestionsAndTheOpenBookVariant)
+{
+    ASSERT_EQ(build(smallCourseWithTest(EveryQuestionType)).exitCode, 0);
+    const ToolRun again = build(smallCourseWithTest(R"({"questions": [
+      {"type": "trueFalse", "question": "Rows are numbered.", "answer": true},
+      {"type": "single", "question": "Columns are named by", "answers": ["letters", "numbers"], "answer": 1}],
+      "openBook": "same"})"));
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+
+    EngineContext context;
+    TTesting bank(context, dataDir());
+    for (const bool openBook : {false, true}) {
+        SCOPED_TRACE(openBook);
+        bool original = true;
+        ASSERT_EQ(bank.OpenPrePostTest("SC7", openBook, original), 0);
+        EXPECT_EQ(original, !openBook);
+        EXPECT_EQ(bank.OpenInfo().NumTestQ, 2);
+        ASSERT_EQ(bank.GoToTestQuestion(2), 0);
+        EXPECT_EQ(bank.QuestionInfo().Title, "Question 2");
+        EXPECT_EQ(bank.GetAnswerText(1), "letters");
+        EXPECT_EQ(bank.GetAnswerText(3), "");
+        EXPECT_EQ(bank.GoToTestQuestion(3), -1);
+        bank.CloseTest();
+    }
+    ASSERT_EQ(bank.OpenTest("SC7"), 0);
+    EXPECT_EQ(bank.OpenInfo().NumTestQ, 2);
+    EXPECT_EQ(bank.OpenInfo().NextId, 3);
+}
+
+TEST_F(CourseTest, BadTestsAreRefusedNamingQuestionAndFieldAndWriteNothing)
+{
+    const auto question = [](const std::string& fields) { return R"({"questions": [)" + fields + "]}"; };
+    std::string seventeen;
+    for (int i = 1; i <= 17; ++i)
+        seventeen += std::string(i > 1 ? ", " : "") + "\"choice " + std::to_string(i) + "\"";
+    const struct {
+        std::string test;
+        std::string message;
+    } cases[] = {
+        {question(R"({"type": "essay", "question": "Q"})"), "test.questions[0].type: \"essay\" is none of"},
+        {question(R"({"type": "single", "question": "Q", "answers": ["a", "b", "c"], "answer": 4})"),
+         "test.questions[0].answer: 4 is no choice of this question (1 to 3)"},
+        {question(R"({"type": "single", "question": "Q", "answers": ["only"], "answer": 1})"),
+         "test.questions[0].answers: 1 entries; NUMANSWER holds 2 to 99"},
+        {question(R"({"type": "multiple", "question": "Q", "answers": [)" + seventeen + R"(], "answer": [1, 17]})"),
+         "test.questions[0].answer: choice 17 cannot be marked right: ANSWER (5 characters)"},
+        {question(R"({"type": "multiple", "question": "Q", "answers": ["a", "b"], "answer": [2, 2]})"),
+         "test.questions[0].answer: lists choice 2 twice"},
+        {question(R"({"type": "trueFalse", "question": "Q", "answer": "yes"})"),
+         "test.questions[0].answer: must be true or false, not a text"},
+        {question(R"({"type": "trueFalse", "question": "Q", "answer": true}, {"type": "trueFalse", "answer": true})"),
+         "test.questions[1].question: missing"},
+        {question(R"({"type": "trueFalse", "question": "Q", "answer": true, "hint": "\u4e2d"})"),
+         "test.questions[0].hint: the character U+4E2D"},
+        {question(R"({"type": "trueFalse", "question": "Q", "answer": true, "reference": "texts/none.rtf"})"),
+         "test.questions[0].reference: cannot read"},
+        {question(R"({"type": "simulation", "question": "Q", "answers": ["a"], "simulation": "sims/cell.json",
+                      "exhibit": "pictures/grid.png"})"),
+         "test.questions[0].exhibit: a simulation question shows its simulation"},
+        {question(R"({"type": "trueFalse", "question": "Q", "answer": true, "exhibit": "pictures/grid.png"},
+                     {"type": "trueFalse", "question": "Q", "answer": true, "exhibit": "texts/grid.png"})"),
+         "test.questions[1].exhibit: the file \"grid.png\" is embedded before from"},
+        {R"({"questions": [{"type": "trueFalse", "question": "Q", "answer": true}], "openBook": "other"})",
+         "test.openBook: must be \"same\" or a list of questions"},
+        {R"({"questions": [], "openBook": "same"})", "test.questions: must hold at least one entry"},
+        // Files are read when the course is built; a missing one stops the build before it writes.
+        {question(R"({"type": "single", "title": "Pick", "question": "Q", "answers": ["a", "b"], "answer": 1,
+                      "exhibit": "pictures/none.png"})"),
+         "course 7, test question 1 (\"Pick\"): cannot read"},
+        {question(R"({"type": "trueFalse", "question": "Q", "answer": true},
+                     {"type": "simulation", "question": "Q", "answers": ["a"], "simulation": "texts/cells.rtf"})"),
+         "course 7, test question 2 (\"Question 2\"): simulation"},
+    };
+    const auto before = snapshot();
+    for (const auto& bad : cases) {
+        const ToolRun run = build(smallCourseWithTest(bad.test));
+        EXPECT_EQ(run.exitCode, 1) << bad.message;
+        EXPECT_NE(run.err.find(bad.message), std::string::npos) << "expected: " << bad.message << "\nstderr: " << run.err;
+        EXPECT_EQ(snapshot(), before) << bad.message;
+    }
 }
 
 }  // namespace

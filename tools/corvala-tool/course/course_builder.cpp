@@ -261,7 +261,7 @@ private:
     std::string makeTestTables(const fs::path& staging, const fs::path& stagedTest)
     {
         std::error_code error;
-        fs::create_directories(stagedTest, error);
+        fs::create_directories(stagedTest / course_.folder, error);
         TTesting bank(writing_.engine, FolderText(stagedTest));
         const std::string path = course_.folder + "\\";
         EmbeddedFiles embedded(staging);
