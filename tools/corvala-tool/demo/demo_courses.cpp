@@ -1,8 +1,12 @@
 #include "demo_courses.h"
 
+#include "test_materials.h"
+
 #include "course/course_builder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -27,7 +31,18 @@ DemoResult WriteDemoCourses(const fs::path& root)
         return DemoResult::failure("the demo course descriptions are missing from the tool");
     const course::MovieMaker movies;
     for (const QString& name : names) {
-        const fs::path file = (CourseDescriptions + "/" + name).toStdString();
+        // The description is read beside the files its test embeds, in the installation's
+        // sources folder, where an author finds them all.
+        const std::string courseName = QFileInfo(name).completeBaseName().toStdString();
+        const fs::path sources = root / "sources" / courseName;
+        const fs::path file = sources / name.toStdString();
+        std::error_code error;
+        fs::create_directories(sources, error);
+        fs::remove(file, error);
+        if (!QFile::copy(CourseDescriptions + "/" + name, QString::fromStdString(file.string())))
+            return DemoResult::failure("cannot write " + file.string());
+        if (const DemoResult written = WriteTestMaterials(courseName, sources); !written.ok)
+            return DemoResult::failure("demo course " + name.toStdString() + ": " + written.error);
         const course::CourseDescriptionResult description = course::ReadCourseDescriptionFile(file);
         if (!description.course)
             return DemoResult::failure("demo course " + name.toStdString() + ": " + description.error);

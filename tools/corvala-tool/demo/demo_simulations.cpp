@@ -73,20 +73,9 @@ DemoResult writeSharedFiles(const fs::path& sources)
 
 DemoResult writeSimulation(const DemoSimulation& simulation, const fs::path& media)
 {
-    const fs::path sources = media / "sources";
-    QJsonArray frames;
-    for (std::size_t i = 0; i < simulation.frames.size(); ++i) {
-        const QString picture = QString("%1/frame%2.png").arg(simulation.name).arg(i + 1, 2, 10, QChar('0'));
-        std::error_code error;
-        fs::create_directories(sources / simulation.name.toStdString(), error);
-        if (!simulation.frames[i].picture.save(QString::fromStdString((sources / picture.toStdString()).string())))
-            return DemoResult::failure("cannot write the picture " + picture.toStdString());
-        frames.append(QJsonObject{{"picture", picture}, {"zones", simulation.frames[i].zones}});
-    }
-    const QJsonObject description{{"version", simulation.version}, {"frames", frames}};
-    const fs::path json = sources / (simulation.name.toStdString() + ".json");
-    if (!WriteTextFile(json, QJsonDocument(description).toJson().toStdString()))
-        return DemoResult::failure("cannot write " + json.string());
+    fs::path json;
+    if (const DemoResult result = WriteSimulationSources(simulation, media / "sources", json); !result.ok)
+        return result;
     if (const std::string error = BuildSimulationFile(json, media / (simulation.name.toStdString() + ".dqf")); !error.empty())
         return DemoResult::failure("simulation " + simulation.name.toStdString() + ": " + error);
     return {};
@@ -98,6 +87,24 @@ struct PlacedSimulation {
 };
 
 }  // namespace
+
+DemoResult WriteSimulationSources(const DemoSimulation& simulation, const fs::path& sources, fs::path& description)
+{
+    QJsonArray frames;
+    for (std::size_t i = 0; i < simulation.frames.size(); ++i) {
+        const QString picture = QString("%1/frame%2.png").arg(simulation.name).arg(i + 1, 2, 10, QChar('0'));
+        std::error_code error;
+        fs::create_directories(sources / simulation.name.toStdString(), error);
+        if (!simulation.frames[i].picture.save(QString::fromStdString((sources / picture.toStdString()).string())))
+            return DemoResult::failure("cannot write the picture " + picture.toStdString());
+        frames.append(QJsonObject{{"picture", picture}, {"zones", simulation.frames[i].zones}});
+    }
+    const QJsonObject json{{"version", simulation.version}, {"frames", frames}};
+    description = sources / (simulation.name.toStdString() + ".json");
+    if (!WriteTextFile(description, QJsonDocument(json).toJson().toStdString()))
+        return DemoResult::failure("cannot write " + description.string());
+    return {};
+}
 
 DemoResult WriteDemoSimulations(const fs::path& root)
 {

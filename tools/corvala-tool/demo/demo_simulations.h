@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo_installation.h"
+#include "simulation_content.h"
 
 namespace corvala::demo {
 
@@ -9,5 +10,10 @@ namespace corvala::demo {
 // and JSON description to the folder's "sources", the ".dqf" file built from them (the way
 // `corvala-tool dqf build` builds) beside the course's movies.
 DemoResult WriteDemoSimulations(const std::filesystem::path& root);
+
+// Writes the simulation's frame pictures (into a folder of its name) and its `dqf build`
+// description into the sources folder; `description` is the description's path.
+DemoResult WriteSimulationSources(const DemoSimulation& simulation, const std::filesystem::path& sources,
+                                  std::filesystem::path& description);
 
 }  // namespace corvala::demo

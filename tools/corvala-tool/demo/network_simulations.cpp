@@ -170,4 +170,24 @@ DemoSimulation SignInSimulation()
     return simulation;
 }
 
+// The test's short task in the same dialog: the gateway of a computer with a fixed address.
+DemoSimulation GatewaySimulation()
+{
+    DemoSimulation simulation{"gateway", "0x0109", {}};
+    const QRect noteArea(300, 236, 290, 52);
+    simulation.add(networkDialog(true, "Connected", "192.168.100.125"), noteArea,
+                   "Type the gateway 192.168.100.1, then click OK.",
+                   {addressField(2, GatewayBox, "192.168.100.1"),
+                    zone(zkClick, 2, rectangle(QRect(QPoint(440, 60), QPoint(520, 84))))});
+    QImage saved = networkDialog(true, "Gateway 192.168.100.1 in use", "192.168.100.125", "192.168.100.1");
+    messageBox(saved, "Network Settings", "The gateway is in use.");
+    simulation.add(saved, noteArea, "", {});
+    return simulation;
+}
+
+QImage NetworkSettingsPicture()
+{
+    return networkDialog(true, "Connected", "192.168.100.125", "192.168.100.1");
+}
+
 }  // namespace corvala::demo

@@ -235,4 +235,27 @@ DemoSimulation SpreadsheetSimulation()
     return simulation;
 }
 
+// The test's short task on the same sheet: select the total's cell and type its SUM formula.
+DemoSimulation TotalSimulation()
+{
+    DemoSimulation simulation{"total", "0x0110", {}};
+    const QRect noteArea(300, 259, 292, 40);
+    SheetView view{"1,250", "15,000", "", ""};
+    simulation.add(sheetWindow(view), noteArea, "Click cell B6, where the monthly total goes.",
+                   {zone(zkClick, 2, rectangle(cellRect(1, 6))), zone(zkWrongClick, 0, rectangle(GridCells))});
+    view.selected = "B6";
+    simulation.add(sheetWindow(view), noteArea, "Type =SUM(B2:B5) and press Enter.",
+                   {entry(zkTextEnter, 3, cellField(1, 6), tfAnswer | tfAlternatives | tfFontName | tfFontSize,
+                          {{"FontName", "Arial"}, {"FontSize", 9}, {"AnswerText", "=SUM(B2:B5)"},
+                           {"Alternatives", QJsonArray{"=sum(b2:b5)", "=SUM(B2:B5"}}})});
+    view.formula = "=SUM(B2:B5)";
+    simulation.add(sheetWindow(view), noteArea, "Well done: B6 adds up the month.", {});
+    return simulation;
+}
+
+QImage BudgetSheetPicture()
+{
+    return sheetWindow(SheetView{"1,250", "15,000", "C2", "=B2*12"});
+}
+
 }  // namespace corvala::demo

@@ -68,4 +68,11 @@ DemoSimulation NetworkSettingsSimulation();  // "network": give the computer a f
 DemoSimulation SignInSimulation();           // "signin": sign in and choose a new password
 DemoSimulation SpreadsheetSimulation();        // "sheet": a value, a formula, a sheet name, Save As
 
+// The courses' test questions: short tasks in the same programs, and pictures of them.
+DemoSimulation TotalSimulation();    // "total": select a cell and type a SUM formula
+DemoSimulation GatewaySimulation();  // "gateway": type a gateway address and confirm
+DemoSimulation FindRecordSimulation();  // "find": find a customer record by name
+QImage BudgetSheetPicture();
+QImage NetworkSettingsPicture();
+
 }  // namespace corvala::demo
