@@ -263,7 +263,6 @@ private:
         std::error_code error;
         fs::create_directories(stagedTest / course_.folder, error);
         TTesting bank(writing_.engine, FolderText(stagedTest));
-        const std::string path = course_.folder + "\\";
         EmbeddedFiles embedded(staging);
         const TestDescription& test = *course_.test;
         if (std::string failed = stageQuestions(bank, course_.testId, TestTableName, test.questions, "test question",
