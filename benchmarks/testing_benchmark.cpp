@@ -1,7 +1,13 @@
 // The question bank on real tables: building the runner's question list of a 500-question test
-// (in order and shuffled), and opening a test from a catalogue of 20 tests as course selection does.
+// (in order and shuffled), the same followed by the first question laid out in the test screen's
+// question area, and opening a test from a catalogue of 20 tests as course selection does.
+#include "testing/answer_capture.h"
 #include "testing/question_answer.h"
+#include "testing/question_area.h"
 #include "testing/t_testing.h"
+#include "testing/test_run.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +68,43 @@ void BuildQuestionList500(benchmark::State& state)
     }
 }
 BENCHMARK(BuildQuestionList500)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What entering the test screen does for a new attempt: the question list, then the first
+// question made current and laid out with its answer rows, drawn once.
+void BuildListAndPresentFirstQuestion500(benchmark::State& state)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "testing_benchmark";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+    EngineContext context;
+    TTesting bank(context, bankFolder(500));
+    bool original = true;
+    if (bank.OpenPrePostTest("T20", false, original) != 0)
+        std::abort();
+    QuestionArea area;
+    area.resize(621, 381);
+    area.show();
+    TestRun run;
+    bank.OnQuestion = [&](int, int, const std::string&, const std::string&, const std::string&, const std::string&,
+                          int NumAnswer, const std::string& Question, const std::string& Title, int Type) {
+        QStringList answers;
+        for (int i = 1; i <= NumAnswer; ++i)
+            answers << QString::fromStdString(bank.GetAnswerText(i));
+        area.ShowQuestion(QString::fromStdString(Title), QString::fromStdString(Question), Type, answers,
+                          CheckedRows(run.Current(), NumAnswer));
+    };
+    for (auto _ : state) {
+        if (!run.Build(bank, std::nullopt).ok() || bank.GoToTestQuestion(run.Current().Num) < 0)
+            std::abort();
+        area.repaint();
+        benchmark::DoNotOptimize(area.RowsInUse());
+    }
+    if (area.RowsInUse() != 4)
+        std::abort();
+}
+BENCHMARK(BuildListAndPresentFirstQuestion500)->Unit(benchmark::kMillisecond);
 
 // Start-up's catalogue open, then the course's test opened for its title.
 void OpenCatalogueOf20Tests(benchmark::State& state)

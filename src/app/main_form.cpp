@@ -9,6 +9,8 @@
 #include "genesis_screen.h"
 #include "movie_area.h"
 #include "movie_page_screen.h"
+#include "test_screen.h"
+#include "test_type_selection_screen.h"
 #include "simulation_stage.h"
 #include "init_dialog.h"
 #include "login_screen.h"
@@ -88,6 +90,8 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
       courseSelectionScreen_([this] { return dressed<CourseSelectionScreen>(*this); }),
       genesisScreen_([this] { return dressed<GenesisScreen>(*this); }),
       moviePageScreen_([this] { return dressed<MoviePageScreen>(*this); }),
+      testTypeSelectionScreen_([this] { return dressed<TestTypeSelectionScreen>(*this); }),
+      testScreen_([this] { return dressed<TestScreen>(*this); }),
       movieArea_([this] { return makeMovieArea(); }),
       simulations_(std::make_unique<SimulationStage>(*this)),
       directory_([this] { return makeDirectory(); }),
@@ -179,6 +183,16 @@ GenesisScreen& TForm1::Genesis()
 MoviePageScreen& TForm1::MoviePage()
 {
     return madeScreen(moviePageScreen_);
+}
+
+TestTypeSelectionScreen& TForm1::TestTypeSelection()
+{
+    return madeScreen(testTypeSelectionScreen_);
+}
+
+TestScreen& TForm1::Test()
+{
+    return madeScreen(testScreen_);
 }
 
 TMovieArea& TForm1::MovieArea()
@@ -298,7 +312,9 @@ TPleaseWait& TForm1::PleaseWait()
 
 TMoviesDone& TForm1::MoviesDone()
 {
-    return moviesDone_.get();
+    TMoviesDone& window = moviesDone_.get();
+    window.OnTest = [this] { TestFieldClick(); };
+    return window;
 }
 
 void TForm1::HidePleaseWait()
@@ -314,6 +330,8 @@ void TForm1::registerScreens()
     screens_[TScreenKind::skCourseSelection] = [this]() -> Screen& { return CourseSelection(); };
     screens_[TScreenKind::skGenesis] = [this]() -> Screen& { return Genesis(); };
     screens_[TScreenKind::skMoviePage] = [this]() -> Screen& { return MoviePage(); };
+    screens_[TScreenKind::skTestTypeSelection] = [this]() -> Screen& { return TestTypeSelection(); };
+    screens_[TScreenKind::skTest] = [this]() -> Screen& { return Test(); };
 }
 
 void TForm1::orderTabs()
@@ -408,8 +426,9 @@ void TForm1::createTitleFields()
     btnMinimize2 = field({613, 0, 12, 11}, QStringLiteral("Minimize"), QStringLiteral("_"));
     btnClose2 = field({626, 0, 12, 11}, QStringLiteral("Close"), QStringLiteral("x"));
     DirectoryField = field({397, 380, 60, 60}, QString(), QStringLiteral("Directory"));
+    TestField = field({555, 380, 60, 60}, QString(), QStringLiteral("Test"));
     // The small title-bar buttons and the study-aid fields belong to the movie page.
-    for (ImageButton* button : {btnHelp2, btnMinimize2, btnClose2, DirectoryField})
+    for (ImageButton* button : {btnHelp2, btnMinimize2, btnClose2, DirectoryField, TestField})
         button->hide();
 }
 
@@ -519,6 +538,8 @@ void TForm1::RecordEndOfRun()
     // Nobody stays signed in once the player has ended, whether or not a course was opened.
     if (!session_.CurrentUserId || !users_)
         return;
+    if (TestScreen* test = testScreen_.made())
+        test->SaveOnShutDown();
     if (MoviePageScreen* moviePage = moviePageScreen_.made())
         moviePage->SaveProgressMarks();
     if (session_.OpenCourseSessionId && testSessions_ && testSessions_->OpenTestSession(*session_.OpenCourseSessionId)) {
@@ -551,6 +572,7 @@ void TForm1::applySkin()
     SetButtonImage(btnMinimize2, skin_, SkinButton::Minimize2);
     SetButtonImage(btnClose2, skin_, SkinButton::Close2);
     SetButtonImage(DirectoryField, skin_, SkinButton::Directory);
+    SetButtonImage(TestField, skin_, SkinButton::Test);
 
     for (Skinned* part : dressedParts_)
         part->ApplySkin(skin_);
@@ -641,6 +663,8 @@ void TForm1::FieldClick(QObject* sender)
         ShowScreen(TScreenKind::skExit);
     } else if (sender == DirectoryField) {
         DirectoryFieldClick();
+    } else if (sender == TestField) {
+        TestFieldClick();
     } else if (sender == MinimizeField || sender == btnMinimize2) {
         showMinimized();
     }
@@ -662,6 +686,22 @@ void TForm1::DirectoryFieldClick()
     window.show();
     if (area)
         area->PauseIfPlaying();
+}
+
+void TForm1::TestFieldClick()
+{
+    TMovieArea* area = movieArea_.made();
+    if (TestScreen* test = testScreen_.made(); test && test->TestInProgress()) {
+        if (area)
+            area->ResumeIfPaused();
+        return;
+    }
+    if (area)
+        area->PauseIfPlaying();
+    courses_->GoToCourseId(session_.SelectedCourseId);
+    if (!assignments_->GoToAssignment(session_.CurrentUserId.value_or(0), courses_->GetTestId()))
+        services_.dialogs.showMessage(QStringLiteral("User is not assigned to the course test"));
+    ShowScreen(TScreenKind::skTestTypeSelection);
 }
 
 void TForm1::Help1Click()

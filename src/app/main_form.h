@@ -26,6 +26,8 @@ class GenesisScreen;
 class ImageButton;
 class MoviePageScreen;
 class TDirectory;
+class TestScreen;
+class TestTypeSelectionScreen;
 class TGlossary;
 class TIndex;
 class TMovieArea;
@@ -83,6 +85,8 @@ public:
     CourseSelectionScreen& CourseSelection();
     GenesisScreen& Genesis();
     MoviePageScreen& MoviePage();
+    TestTypeSelectionScreen& TestTypeSelection();
+    TestScreen& Test();
     // Where movies are shown, made when first needed.
     TMovieArea& MovieArea();
     // Where simulations are played.
@@ -154,6 +158,7 @@ public:
     ImageButton* btnMinimize2;
     ImageButton* btnClose2;
     ImageButton* DirectoryField;
+    ImageButton* TestField;
     QMenu* AboutPopup;
     QAction* Help1;
     QAction* SelectSkin1;
@@ -196,6 +201,7 @@ private:
     void BackgroundMouseMove(QMouseEvent* event);
     void BackgroundMouseUp(QMouseEvent* event);
     void DirectoryFieldClick();
+    void TestFieldClick();
     std::unique_ptr<TMovieArea> makeMovieArea();
     std::unique_ptr<TDirectory> makeDirectory();
     void placeCompanionWindows();
@@ -230,6 +236,8 @@ private:
     OnDemand<CourseSelectionScreen> courseSelectionScreen_;
     OnDemand<GenesisScreen> genesisScreen_;
     OnDemand<MoviePageScreen> moviePageScreen_;
+    OnDemand<TestTypeSelectionScreen> testTypeSelectionScreen_;
+    OnDemand<TestScreen> testScreen_;
     OnDemand<TMovieArea> movieArea_;
     std::unique_ptr<SimulationStage> simulations_;
     OnDemand<TDirectory> directory_;

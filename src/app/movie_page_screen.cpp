@@ -1,6 +1,7 @@
 #include "movie_page_screen.h"
 
 #include "aids/directory.h"
+#include "busy_flag.h"
 #include "course/clip_kind.h"
 #include "course/movie_panel_look.h"
 #include "course/tavrex_movie_panel.h"
@@ -28,18 +29,6 @@ namespace {
 
 constexpr int VisitSession = 20;
 const QString NotAssigned = QStringLiteral("User is not assigned to the course");
-
-// Sets the flag for the time of a call and clears it on every way out.
-class Busy {
-public:
-    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Busy() { flag_ = false; }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    bool& flag_;
-};
 
 }  // namespace
 
@@ -144,9 +133,10 @@ void MoviePageScreen::Leave()
 
 void MoviePageScreen::showFields(bool visible)
 {
-    // The challenges, the glossary, the links and the test come with their own screens; until
-    // then their fields stay hidden rather than lead nowhere.
+    // The challenges, the glossary and the links come with their own screens; until then their
+    // fields stay hidden rather than lead nowhere.
     form_.DirectoryField->setVisible(visible);
+    form_.TestField->setVisible(visible);
 }
 
 void MoviePageScreen::openVisitSession()
@@ -291,7 +281,7 @@ void MoviePageScreen::PlayCurrentClip()
 {
     if (playingClip_)
         return;
-    const Busy busy(playingClip_);
+    const BusyFlag busy(playingClip_);
     if (TMoviesDone* moviesDone = form_.MoviesDoneIfMade())
         moviesDone->hide();
     const TShellSession& session = form_.Session();
@@ -360,7 +350,7 @@ void MoviePageScreen::AdvanceClip()
 {
     if (playingClip_ || advancing_ || form_.CurrentScreen() != TScreenKind::skMoviePage)
         return;
-    const Busy busy(advancing_);
+    const BusyFlag busy(advancing_);
     const TShellSession& session = form_.Session();
     const TIndex* index = form_.Index();
     ++currentClip_;
@@ -402,7 +392,7 @@ void MoviePageScreen::VCRClick(QObject* sender)
 {
     if (handlingVcr_)
         return;
-    const Busy busy(handlingVcr_);
+    const BusyFlag busy(handlingVcr_);
     TMovieArea& area = form_.MovieArea();
     if (sender == btnStop) {
         if (area.PlayerOpen)

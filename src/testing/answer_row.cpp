@@ -75,7 +75,19 @@ void TAnswer::setChecked(bool checked)
 
 bool TAnswer::checked() const
 {
-    return multiSelect_ ? checkBox_->isChecked() : radio_->isChecked();
+    return activeBox()->isChecked();
+}
+
+QAbstractButton* TAnswer::activeBox() const
+{
+    if (multiSelect_)
+        return checkBox_.get();
+    return radio_.get();
+}
+
+QString TAnswer::text() const
+{
+    return label_->text();
 }
 
 void TAnswer::setMultiSelect(bool multiSelect)

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QLabel;
+class QAbstractButton;
 class QRadioButton;
 class QWidget;
 
@@ -28,8 +29,11 @@ public:
     void setTop(int top);
     void setVisible(bool visible);
     void setText(const QString& text);
+    QString text() const;
     void setChecked(bool checked);
     bool checked() const;
+    // The box the student checks: the check box of a multiple choice, the radio button otherwise.
+    QAbstractButton* activeBox() const;
     void setMultiSelect(bool multiSelect);
     // The height of the answer's text.
     int height() const;

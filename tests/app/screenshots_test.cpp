@@ -18,6 +18,12 @@
 #include "app/please_wait.h"
 #include "app/registration_screen.h"
 #include "app/simulation_stage.h"
+#include "app/test_screen.h"
+#include "app/test_type_selection_screen.h"
+#include "aids/exhibit_form.h"
+#include "aids/hint_form.h"
+#include "skins/image_button.h"
+#include "testing/t_testing.h"
 #include "demo_installation.h"
 #include "fake_dialogs.h"
 #include "platform/registry.h"
@@ -32,6 +38,8 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +192,44 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
     form.DirectoryField->click();
     ASSERT_TRUE(form.Directory().isVisible());
     shoot(form.Directory(), "17-directory");
+
+    // The course test, open-book: the choice of test, the first question of every type, and an
+    // exhibit, a hint and a reference.
+    form.Directory().hide();
+    form.TestField->click();
+    ASSERT_EQ(form.CurrentScreen(), TScreenKind::skTestTypeSelection);
+    shoot(form, "20-test-type-selection");
+    form.TestTypeSelection().btnOpenbook->click();
+    ASSERT_EQ(form.CurrentScreen(), TScreenKind::skTest);
+    TestScreen& test = form.Test();
+    std::map<int, QString> typeShots{{TrueFalseQuestion, "21-test-true-false"},
+                                     {SingleChoiceQuestion, "22-test-single-choice"},
+                                     {MultipleChoiceQuestion, "23-test-multiple-choice"},
+                                     {SimulationQuestion, "24-test-simulation"}};
+    const auto shootAid = [&](ImageButton* button, QWidget& window, const QString& name) {
+        if (name.isEmpty() || !button->isVisible())
+            return QString(name);
+        button->click();
+        shoot(window, name);
+        button->click();
+        return QString();
+    };
+    QString exhibitShot = "25-exhibit", hintShot = "26-hint", referenceShot = "27-reference";
+    for (int question = 0; question < test.Run().Count(); ++question) {
+        if (const auto shot = typeShots.find(test.Run().Current().QuestionType); shot != typeShots.end()) {
+            shoot(form, shot->second);
+            typeShots.erase(shot);
+        }
+        exhibitShot = shootAid(test.btnExhibit, test.ExibitForm(), exhibitShot);
+        hintShot = shootAid(test.btnHint, test.HintForm(), hintShot);
+        referenceShot = shootAid(test.btnReference, test.RefForm(), referenceShot);
+        if (question + 1 < test.Run().Count())
+            test.btnRight->click();
+    }
+    EXPECT_TRUE(typeShots.empty());
+    EXPECT_TRUE(exhibitShot.isEmpty() && hintShot.isEmpty() && referenceShot.isEmpty());
+    test.btnMain->click();
+    EXPECT_EQ(form.CurrentScreen(), TScreenKind::skMoviePage);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
 }
 

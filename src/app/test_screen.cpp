@@ -1,0 +1,517 @@
+#include "test_screen.h"
+
+#include "aids/exhibit_form.h"
+#include "aids/hint_form.h"
+#include "busy_flag.h"
+#include "main_form.h"
+#include "notice_form.h"
+#include "screen_controls.h"
+#include "simulation/player/demo_q_engine.h"
+#include "simulation_stage.h"
+#include "store/t_assignment.h"
+#include "store/t_user.h"
+#include "store_failure.h"
+#include "testing/answer_capture.h"
+#include "testing/question_area.h"
+#include "testing/t_test_session.h"
+#include "testing/t_testing.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace corvala {
+
+namespace {
+
+const QString CannotOpenQuestions = QStringLiteral("Could not open the questions file.");
+const QString NotAssignedToTest = QStringLiteral("User is not assigned to the course test");
+const QString TimeIsUp = QStringLiteral("Time is up!");
+const QString AttemptStored = QStringLiteral("The test is over. Your answers have been saved.");
+
+const QRect QuestionPlace(9, 26, 621, 381);
+const QRect SimulationHeadingPlace(10, 26, 621, 58);
+const QRect SimulationPlace(10, 84, 619, 325);
+constexpr int ClockTick = 250;
+
+QLabel* MakeLabel(QWidget& parent, const QString& text, const QRect& geometry)
+{
+    auto* label = new QLabel(text, &parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(geometry);
+    label->hide();
+    return label;
+}
+
+ImageButton* MakeButton(QWidget& parent, const QRect& geometry, const QString& caption, const QString& hint = {})
+{
+    ImageButton* button = MakeScreenButton(&parent, geometry, caption);
+    if (!hint.isEmpty())
+        button->setToolTip(hint);
+    return button;
+}
+
+QString FromStored(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The texts of a question's hint and reference windows come without their line feeds.
+std::string WithoutLineFeeds(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+    return text;
+}
+
+std::uint32_t ClockSeed()
+{
+    return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+TestScreen::TestScreen(TForm1& form)
+    : TestScrollBox(new QuestionArea(&form)), lblQuestionNum(MakeLabel(form, QString(), {22, 422, 150, 16})),
+      btnLeft(MakeButton(form, {16, 438, 55, 34}, QString(), QStringLiteral("Previous Question"))),
+      btnRight(MakeButton(form, {87, 438, 55, 34}, QString(), QStringLiteral("Next Question"))),
+      btnItemReview(MakeButton(form, {181, 423, 68, 51}, tr("Item Review"))),
+      btnMark(MakeButton(form, {14, 2, 23, 23}, QString(), QStringLiteral("Mark question"))),
+      lblTimeRemaining(MakeLabel(form, QStringLiteral("Time Remaining"), {352, 2, 110, 19})),
+      lblTime(MakeLabel(form, QStringLiteral("00:00:00"), {469, 4, 107, 19})),
+      btnMain(MakeButton(form, {557, 423, 70, 51}, tr("Main"))),
+      btnExhibit(MakeButton(form, {256, 423, 51, 51}, tr("Exhibit"))),
+      btnHint(MakeButton(form, {330, 423, 51, 51}, tr("Hint"))),
+      btnReference(MakeButton(form, {406, 423, 51, 51}, tr("Reference"))), form_(form),
+      hintForm_([this] { return std::make_unique<THintForm>(&form_); }),
+      refForm_([this] { return std::make_unique<TRefForm>(&form_); }),
+      exibitForm_([this] { return std::make_unique<TExibitForm>(&form_); })
+{
+    TestScrollBox->hide();
+    lblTime->setAlignment(Qt::AlignCenter);
+    lblTime->setAutoFillBackground(true);
+    QPalette clock = lblTime->palette();
+    clock.setColor(QPalette::Window, Qt::black);
+    clock.setColor(QPalette::WindowText, Qt::white);
+    lblTime->setPalette(clock);
+    btnMark->setProperty("tag", 1);
+
+    connect(btnRight, &QAbstractButton::clicked, this, &TestScreen::btnRightClick);
+    connect(btnLeft, &QAbstractButton::clicked, this, &TestScreen::btnLeftClick);
+    connect(btnMark, &QAbstractButton::clicked, this, &TestScreen::btnMarkClick);
+    connect(btnMain, &QAbstractButton::clicked, this, &TestScreen::btnMainClick);
+    connect(btnHint, &QAbstractButton::clicked, this, &TestScreen::btnHintClick);
+    connect(btnReference, &QAbstractButton::clicked, this, &TestScreen::btnReferenceClick);
+    connect(btnExhibit, &QAbstractButton::clicked, this, &TestScreen::btnExhibitClick);
+    Timer2.setInterval(ClockTick);
+    connect(&Timer2, &QTimer::timeout, this, &TestScreen::Timer2Timer);
+}
+
+TestScreen::~TestScreen() = default;
+
+void TestScreen::ApplySkin(const TSkin& skin)
+{
+    SetButtonImage(btnLeft, skin, SkinButton::TestLeft);
+    SetButtonImage(btnRight, skin, SkinButton::TestRight);
+    SetButtonImage(btnItemReview, skin, SkinButton::ItemReview);
+    SetButtonImage(btnExhibit, skin, SkinButton::Exhibit);
+    SetButtonImage(btnHint, skin, SkinButton::Hint);
+    SetButtonImage(btnReference, skin, SkinButton::Reference);
+    SetButtonImage(btnMain, skin, SkinButton::Main);
+    showMark(run_.Empty() ? false : run_.Current().Marked);
+    QPalette white = lblQuestionNum->palette();
+    white.setColor(QPalette::WindowText, ToQColor(skin.colors.LightColor));
+    lblQuestionNum->setPalette(white);
+    lblTimeRemaining->setPalette(white);
+}
+
+THintForm& TestScreen::HintForm()
+{
+    return hintForm_.get();
+}
+
+TRefForm& TestScreen::RefForm()
+{
+    return refForm_.get();
+}
+
+TExibitForm& TestScreen::ExibitForm()
+{
+    return exibitForm_.get();
+}
+
+void TestScreen::BeginAttempt(bool closedBook, bool shuffle)
+{
+    closedBook_ = closedBook;
+    shuffle_ = shuffle;
+    mode_ = Mode::NewTest;
+}
+
+void TestScreen::Enter()
+{
+    form_.SetCurrentScreen(TScreenKind::skTest);
+    TShellSession& session = form_.Session();
+    ShowStoreFailure(form_.Dialogs(), form_.Users().SetStatus(session.CurrentUserId.value_or(0), StatusInTest,
+                                                              session.OpenCourseSessionId.value_or(0)));
+    form_.DrawBackground(SkinBackground::Test);
+    if (TTXDemoQEngine* player = form_.Simulations().PlayerIfMade())
+        player->In_TestMode = false;
+    TestScrollBox->setGeometry(QuestionPlace);
+    for (QWidget* control : std::initializer_list<QWidget*>{TestScrollBox, lblQuestionNum, btnMark, btnMain})
+        control->show();
+
+    if (mode_ == Mode::NewTest && !startNewAttempt())
+        return;
+
+    if (closedBook_) {
+        lblTime->clear();
+        lblTimeRemaining->show();
+        lblTime->show();
+    } else {
+        btnReference->show();
+        btnHint->show();
+    }
+    if (mode_ == Mode::NewTest) {
+        startSession();
+        startClock();
+    }
+    form_.Testing().OnQuestion = [this](int Num, int Id, const std::string& Graphic, const std::string& Ref,
+                                        const std::string& Hint, const std::string& Answer, int NumAnswer,
+                                        const std::string& Question, const std::string& Title, int Type) {
+        PresentQuestion(Num, Id, Graphic, Ref, Hint, Answer, NumAnswer, Question, Title, Type);
+    };
+    showQuestionAtPosition();
+}
+
+bool TestScreen::openCourseTest(bool openBook)
+{
+    TTesting& testing = form_.Testing();
+    if (testing.IsOpen()) {
+        testing.CloseTest();
+        testInProgress_ = false;
+    }
+    if (testing.OpenPrePostTest(form_.Session().CourseTestId, openBook, WasOrigTest) == 0)
+        return true;
+    form_.Dialogs().showError(CannotOpenQuestions, true);
+    return false;
+}
+
+bool TestScreen::startNewAttempt()
+{
+    if (!openCourseTest(!closedBook_))
+        return false;
+    const xbase::Status built = run_.Build(form_.Testing(), shuffle_ ? std::optional(ClockSeed()) : std::nullopt);
+    if (!built || run_.Empty()) {
+        form_.Dialogs().showError(built ? CannotOpenQuestions : QString::fromStdString(built.message()), true);
+        return false;
+    }
+    testInProgress_ = true;
+    return true;
+}
+
+void TestScreen::startSession()
+{
+    sessionId_.reset();
+    const TShellSession& session = form_.Session();
+    TAssignment& assignments = form_.Assignments();
+    if (!assignments.GoToAssignment(session.CurrentUserId.value_or(0), session.CourseTestId)) {
+        // The student may still take the test; there is nowhere to store it.
+        form_.Dialogs().showMessage(NotAssignedToTest);
+        return;
+    }
+    TTestSession& sessions = form_.TestSessions();
+    const auto added = sessions.AddTestSession(assignments.GetAssignmentId());
+    if (!added) {
+        ShowStoreFailure(form_.Dialogs(), added.status());
+        return;
+    }
+    sessionId_ = *added;
+    xbase::Status recorded = assignments.SetLastActive(*added);
+    if (recorded && sessions.OpenTestSession(*added))
+        recorded = sessions.StartTest(closedBook_ ? ClosedBookSession : OpenBookSession, run_.Count());
+    ShowStoreFailure(form_.Dialogs(), recorded);
+}
+
+void TestScreen::startClock()
+{
+    if (!closedBook_)
+        return;
+    clock_.Start(Now(), ClosedBookTimeLimit(run_.Count()));
+    Timer2Timer();
+    Timer2.start();
+}
+
+void TestScreen::showQuestionAtPosition()
+{
+    if (run_.Empty())
+        return;
+    form_.Testing().GoToTestQuestion(run_.Current().Num);
+}
+
+void TestScreen::showMark(bool marked)
+{
+    btnMark->setProperty("tag", marked ? 0 : 1);
+    SetButtonImage(btnMark, form_.Skin(), marked ? SkinButton::MarkClosed : SkinButton::MarkOpen);
+}
+
+QString TestScreen::testTitle() const
+{
+    return FromStored(form_.Testing().GetOpenTitle());
+}
+
+void TestScreen::PresentQuestion(int, int, const std::string& Graphic, const std::string& Ref, const std::string& Hint,
+                                 const std::string&, int NumAnswer, const std::string& Question,
+                                 const std::string& Title, int Type)
+{
+    const BusyFlag layingOut(navigating_);
+    RefForm().LoadText(WithoutLineFeeds(Ref));
+    HintForm().LoadText(WithoutLineFeeds(Hint));
+    btnExhibit->hide();
+    btnReference->setVisible(!Ref.empty() && !closedBook_);
+    btnHint->setVisible(!Hint.empty() && !closedBook_);
+    lblQuestionNum->setText(QStringLiteral("Question %1 of %2").arg(run_.Position() + 1).arg(run_.Count()));
+    btnRight->show();
+    btnLeft->setVisible(!run_.AtFirst());
+    showMark(run_.Current().Marked);
+
+    const QString title = FromStored(Title);
+    const QString question = FromStored(Question);
+    if (Type == SimulationQuestion)
+        presentSimulation(Graphic, NumAnswer, title, question);
+    else
+        presentAnsweredInRows(Graphic, NumAnswer, title, question, Type);
+}
+
+std::optional<std::filesystem::path> TestScreen::writeQuestionFile()
+{
+    const auto written = form_.Testing().WriteQuestionGraphic();
+    if (!written) {
+        form_.Dialogs().showMessage(QString::fromStdString(written.status().message()));
+        return std::nullopt;
+    }
+    return *written;
+}
+
+void TestScreen::presentSimulation(const std::string&, int NumAnswer, const QString& title, const QString& question)
+{
+    QCoreApplication::processEvents();
+    TestScrollBox->HideAnswers();
+    TestScrollBox->setGeometry(SimulationHeadingPlace);
+    TestScrollBox->ShowSimulationHeading(title, question);
+    (void)NumAnswer;
+    if (const auto file = writeQuestionFile()) {
+        form_.Simulations().Start(QString::fromStdString(file->string()), false, SimulationPlace,
+                                  {[this] { SimulationVerdict(true); }, [this] { SimulationVerdict(false); }});
+    }
+    QCoreApplication::processEvents();
+}
+
+void TestScreen::presentAnsweredInRows(const std::string& Graphic, int NumAnswer, const QString& title,
+                                       const QString& question, int Type)
+{
+    form_.Simulations().Hide();
+    TestScrollBox->setGeometry(QuestionPlace);
+    QStringList answers;
+    if (Type == SingleChoiceQuestion || Type == MultipleChoiceQuestion)
+        for (int i = 1; i <= NumAnswer; ++i)
+            answers << FromStored(form_.Testing().GetAnswerText(i));
+    const int rows = Type == TrueFalseQuestion ? 2 : static_cast<int>(answers.size());
+    TestScrollBox->ShowQuestion(title.isEmpty() ? testTitle() : title, question, Type, answers,
+                                CheckedRows(run_.Current(), rows));
+    if (!Graphic.empty())
+        showExhibit(Graphic);
+}
+
+void TestScreen::showExhibit(const std::string&)
+{
+    btnExhibit->show();
+    if (const auto file = writeQuestionFile())
+        ExibitForm().LoadFromFile(QString::fromStdString(file->string()));
+}
+
+void TestScreen::RecordAnswer()
+{
+    if (run_.Empty())
+        return;
+    QuestionAnswer& entry = run_.Current();
+    RecordResponse(entry, TestScrollBox->CheckedRows(), form_.Testing().QuestionInfo().Answer);
+    if (closedBook_ || !entry.Answered)
+        return;
+    if (entry.Correct)
+        form_.Simulations().ShowCorrect();
+    else
+        form_.Simulations().ShowIncorrect();
+}
+
+void TestScreen::SimulationVerdict(bool correct)
+{
+    if (run_.Empty())
+        return;
+    QuestionAnswer& entry = run_.Current();
+    entry.Answered = true;
+    entry.Response = correct ? 0 : 1;
+    entry.CorrectAnswer = 0;
+    // The player is still in its own event handler: the next question follows once it is done.
+    QMetaObject::invokeMethod(this, &TestScreen::btnRightClick, Qt::QueuedConnection);
+}
+
+void TestScreen::btnRightClick()
+{
+    if (navigating_ || form_.CurrentScreen() != TScreenKind::skTest || run_.Empty())
+        return;
+    const BusyFlag busy(navigating_);
+    RecordAnswer();
+    if (!run_.Advance()) {
+        finishAttempt(AttemptStored);
+        return;
+    }
+    showQuestionAtPosition();
+}
+
+void TestScreen::btnLeftClick()
+{
+    if (navigating_ || form_.CurrentScreen() != TScreenKind::skTest || run_.Empty())
+        return;
+    const BusyFlag busy(navigating_);
+    RecordAnswer();
+    run_.Back();
+    showQuestionAtPosition();
+}
+
+void TestScreen::btnMarkClick()
+{
+    if (run_.Empty())
+        return;
+    showMark(run_.ToggleMark());
+}
+
+void TestScreen::Timer2Timer()
+{
+    const auto remaining = clock_.Remaining(Now());
+    if (remaining) {
+        lblTime->setText(QString::fromStdString(ClockText(*remaining)));
+        return;
+    }
+    Timer2.stop();
+    clock_.Stop();
+    form_.NoticeForm().ShowNotice(TimeIsUp);
+    // The answer on the screen when the time ran out does not count.
+    run_.SetPosition(run_.Count() - 1);
+    finishAttempt(QString());
+}
+
+void TestScreen::btnMainClick()
+{
+    if (navigating_ || form_.CurrentScreen() != TScreenKind::skTest)
+        return;
+    Timer2.stop();
+    clock_.Stop();
+    if (testInProgress_) {
+        const BusyFlag busy(navigating_);
+        RecordAnswer();
+    }
+    finishAttempt(QString());
+}
+
+void TestScreen::finishAttempt(const QString& notice)
+{
+    if (testInProgress_)
+        SaveTestSession(true);
+    testInProgress_ = false;
+    if (!notice.isEmpty())
+        form_.NoticeForm().ShowNotice(notice);
+    form_.ShowScreen(TScreenKind::skMoviePage);
+}
+
+xbase::Status TestScreen::storeAttempt(bool complete)
+{
+    TTestSession& sessions = form_.TestSessions();
+    if (!sessions.OpenTestSession(*sessionId_))
+        return {xbase::e4missing, "The session " + std::to_string(*sessionId_) + " of the test is gone"};
+    return run_.Save(sessions, complete);
+}
+
+void TestScreen::SaveTestSession(bool complete)
+{
+    if (sessionId_)
+        ShowStoreFailure(form_.Dialogs(), storeAttempt(complete));
+}
+
+void TestScreen::SaveOnShutDown()
+{
+    if (!testInProgress_ || !sessionId_)
+        return;
+    testInProgress_ = false;
+    // The run is ending: there is nobody left to tell but the log.
+    if (const xbase::Status saved = storeAttempt(true); !saved)
+        qWarning("The test could not be saved at the end of the run: %s", saved.message().c_str());
+}
+
+void TestScreen::btnHintClick()
+{
+    toggle(HintForm());
+}
+
+void TestScreen::btnReferenceClick()
+{
+    toggle(RefForm());
+}
+
+void TestScreen::btnExhibitClick()
+{
+    toggle(ExibitForm());
+}
+
+void TestScreen::toggle(QWidget& window)
+{
+    window.setVisible(!window.isVisible());
+    if (window.isVisible())
+        window.raise();
+}
+
+void TestScreen::hideFloatingWindows()
+{
+    form_.HideStudyWindows();
+    if (THintForm* hint = hintForm_.made()) {
+        hint->hide();
+        hint->ClearText();
+    }
+    if (TRefForm* ref = refForm_.made()) {
+        ref->hide();
+        ref->ClearText();
+    }
+    if (TExibitForm* exhibit = exibitForm_.made())
+        exhibit->hide();
+}
+
+void TestScreen::Leave()
+{
+    form_.Testing().OnQuestion = nullptr;
+    Timer2.stop();
+    clock_.Stop();
+    TestScrollBox->hide();
+    form_.Simulations().Hide();
+    if (TTXDemoQEngine* player = form_.Simulations().PlayerIfMade())
+        player->In_TestMode = false;
+    for (QWidget* control : std::initializer_list<QWidget*>{btnReference, btnHint, lblQuestionNum, btnLeft, btnRight,
+                                                           btnMark, lblTimeRemaining, lblTime, btnMain, btnItemReview,
+                                                           btnExhibit})
+        control->hide();
+    hideFloatingWindows();
+    testInProgress_ = false;
+    ResetTest();
+}
+
+void TestScreen::ResetTest()
+{
+    TTesting& testing = form_.Testing();
+    if (testing.IsOpen())
+        testing.CloseTest();
+    testInProgress_ = false;
+    if (testing.OpenPrePostTest(form_.Session().CourseTestId, false, WasOrigTest) != 0)
+        form_.Dialogs().showError(CannotOpenQuestions, true);
+    run_.Clear();
+    sessionId_.reset();
+}
+
+}  // namespace corvala

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "on_demand.h"
+#include "screen.h"
+
+#include "testing/test_run.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QLabel;
+
+namespace corvala {
+
+class ImageButton;
+class QuestionArea;
+class TExibitForm;
+class TForm1;
+class THintForm;
+class TRefForm;
+
+// The course test: the student answers its questions one after another, open-book with hints,
+// references and a word after each answer, or closed-book against the clock. The screen keeps
+// the attempt from its first question to its end, and stores it in the attempt's session.
+class TestScreen : public QObject, public Screen {
+    Q_OBJECT
+public:
+    // How the screen is entered next: a new attempt, or (with the item review) a return to it.
+    enum class Mode { NewTest = 0, ReviewIncomplete = 1, Resume = 2, ReviewOne = 3 };
+
+    explicit TestScreen(TForm1& form);
+    ~TestScreen() override;
+
+    void Enter() override;
+    void Leave() override;
+    void ApplySkin(const TSkin& skin) override;
+
+    // The student chose the kind of test; the screen starts a new attempt when entered next.
+    void BeginAttempt(bool closedBook, bool shuffle);
+
+    void btnRightClick();
+    void btnLeftClick();
+    void btnMarkClick();
+    void btnMainClick();
+    void btnHintClick();
+    void btnReferenceClick();
+    void btnExhibitClick();
+    void Timer2Timer();
+
+    // Lays out the question the bank has made current.
+    void PresentQuestion(int Num, int Id, const std::string& Graphic, const std::string& Ref, const std::string& Hint,
+                         const std::string& Answer, int NumAnswer, const std::string& Question,
+                         const std::string& Title, int Type);
+    // Reads the rows on screen into the current question's entry.
+    void RecordAnswer();
+    // Closes the course test and opens it again in its plain form; the attempt is forgotten.
+    void ResetTest();
+    // Stores the attempt in its session: finished, or kept at the current question.
+    void SaveTestSession(bool complete);
+    // The program is ending: an attempt still going is stored as finished.
+    void SaveOnShutDown();
+
+    bool ClosedBook() const { return closedBook_; }
+    bool TestInProgress() const { return testInProgress_; }
+    const TestRun& Run() const { return run_; }
+    const TestClock& Clock() const { return clock_; }
+
+    // The clock the time limit is read from; tests put a clock of their own here.
+    std::function<TestClock::Moment()> Now = [] { return std::chrono::steady_clock::now(); };
+
+    QuestionArea* TestScrollBox;
+    QLabel* lblQuestionNum;
+    ImageButton* btnLeft;
+    ImageButton* btnRight;
+    ImageButton* btnItemReview;
+    ImageButton* btnMark;
+    QLabel* lblTimeRemaining;
+    QLabel* lblTime;
+    ImageButton* btnMain;
+    ImageButton* btnExhibit;
+    ImageButton* btnHint;
+    ImageButton* btnReference;
+    QTimer Timer2;
+
+    // The floating windows of the test, made when first needed.
+    THintForm& HintForm();
+    TRefForm& RefForm();
+    TExibitForm& ExibitForm();
+
+private:
+    bool openCourseTest(bool openBook);
+    bool startNewAttempt();
+    void startSession();
+    void startClock();
+    void showQuestionAtPosition();
+    void showMark(bool marked);
+    void presentSimulation(const std::string& Graphic, int NumAnswer, const QString& title, const QString& question);
+    void presentAnsweredInRows(const std::string& Graphic, int NumAnswer, const QString& title,
+                               const QString& question, int Type);
+    void showExhibit(const std::string& Graphic);
+    // The simulation player judged the performance of a simulation question.
+    void SimulationVerdict(bool correct);
+    // The attempt is over: it is stored as finished and the movie pages come back.
+    void finishAttempt(const QString& notice);
+    void hideFloatingWindows();
+    std::optional<std::filesystem::path> writeQuestionFile();
+    // Writes the attempt into its session, which must exist.
+    xbase::Status storeAttempt(bool complete);
+    QString testTitle() const;
+    void toggle(QWidget& window);
+
+    TForm1& form_;
+    TestRun run_;
+    TestClock clock_;
+    Mode mode_ = Mode::NewTest;
+    bool closedBook_ = false;
+    bool shuffle_ = false;
+    bool testInProgress_ = false;
+    bool navigating_ = false;
+    bool WasOrigTest = true;
+    // The session of the attempt; none when the student has no assignment for the test.
+    std::optional<int> sessionId_;
+    OnDemand<THintForm> hintForm_;
+    OnDemand<TRefForm> refForm_;
+    OnDemand<TExibitForm> exibitForm_;
+};
+
+}  // namespace corvala

@@ -1,0 +1,375 @@
+// The course test as a student takes it: the choice of test, questions of every type in order or
+// shuffled, exhibits, hints and references, the word after each answer of an open-book test, the
+// closed-book clock, and the attempt stored in its session; on a real installation with a test of
+// its own, driven through the screens offscreen.
+#include "aids/exhibit_form.h"
+#include "aids/hint_form.h"
+#include "aids/rich_text_viewer.h"
+#include "app/course_selection_screen.h"
+#include "app/genesis_screen.h"
+#include "app/login_screen.h"
+#include "app/main_form.h"
+#include "app/notice_form.h"
+#include "app/registration_screen.h"
+#include "app/simulation_stage.h"
+#include "app/test_screen.h"
+#include "app/test_type_selection_screen.h"
+#include "demo_installation.h"
+#include "fake_dialogs.h"
+#include "modal_watcher.h"
+#include "simulation/player/demo_q_engine.h"
+#include "skins/image_button.h"
+#include "store/t_assignment.h"
+#include "store/t_user.h"
+#include "testing/answer_row.h"
+#include "testing/answers_memo.h"
+#include "testing/question_area.h"
+#include "testing/t_test_session.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace corvala {
+namespace {
+
+using testing::DemoFolder;
+using testing::FakeDialogs;
+using testing::FakeDisplay;
+using testing::FakePower;
+using testing::ModalWatcher;
+
+// A one-clip course whose test has one question of every type: a true/false question with a
+// hint and a reference, a single choice with an exhibit, a multiple choice, and a simulation
+// whose first screen leads to its last on a click into its top-left corner.
+const char* QuizCourse = R"({
+  "id": "8", "title": "Quiz Course", "testId": "QZ800", "testTitle": "Quiz Course Test",
+  "folder": "quiz", "introduction": {"file": "qzintro", "seconds": 1},
+  "glossary": [],
+  "pages": [{"title": "Only", "buttons": [
+      {"title": "One", "clips": [{"title": "Framed", "type": 257, "file": "qz01", "seconds": 1}]}]}],
+  "test": {"questions": [
+    {"type": "trueFalse", "title": "", "question": "A cell can hold a formula.", "answer": true,
+     "hint": "Look at the formula bar.", "reference": "{\\rtf1\\ansi {\\b Cells} hold values.}"},
+    {"type": "single", "title": "Adding", "question": "Which formula adds A1 and B1?",
+     "answers": ["A1+B1", "=A1+B1", "SUM A1 B1"], "answer": 2, "exhibit": "grid.png"},
+    {"type": "multiple", "title": "Functions", "question": "Which are functions?",
+     "answers": ["SUM", "Cell", "AVERAGE"], "answer": [1, 3]},
+    {"type": "simulation", "title": "Try it", "question": "Click the corner.", "answers": ["Click the corner"],
+     "simulation": "corner.json"}],
+   "openBook": "same"}
+})";
+
+const char* CornerSimulation = R"({"version": "0x0110", "frames": [
+  {"picture": "one.png", "zones": [{"Kind": 3, "TargetFrame": 2, "Points": [[0, 0], [40, 30]]}]},
+  {"picture": "two.png", "zones": [{"Kind": 3, "TargetFrame": 2, "Points": [[0, 0], [4, 4]]}]}]})";
+
+constexpr int QuestionCount = 4;
+
+struct TestRunner : ::testing::Test {
+    DemoFolder demo;
+    FakeDialogs dialogs;
+    FakeDisplay display;
+    FakePower power;
+    std::unique_ptr<TForm1> form;
+
+    TestRunner()
+    {
+        for (const auto& [name, shade] : {std::pair{"one.png", Qt::white}, std::pair{"two.png", Qt::gray}}) {
+            QImage picture(160, 120, QImage::Format_RGB32);
+            picture.fill(shade);
+            EXPECT_TRUE(picture.save(QString::fromStdString((demo / name).string())));
+        }
+        QImage grid(60, 40, QImage::Format_RGB32);
+        grid.fill(Qt::darkGreen);
+        EXPECT_TRUE(grid.save(QString::fromStdString((demo / "grid.png").string())));
+        std::ofstream(demo / "corner.json") << CornerSimulation;
+        const auto description = demo / "quiz.json";
+        std::ofstream(description) << QuizCourse;
+        QProcess tool;
+        tool.start(QStringLiteral(CORVALA_TEST_BINARY_DIR "/tools/corvala-tool/corvala-tool"),
+                   {QStringLiteral("course"), QStringLiteral("build"), QString::fromStdString(description.string()),
+                    QString::fromStdString(demo.path().string())});
+        EXPECT_TRUE(tool.waitForFinished(120000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    }
+
+    // Signs Ann up, opens the quiz course and goes on from its introduction to the movie pages.
+    void openCourse()
+    {
+        form = std::make_unique<TForm1>(ShellServices{dialogs, display, power, [] { return true; }, demo.path(),
+                                                      (demo / "registry.ini").string(), [](const QString&) {}});
+        ASSERT_FALSE(form->StartupFailed());
+        ASSERT_EQ(form->LoadSkin(form->Config().GraphicDir, form->Config().SkinDir), QString());
+        form->show();
+        RegistrationScreen& registration = form->Registration();
+        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
+        registration.edtRegFirstName->setText(QStringLiteral("Ann"));
+        registration.edtRegLastName->setText(QStringLiteral("Lee"));
+        registration.edtRegUserName->setText(QStringLiteral("Ann"));
+        registration.edtRegPassword->setText(QStringLiteral("Secret"));
+        registration.edtRegVerifyPassword->setText(QStringLiteral("Secret"));
+        registration.btnRegEnter->click();
+        CourseSelectionScreen& courses = form->CourseSelection();
+        const auto lines = courses.CourseListbox->findItems(QStringLiteral("Quiz Course"), Qt::MatchExactly);
+        ASSERT_EQ(lines.size(), 1);
+        courses.CourseListbox->setCurrentItem(lines.front());
+        courses.btnSelectCourse->click();
+        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skGenesis);
+        form->Genesis().btnGenesisContinue->click();
+        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
+    }
+
+    // From the movie pages through the choice of test to its first question.
+    void startTest(bool closedBook, bool shuffled = false)
+    {
+        form->TestField->click();
+        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skTestTypeSelection);
+        TestTypeSelectionScreen& choice = form->TestTypeSelection();
+        choice.chkRandom->setChecked(shuffled);
+        (closedBook ? choice.btnClosedBook : choice.btnOpenbook)->click();
+        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skTest);
+    }
+
+    TestScreen& test() { return form->Test(); }
+    QuestionArea& area() { return *test().TestScrollBox; }
+    const QuestionAnswer& current() { return test().Run().Current(); }
+
+    void choose(int row) { area().Row(row).activeBox()->click(); }
+
+    // Performs the simulation question: a click into the corner that leads to its last screen.
+    void performSimulation(bool right)
+    {
+        TTXDemoQEngine& player = form->Simulations().TXDemoQEngine1();
+        ASSERT_TRUE(player.isVisible());
+        const int position = test().Run().Position();
+        QTest::mouseClick(&player, Qt::LeftButton, {}, right ? QPoint(10, 10) : QPoint(150, 110));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return test().Run().Position() != position || !test().TestInProgress(); }));
+    }
+
+    // The attempt stored in the session that Ann's test assignment names, read as another
+    // program would.
+    struct StoredSession {
+        int typeFlag = 0;
+        int right = -1;
+        StoredAttempt attempt;
+    };
+    StoredSession storedSession()
+    {
+        EngineContext context;
+        TUser users(context, (demo / "data/").string());
+        TAssignment assignments(context, (demo / "data/").string());
+        TTestSession sessions(context, (demo / "data/").string());
+        StoredSession stored;
+        if (!assignments.GoToAssignment(users.UserbyName("Ann"), "QZ800"))
+            return stored;
+        if (!sessions.OpenTestSession(assignments.GetLastActive()))
+            return stored;
+        stored.typeFlag = sessions.GetTestType();
+        stored.right = sessions.GetRight();
+        const auto answers = sessions.GetAnswers();
+        EXPECT_TRUE(answers.ok()) << answers.status().message();
+        if (answers.ok() && !answers->empty()) {
+            const auto attempt = ReadAnswers(*answers);
+            EXPECT_TRUE(attempt.ok()) << attempt.status().message();
+            if (attempt.ok())
+                stored.attempt = *attempt;
+        }
+        return stored;
+    }
+};
+
+TEST_F(TestRunner, AClosedBookTestRunsInOrderAgainstTheClockAndStoresEveryAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    ASSERT_NO_FATAL_FAILURE(startTest(true));
+    ModalWatcher watcher;
+
+    // Two minutes a question; no help of any kind.
+    EXPECT_EQ(test().lblTime->text(), QStringLiteral("00:08:00"));
+    EXPECT_TRUE(test().lblTime->isVisible());
+    EXPECT_EQ(test().lblQuestionNum->text(), QStringLiteral("Question 1 of 4"));
+    EXPECT_FALSE(test().btnLeft->isVisible());
+    EXPECT_FALSE(test().btnHint->isVisible());
+    EXPECT_FALSE(test().btnReference->isVisible());
+    // A question without a title shows the test's.
+    EXPECT_EQ(area().Title->text(), QStringLiteral("Quiz Course Test"));
+    ASSERT_EQ(area().RowsInUse(), 2);
+    EXPECT_EQ(area().Row(0).text(), QStringLiteral("True"));
+
+    choose(1);  // False: wrong
+    test().btnRight->click();
+    EXPECT_EQ(current().Num, 2);
+    EXPECT_TRUE(test().btnLeft->isVisible());
+    EXPECT_TRUE(test().btnExhibit->isVisible());
+    ASSERT_EQ(area().RowsInUse(), 3);
+    choose(1);  // =A1+B1: right
+    test().btnMarkClick();
+    test().btnRight->click();
+    ASSERT_EQ(area().RowsInUse(), 3);
+    area().Row(0).activeBox()->click();
+    area().Row(2).activeBox()->click();
+    // Back and forth: the choices come back checked, the mark with its question.
+    test().btnLeft->click();
+    EXPECT_TRUE(area().Row(1).checked());
+    EXPECT_EQ(test().btnMark->property("tag").toInt(), 0);
+    test().btnRight->click();
+    EXPECT_EQ(area().CheckedRows(), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(test().btnMark->property("tag").toInt(), 1);
+    test().btnRight->click();
+
+    // The simulation question: the player answers it, and the last question leads out.
+    EXPECT_EQ(current().QuestionType, SimulationQuestion);
+    EXPECT_EQ(area().RowsInUse(), 0);
+    EXPECT_FALSE(test().btnExhibit->isVisible());
+    ASSERT_NO_FATAL_FAILURE(performSimulation(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CurrentScreen() == TScreenKind::skMoviePage; }));
+    // No word after an answer in a closed-book test; the end of the attempt is told.
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_EQ(watcher.seen[0].className, QStringLiteral("corvala::TNoticeForm"));
+
+    const StoredSession stored = storedSession();
+    EXPECT_EQ(stored.typeFlag, ClosedBookSession);
+    EXPECT_EQ(stored.right, 3);
+    EXPECT_TRUE(stored.attempt.Complete);
+    EXPECT_EQ(stored.attempt.Position, -1);
+    ASSERT_EQ(stored.attempt.Answers.size(), static_cast<std::size_t>(QuestionCount));
+    const std::vector<std::int32_t> responses{1, 2, 5, 0};
+    const std::vector<bool> correct{false, true, true, true};
+    for (std::size_t i = 0; i < responses.size(); ++i) {
+        EXPECT_TRUE(stored.attempt.Answers[i].Answered) << i;
+        EXPECT_EQ(stored.attempt.Answers[i].Response, responses[i]) << i;
+        EXPECT_EQ(stored.attempt.Answers[i].Correct, correct[i]) << i;
+    }
+    EXPECT_TRUE(stored.attempt.Answers[1].Marked);
+}
+
+TEST_F(TestRunner, AnOpenBookTestOffersHintsReferencesExhibitsAndAWordAfterEachAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    ASSERT_NO_FATAL_FAILURE(startTest(false, true));
+    ModalWatcher watcher;
+
+    // Shuffled: every question once.
+    std::vector<int> numbers;
+    for (const QuestionAnswer& entry : test().Run().Questions())
+        numbers.push_back(entry.Num);
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(test().lblTime->isVisible());
+
+    // Walk to each question in turn through Next, answering the choice questions right.
+    for (int shown = 0; shown < QuestionCount; ++shown) {
+        const QuestionAnswer& entry = current();
+        switch (entry.Num) {
+        case 1:
+            ASSERT_TRUE(test().btnHint->isVisible());
+            ASSERT_TRUE(test().btnReference->isVisible());
+            test().btnHint->click();
+            EXPECT_TRUE(test().HintForm().isVisible());
+            EXPECT_EQ(test().HintForm().Hint->toPlainText(), QStringLiteral("Look at the formula bar."));
+            test().btnHint->click();
+            EXPECT_FALSE(test().HintForm().isVisible());
+            test().btnReference->click();
+            EXPECT_EQ(test().RefForm().Help->toPlainText(), QStringLiteral("Cells hold values."));
+            choose(0);
+            break;
+        case 2:
+            EXPECT_FALSE(test().btnHint->isVisible());
+            ASSERT_TRUE(test().btnExhibit->isVisible());
+            test().btnExhibit->click();
+            EXPECT_TRUE(test().ExibitForm().isVisible());
+            EXPECT_TRUE(test().ExibitForm().hasPicture());
+            EXPECT_EQ(test().ExibitForm().GIFImage1->pixmap().size(), QSize(60, 40));
+            choose(1);
+            break;
+        case 3:
+            area().Row(0).activeBox()->click();
+            area().Row(2).activeBox()->click();
+            break;
+        default:
+            break;
+        }
+        if (entry.QuestionType == SimulationQuestion) {
+            ASSERT_NO_FATAL_FAILURE(performSimulation(false));
+        } else {
+            test().btnRight->click();
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CurrentScreen() == TScreenKind::skMoviePage; }));
+    // Each answered question was followed by its word: three right, the simulation wrong; then
+    // the end of the attempt.
+    QStringList windows;
+    for (const auto& seen : watcher.seen)
+        windows << seen.className;
+    EXPECT_EQ(windows.count(QStringLiteral("corvala::TInfoForm")), QuestionCount);
+    EXPECT_EQ(windows.back(), QStringLiteral("corvala::TNoticeForm"));
+    EXPECT_FALSE(test().HintForm().isVisible());
+    EXPECT_FALSE(test().ExibitForm().isVisible());
+
+    const StoredSession stored = storedSession();
+    EXPECT_EQ(stored.typeFlag, OpenBookSession);
+    EXPECT_EQ(stored.right, 3);
+    EXPECT_TRUE(stored.attempt.Complete);
+}
+
+TEST_F(TestRunner, WhenTheTimeRunsOutTheAnswerOnScreenIsNotCountedAndTheAttemptIsStored)
+{
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    auto now = std::chrono::steady_clock::now();
+    form->Test().Now = [&now] { return now; };
+    ASSERT_NO_FATAL_FAILURE(startTest(true));
+    ModalWatcher watcher;
+
+    choose(0);  // right
+    test().btnRight->click();
+    now += std::chrono::minutes(7) + std::chrono::seconds(58);
+    test().Timer2Timer();
+    EXPECT_EQ(test().lblTime->text(), QStringLiteral("00:00:02"));
+    choose(1);  // right, but too late
+    now += std::chrono::seconds(3);
+    test().Timer2Timer();
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
+    ASSERT_FALSE(watcher.seen.empty());
+    EXPECT_TRUE(watcher.seen.front().labels.contains(QStringLiteral("Time is up!")));
+
+    const StoredSession stored = storedSession();
+    EXPECT_TRUE(stored.attempt.Complete);
+    EXPECT_EQ(stored.right, 1);
+    ASSERT_EQ(stored.attempt.Answers.size(), static_cast<std::size_t>(QuestionCount));
+    EXPECT_FALSE(stored.attempt.Answers[1].Answered);
+}
+
+TEST_F(TestRunner, LeavingByTheMainButtonOrEndingTheProgramStoresTheAttemptAsFinished)
+{
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    ASSERT_NO_FATAL_FAILURE(startTest(true));
+    choose(0);
+    test().btnMain->click();
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
+    StoredSession stored = storedSession();
+    EXPECT_TRUE(stored.attempt.Complete);
+    EXPECT_EQ(stored.right, 1);
+    EXPECT_FALSE(test().TestInProgress());
+
+    // A second attempt, cut short by the end of the program.
+    ASSERT_NO_FATAL_FAILURE(startTest(false));
+    choose(0);
+    test().btnRight->click();
+    form.reset();
+    stored = storedSession();
+    EXPECT_EQ(stored.typeFlag, OpenBookSession);
+    EXPECT_TRUE(stored.attempt.Complete);
+    EXPECT_EQ(stored.right, 1);
+}
+
+}  // namespace
+}  // namespace corvala
