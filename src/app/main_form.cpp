@@ -231,6 +231,8 @@ void TForm1::placeCompanionWindows()
 {
     if (TDirectory* window = directory_.made(); window && window->isVisible())
         window->placeBeside(pos());
+    if (TestScreen* test = testScreen_.made())
+        test->PlaceFloatingWindows();
 }
 
 void TForm1::playMovieFailed(const QString& file, const QString& reason)

@@ -1,5 +1,7 @@
 #include "screen_controls.h"
 
+#include "aids/button_dressing.h"
+
 namespace corvala {
 
 QLineEdit* MakeScreenEdit(QWidget* parent, const QRect& geometry, bool password)
@@ -34,17 +36,7 @@ ImageButton* MakeScreenButton(QWidget* parent, const QRect& geometry, const QStr
 
 void SetButtonImage(ImageButton* button, const TSkin& skin, SkinButton which)
 {
-    const std::optional<ButtonImageFile>& image = skin.button(which);
-    if (!image)
-        return;
-    QPalette colors = button->palette();
-    colors.setColor(QPalette::Button, ToQColor(skin.colors.LightColor));
-    colors.setColor(QPalette::Mid, ToQColor(skin.colors.MediumColor));
-    colors.setColor(QPalette::Dark, ToQColor(skin.colors.DarkColor));
-    colors.setColor(QPalette::ButtonText, Qt::black);
-    colors.setColor(QPalette::Disabled, QPalette::ButtonText, ToQColor(skin.colors.DarkColor));
-    button->setPalette(colors);
-    button->setImageFile(image->file);
+    DressButton(*button, skin, which);
 }
 
 void SetSkinPicture(PictureBox& box, const std::optional<PictureFile>& picture)

@@ -2,6 +2,7 @@
 
 #include "aids/exhibit_form.h"
 #include "aids/hint_form.h"
+#include "aids/steps_form.h"
 #include "busy_flag.h"
 #include "main_form.h"
 #include "notice_form.h"
@@ -9,10 +10,12 @@
 #include "simulation/player/demo_q_engine.h"
 #include "simulation_stage.h"
 #include "store/t_assignment.h"
+#include "store/t_courses.h"
 #include "store/t_user.h"
 #include "store_failure.h"
 #include "testing/answer_capture.h"
 #include "testing/question_area.h"
+#include "testing/report_popup.h"
 #include "testing/t_test_session.h"
 #include "testing/t_testing.h"
 
@@ -82,10 +85,23 @@ TestScreen::TestScreen(TForm1& form)
       btnMain(MakeButton(form, {557, 423, 70, 51}, tr("Main"))),
       btnExhibit(MakeButton(form, {256, 423, 51, 51}, tr("Exhibit"))),
       btnHint(MakeButton(form, {330, 423, 51, 51}, tr("Hint"))),
-      btnReference(MakeButton(form, {406, 423, 51, 51}, tr("Reference"))), form_(form),
+      btnReference(MakeButton(form, {406, 423, 51, 51}, tr("Reference"))),
+      btnTReport(MakeButton(form, {480, 423, 51, 51}, tr("Report"))),
+      // Steps belong to simulation questions, exhibits to the others: they share a place.
+      btnSteps(MakeButton(form, {256, 423, 51, 51}, tr("Steps"))), form_(form),
       hintForm_([this] { return std::make_unique<THintForm>(&form_); }),
       refForm_([this] { return std::make_unique<TRefForm>(&form_); }),
-      exibitForm_([this] { return std::make_unique<TExibitForm>(&form_); })
+      exibitForm_([this] { return std::make_unique<TExibitForm>(&form_); }),
+      reportPopup_([this] {
+          auto popup = std::make_unique<TReportPopup>(&form_);
+          popup->ApplySkin(form_.Skin());
+          return popup;
+      }),
+      steps_([this] {
+          auto steps = std::make_unique<TSteps>(&form_);
+          steps->ApplySkin(form_.Skin());
+          return steps;
+      })
 {
     TestScrollBox->hide();
     lblTime->setAlignment(Qt::AlignCenter);
@@ -103,6 +119,8 @@ TestScreen::TestScreen(TForm1& form)
     connect(btnHint, &QAbstractButton::clicked, this, &TestScreen::btnHintClick);
     connect(btnReference, &QAbstractButton::clicked, this, &TestScreen::btnReferenceClick);
     connect(btnExhibit, &QAbstractButton::clicked, this, &TestScreen::btnExhibitClick);
+    connect(btnTReport, &QAbstractButton::clicked, this, &TestScreen::btnTReportClick);
+    connect(btnSteps, &QAbstractButton::clicked, this, &TestScreen::btnStepsClick);
     Timer2.setInterval(ClockTick);
     connect(&Timer2, &QTimer::timeout, this, &TestScreen::Timer2Timer);
 }
@@ -118,6 +136,12 @@ void TestScreen::ApplySkin(const TSkin& skin)
     SetButtonImage(btnHint, skin, SkinButton::Hint);
     SetButtonImage(btnReference, skin, SkinButton::Reference);
     SetButtonImage(btnMain, skin, SkinButton::Main);
+    SetButtonImage(btnTReport, skin, SkinButton::TestReport);
+    SetButtonImage(btnSteps, skin, SkinButton::Steps);
+    if (TReportPopup* popup = reportPopup_.made())
+        popup->ApplySkin(skin);
+    if (TSteps* steps = steps_.made())
+        steps->ApplySkin(skin);
     showMark(run_.Empty() ? false : run_.Current().Marked);
     QPalette white = lblQuestionNum->palette();
     white.setColor(QPalette::WindowText, ToQColor(skin.colors.LightColor));
@@ -138,6 +162,16 @@ TRefForm& TestScreen::RefForm()
 TExibitForm& TestScreen::ExibitForm()
 {
     return exibitForm_.get();
+}
+
+TReportPopup& TestScreen::ReportPopup()
+{
+    return reportPopup_.get();
+}
+
+TSteps& TestScreen::Steps()
+{
+    return steps_.get();
 }
 
 void TestScreen::BeginAttempt(bool closedBook, bool shuffle)
@@ -170,6 +204,7 @@ void TestScreen::Enter()
     } else {
         btnReference->show();
         btnHint->show();
+        btnTReport->show();
     }
     if (mode_ == Mode::NewTest) {
         startSession();
@@ -267,6 +302,9 @@ void TestScreen::PresentQuestion(int, int, const std::string& Graphic, const std
     RefForm().LoadText(WithoutLineFeeds(Ref));
     HintForm().LoadText(WithoutLineFeeds(Hint));
     btnExhibit->hide();
+    btnSteps->hide();
+    if (TSteps* steps = steps_.made())
+        steps->hide();
     btnReference->setVisible(!Ref.empty() && !closedBook_);
     btnHint->setVisible(!Hint.empty() && !closedBook_);
     lblQuestionNum->setText(QStringLiteral("Question %1 of %2").arg(run_.Position() + 1).arg(run_.Count()));
@@ -277,7 +315,7 @@ void TestScreen::PresentQuestion(int, int, const std::string& Graphic, const std
     const QString title = FromStored(Title);
     const QString question = FromStored(Question);
     if (Type == SimulationQuestion)
-        presentSimulation(Graphic, NumAnswer, title, question);
+        presentSimulation(NumAnswer, title, question);
     else
         presentAnsweredInRows(Graphic, NumAnswer, title, question, Type);
 }
@@ -292,18 +330,37 @@ std::optional<std::filesystem::path> TestScreen::writeQuestionFile()
     return *written;
 }
 
-void TestScreen::presentSimulation(const std::string&, int NumAnswer, const QString& title, const QString& question)
+void TestScreen::presentSimulation(int NumAnswer, const QString& title, const QString& question)
 {
     QCoreApplication::processEvents();
     TestScrollBox->HideAnswers();
     TestScrollBox->setGeometry(SimulationHeadingPlace);
     TestScrollBox->ShowSimulationHeading(title, question);
-    (void)NumAnswer;
     if (const auto file = writeQuestionFile()) {
         form_.Simulations().Start(QString::fromStdString(file->string()), false, SimulationPlace,
                                   {[this] { SimulationVerdict(true); }, [this] { SimulationVerdict(false); }});
     }
+    if (!closedBook_) {
+        listSteps(NumAnswer);
+        btnSteps->show();
+    }
     QCoreApplication::processEvents();
+}
+
+void TestScreen::listSteps(int NumAnswer)
+{
+    TSteps& steps = Steps();
+    steps.SetTitle(courseTitle());
+    steps.ClearSteps();
+    for (int i = 1; i <= NumAnswer; ++i)
+        steps.AddStep(i, FromStored(form_.Testing().GetAnswerText(i)));
+}
+
+QString TestScreen::courseTitle() const
+{
+    TCourses& courses = form_.Courses();
+    courses.GoToCourseId(form_.Session().SelectedCourseId);
+    return FromStored(courses.GetTitle());
 }
 
 void TestScreen::presentAnsweredInRows(const std::string& Graphic, int NumAnswer, const QString& title,
@@ -319,10 +376,10 @@ void TestScreen::presentAnsweredInRows(const std::string& Graphic, int NumAnswer
     TestScrollBox->ShowQuestion(title.isEmpty() ? testTitle() : title, question, Type, answers,
                                 CheckedRows(run_.Current(), rows));
     if (!Graphic.empty())
-        showExhibit(Graphic);
+        showExhibit();
 }
 
-void TestScreen::showExhibit(const std::string&)
+void TestScreen::showExhibit()
 {
     btnExhibit->show();
     if (const auto file = writeQuestionFile())
@@ -462,6 +519,29 @@ void TestScreen::btnExhibitClick()
     toggle(ExibitForm());
 }
 
+void TestScreen::btnTReportClick()
+{
+    TReportPopup& popup = ReportPopup();
+    if (popup.isVisible()) {
+        popup.hide();
+        return;
+    }
+    // The question on screen counts as it was last recorded.
+    popup.PlaceBeside(form_.frameGeometry(), TestScrollBox->geometry());
+    popup.ShowValues(CountRunningTally(run_.Questions()));
+}
+
+void TestScreen::btnStepsClick()
+{
+    Steps().Toggle(form_.frameGeometry(), form_.size());
+}
+
+void TestScreen::PlaceFloatingWindows()
+{
+    if (TReportPopup* popup = reportPopup_.made(); popup && popup->isVisible())
+        popup->PlaceBeside(form_.frameGeometry(), TestScrollBox->geometry());
+}
+
 void TestScreen::toggle(QWidget& window)
 {
     window.setVisible(!window.isVisible());
@@ -480,8 +560,9 @@ void TestScreen::hideFloatingWindows()
         ref->hide();
         ref->ClearText();
     }
-    if (TExibitForm* exhibit = exibitForm_.made())
-        exhibit->hide();
+    for (QWidget* window : std::initializer_list<QWidget*>{exibitForm_.made(), reportPopup_.made(), steps_.made()})
+        if (window)
+            window->hide();
 }
 
 void TestScreen::Leave()
@@ -495,7 +576,7 @@ void TestScreen::Leave()
         player->In_TestMode = false;
     for (QWidget* control : std::initializer_list<QWidget*>{btnReference, btnHint, lblQuestionNum, btnLeft, btnRight,
                                                            btnMark, lblTimeRemaining, lblTime, btnMain, btnItemReview,
-                                                           btnExhibit})
+                                                           btnExhibit, btnTReport, btnSteps})
         control->hide();
     hideFloatingWindows();
     testInProgress_ = false;

@@ -22,6 +22,8 @@ class TExibitForm;
 class TForm1;
 class THintForm;
 class TRefForm;
+class TReportPopup;
+class TSteps;
 
 // The course test: the student answers its questions one after another, open-book with hints,
 // references and a word after each answer, or closed-book against the clock. The screen keeps
@@ -49,6 +51,10 @@ public:
     void btnHintClick();
     void btnReferenceClick();
     void btnExhibitClick();
+    void btnTReportClick();
+    void btnStepsClick();
+    // The main window moved: the floating windows that stand against it follow.
+    void PlaceFloatingWindows();
     void Timer2Timer();
 
     // Lays out the question the bank has made current.
@@ -84,12 +90,16 @@ public:
     ImageButton* btnExhibit;
     ImageButton* btnHint;
     ImageButton* btnReference;
+    ImageButton* btnTReport;
+    ImageButton* btnSteps;
     QTimer Timer2;
 
     // The floating windows of the test, made when first needed.
     THintForm& HintForm();
     TRefForm& RefForm();
     TExibitForm& ExibitForm();
+    TReportPopup& ReportPopup();
+    TSteps& Steps();
 
 private:
     bool openCourseTest(bool openBook);
@@ -98,10 +108,12 @@ private:
     void startClock();
     void showQuestionAtPosition();
     void showMark(bool marked);
-    void presentSimulation(const std::string& Graphic, int NumAnswer, const QString& title, const QString& question);
+    void presentSimulation(int NumAnswer, const QString& title, const QString& question);
+    void listSteps(int NumAnswer);
+    QString courseTitle() const;
     void presentAnsweredInRows(const std::string& Graphic, int NumAnswer, const QString& title,
                                const QString& question, int Type);
-    void showExhibit(const std::string& Graphic);
+    void showExhibit();
     // The simulation player judged the performance of a simulation question.
     void SimulationVerdict(bool correct);
     // The attempt is over: it is stored as finished and the movie pages come back.
@@ -127,6 +139,8 @@ private:
     OnDemand<THintForm> hintForm_;
     OnDemand<TRefForm> refForm_;
     OnDemand<TExibitForm> exibitForm_;
+    OnDemand<TReportPopup> reportPopup_;
+    OnDemand<TSteps> steps_;
 };
 
 }  // namespace corvala

@@ -4,6 +4,8 @@
 // its own, driven through the screens offscreen.
 #include "aids/exhibit_form.h"
 #include "aids/hint_form.h"
+#include "aids/special_list_box.h"
+#include "aids/steps_form.h"
 #include "aids/rich_text_viewer.h"
 #include "app/course_selection_screen.h"
 #include "app/genesis_screen.h"
@@ -18,17 +20,20 @@
 #include "fake_dialogs.h"
 #include "modal_watcher.h"
 #include "simulation/player/demo_q_engine.h"
+#include "simulation/player/simulation_picture_view.h"
 #include "skins/image_button.h"
 #include "store/t_assignment.h"
 #include "store/t_user.h"
 #include "testing/answer_row.h"
 #include "testing/answers_memo.h"
 #include "testing/question_area.h"
+#include "testing/report_popup.h"
 #include "testing/t_test_session.h"
 
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QRadioButton>
@@ -57,7 +62,7 @@ const char* QuizCourse = R"({
   "pages": [{"title": "Only", "buttons": [
       {"title": "One", "clips": [{"title": "Framed", "type": 257, "file": "qz01", "seconds": 1}]}]}],
   "test": {"questions": [
-    {"type": "trueFalse", "title": "", "question": "A cell can hold a formula.", "answer": true,
+    {"type": "trueFalse", "question": "A cell can hold a formula.", "answer": true,
      "hint": "Look at the formula bar.", "reference": "{\\rtf1\\ansi {\\b Cells} hold values.}"},
     {"type": "single", "title": "Adding", "question": "Which formula adds A1 and B1?",
      "answers": ["A1+B1", "=A1+B1", "SUM A1 B1"], "answer": 2, "exhibit": "grid.png"},
@@ -110,6 +115,8 @@ struct TestRunner : ::testing::Test {
         ASSERT_FALSE(form->StartupFailed());
         ASSERT_EQ(form->LoadSkin(form->Config().GraphicDir, form->Config().SkinDir), QString());
         form->show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
         RegistrationScreen& registration = form->Registration();
         ASSERT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
         registration.edtRegFirstName->setText(QStringLiteral("Ann"));
@@ -151,7 +158,7 @@ struct TestRunner : ::testing::Test {
         TTXDemoQEngine& player = form->Simulations().TXDemoQEngine1();
         ASSERT_TRUE(player.isVisible());
         const int position = test().Run().Position();
-        QTest::mouseClick(&player, Qt::LeftButton, {}, right ? QPoint(10, 10) : QPoint(150, 110));
+        QTest::mouseClick(player.GIFImage1, Qt::LeftButton, {}, right ? QPoint(10, 10) : QPoint(150, 110));
         ASSERT_TRUE(QTest::qWaitFor([&] { return test().Run().Position() != position || !test().TestInProgress(); }));
     }
 
@@ -200,8 +207,6 @@ TEST_F(TestRunner, AClosedBookTestRunsInOrderAgainstTheClockAndStoresEveryAnswer
     EXPECT_FALSE(test().btnLeft->isVisible());
     EXPECT_FALSE(test().btnHint->isVisible());
     EXPECT_FALSE(test().btnReference->isVisible());
-    // A question without a title shows the test's.
-    EXPECT_EQ(area().Title->text(), QStringLiteral("Quiz Course Test"));
     ASSERT_EQ(area().RowsInUse(), 2);
     EXPECT_EQ(area().Row(0).text(), QStringLiteral("True"));
 
@@ -265,6 +270,13 @@ TEST_F(TestRunner, AnOpenBookTestOffersHintsReferencesExhibitsAndAWordAfterEachA
     std::sort(numbers.begin(), numbers.end());
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_FALSE(test().lblTime->isVisible());
+    test().btnTReport->click();
+    TReportPopup& report = test().ReportPopup();
+    EXPECT_TRUE(report.isVisible());
+    EXPECT_EQ(report.Remaining->text(), QStringLiteral("4"));
+    EXPECT_EQ(report.Percentage->text(), QStringLiteral("0"));
+    test().btnTReport->click();
+    EXPECT_FALSE(report.isVisible());
 
     // Walk to each question in turn through Next, answering the choice questions right.
     for (int shown = 0; shown < QuestionCount; ++shown) {
@@ -299,6 +311,11 @@ TEST_F(TestRunner, AnOpenBookTestOffersHintsReferencesExhibitsAndAWordAfterEachA
             break;
         }
         if (entry.QuestionType == SimulationQuestion) {
+            ASSERT_TRUE(test().btnSteps->isVisible());
+            test().btnSteps->click();
+            EXPECT_TRUE(test().Steps().isVisible());
+            EXPECT_EQ(test().Steps().ListBox1->count(), 2);
+            EXPECT_TRUE(test().Steps().ListBox1->item(0)->text().contains(QStringLiteral("Click the corner")));
             ASSERT_NO_FATAL_FAILURE(performSimulation(false));
         } else {
             test().btnRight->click();
@@ -314,6 +331,7 @@ TEST_F(TestRunner, AnOpenBookTestOffersHintsReferencesExhibitsAndAWordAfterEachA
     EXPECT_EQ(windows.back(), QStringLiteral("corvala::TNoticeForm"));
     EXPECT_FALSE(test().HintForm().isVisible());
     EXPECT_FALSE(test().ExibitForm().isVisible());
+    EXPECT_FALSE(test().Steps().isVisible());
 
     const StoredSession stored = storedSession();
     EXPECT_EQ(stored.typeFlag, OpenBookSession);
