@@ -4,6 +4,7 @@
 #include "t_testing.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 
 namespace corvala {
@@ -24,7 +25,7 @@ std::string ClockText(std::chrono::milliseconds remaining)
 {
     using namespace std::chrono;
     const auto total = duration_cast<seconds>(std::max(remaining, milliseconds::zero())).count();
-    char text[16];
+    char text[64];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(total / 3600),
                   static_cast<long long>(total / 60 % 60), static_cast<long long>(total % 60));
     return text;
@@ -48,7 +49,10 @@ std::optional<std::chrono::milliseconds> TestClock::Remaining(Moment now) const
 xbase::Status TestRun::Build(TTesting& bank, std::optional<std::uint32_t> shuffleSeed)
 {
     Clear();
+    // The bank announces every question it passes on the way; none of them is to be shown.
+    auto announce = std::exchange(bank.OnQuestion, nullptr);
     auto list = BuildQuestionList(bank, QuestionOrder(bank.OpenInfo().NumTestQ, shuffleSeed));
+    bank.OnQuestion = std::move(announce);
     if (!list)
         return list.status();
     questions_ = std::move(*list);
