@@ -2,6 +2,7 @@
 
 #include "skins/skin.h"
 #include "special_list_box.h"
+#include "window_look.h"
 #include "state_symbols.h"
 
 #include <QLabel>
@@ -21,21 +22,6 @@ qint64 lineValue(int page, int button)
     return (static_cast<qint64>(button & 0xFFFF) << 16) | (page & 0xFFFF);
 }
 
-QFont timesNewRoman(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-void paintBackground(QWidget& widget, QPalette::ColorRole role, const QColor& color)
-{
-    QPalette colors = widget.palette();
-    colors.setColor(role, color);
-    widget.setPalette(colors);
-}
-
 }  // namespace
 
 TDirectory::TDirectory(QWidget* parent)
@@ -52,23 +38,23 @@ TDirectory::TDirectory(QWidget* parent)
     lblTitle->setGeometry(0, 8, ClientSize.width(), 33);
     lblTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblTitle->setWordWrap(true);
-    lblTitle->setFont(timesNewRoman(15, true));
-    paintBackground(*lblTitle, QPalette::WindowText, Qt::black);
+    lblTitle->setFont(TimesNewRoman(15, true));
+    SetPaletteColor(*lblTitle, QPalette::WindowText, Qt::black);
 
     ListBox1->setGeometry(0, PanelHeight, ClientSize.width(), ClientSize.height() - PanelHeight);
     ListBox1->setFrameShape(QFrame::NoFrame);
-    ListBox1->setFont(timesNewRoman(13, false));
-    ListBox1->setSectionFont(timesNewRoman(16, true));
+    ListBox1->setFont(TimesNewRoman(13, false));
+    ListBox1->setSectionFont(TimesNewRoman(16, true));
     ListBox1->setImageList(&stateSymbols_);
-    paintBackground(*ListBox1, QPalette::Text, Qt::black);
+    SetPaletteColor(*ListBox1, QPalette::Text, Qt::black);
     ListBox1->viewport()->installEventFilter(this);
 }
 
 void TDirectory::ApplySkin(const TSkin& skin)
 {
     const QColor color = ToQColor(skin.colors.LightColor);
-    paintBackground(*Panel1, QPalette::Window, color);
-    paintBackground(*ListBox1, QPalette::Base, color);
+    SetPaletteColor(*Panel1, QPalette::Window, color);
+    SetPaletteColor(*ListBox1, QPalette::Base, color);
 }
 
 void TDirectory::setCourseTitle(const QString& title)

@@ -4,6 +4,7 @@
 #include "skins/image_button.h"
 #include "skins/skin.h"
 #include "special_list_box.h"
+#include "window_look.h"
 
 #include <QLabel>
 
@@ -18,21 +19,6 @@ constexpr QSize CloseButtonSize{152, 39};
 constexpr int DistanceLeftOfClient = 15;
 constexpr int DistanceBelowTop = 127;
 const QColor PanelColor(165, 148, 173);
-
-QFont timesNewRoman(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-void paint(QWidget& widget, QPalette::ColorRole role, const QColor& color)
-{
-    QPalette colors = widget.palette();
-    colors.setColor(role, color);
-    widget.setPalette(colors);
-}
 
 }  // namespace
 
@@ -59,17 +45,17 @@ TSteps::TSteps(QWidget* parent)
     lblTitle->setGeometry(TopPanelHeight, 0, ClientSize.width() - TopPanelHeight, TopPanelHeight);
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setWordWrap(true);
-    lblTitle->setFont(timesNewRoman(13, true));
+    lblTitle->setFont(TimesNewRoman(13, true));
     lblTitle->setAutoFillBackground(true);
-    paint(*lblTitle, QPalette::WindowText, Qt::black);
+    SetPaletteColor(*lblTitle, QPalette::WindowText, Qt::black);
 
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(0, TopPanelHeight, ClientSize.width(), ListHeight);
     ListBox1->setFrameShape(QFrame::NoFrame);
-    ListBox1->setFont(timesNewRoman(13, false));
-    ListBox1->setSectionFont(timesNewRoman(11, true));
+    ListBox1->setFont(TimesNewRoman(13, false));
+    ListBox1->setSectionFont(TimesNewRoman(11, true));
     ListBox1->setSelectionMode(QAbstractItemView::NoSelection);
-    paint(*ListBox1, QPalette::Text, Qt::black);
+    SetPaletteColor(*ListBox1, QPalette::Text, Qt::black);
 
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setGeometry(0, bottomTop, ClientSize.width(), ClientSize.height() - bottomTop);
@@ -94,10 +80,10 @@ void TSteps::ApplySkin(const TSkin& skin)
 
 void TSteps::paintPanels(const QColor& color)
 {
-    paint(*Panel1, QPalette::Window, color);
-    paint(*lblTitle, QPalette::Window, color);
-    paint(*Panel2, QPalette::Window, color);
-    paint(*ListBox1, QPalette::Base, color);
+    SetPaletteColor(*Panel1, QPalette::Window, color);
+    SetPaletteColor(*lblTitle, QPalette::Window, color);
+    SetPaletteColor(*Panel2, QPalette::Window, color);
+    SetPaletteColor(*ListBox1, QPalette::Base, color);
 }
 
 void TSteps::SetTitle(const QString& courseTitle)

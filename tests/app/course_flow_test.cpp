@@ -77,12 +77,7 @@ struct CourseFlow : ::testing::Test {
     {
         const auto description = demo / "quick.json";
         std::ofstream(description) << QuickCourse;
-        QProcess tool;
-        tool.start(QStringLiteral(CORVALA_TEST_BINARY_DIR "/tools/corvala-tool/corvala-tool"),
-                   {QStringLiteral("course"), QStringLiteral("build"), QString::fromStdString(description.string()),
-                    QString::fromStdString(demo.path().string())});
-        EXPECT_TRUE(tool.waitForFinished(120000));
-        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        testing::BuildCourse(demo, description);
         EngineContext context;
         TIndex index(context, (demo / "data/quick/").string());
         const xbase::Status changed = index.ChangeClipInfo(2, 1, 1, "Nothing to play", "", "", "", "", "qc04", 0, 300);
@@ -106,13 +101,7 @@ struct CourseFlow : ::testing::Test {
     void signIn()
     {
         if (form->CurrentScreen() == TScreenKind::skRegistration) {
-            RegistrationScreen& registration = form->Registration();
-            registration.edtRegFirstName->setText(QStringLiteral("Ann"));
-            registration.edtRegLastName->setText(QStringLiteral("Lee"));
-            registration.edtRegUserName->setText(QStringLiteral("Ann"));
-            registration.edtRegPassword->setText(QStringLiteral("Secret"));
-            registration.edtRegVerifyPassword->setText(QStringLiteral("Secret"));
-            registration.btnRegEnter->click();
+            testing::SignUpAnn(form->Registration());
         } else {
             form->Login().edtUserName->setText(QStringLiteral("Ann"));
             form->Login().edtPassword->setText(QStringLiteral("Secret"));

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/registration_screen.h"
+#include "skins/image_button.h"
 #include "store/engine_context.h"
 #include "store/t_user.h"
 #include "temp_folder.h"
 
+#include <QLineEdit>
 #include <QProcess>
 
 #include <fstream>
@@ -49,5 +52,27 @@ struct DemoFolder {
     const std::filesystem::path& path() const { return folder.path(); }
     std::filesystem::path operator/(const std::string& name) const { return folder / name; }
 };
+
+// Builds the course description into the installation with corvala-tool, as an author would.
+inline void BuildCourse(const DemoFolder& demo, const std::filesystem::path& description)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(CORVALA_TEST_BINARY_DIR "/tools/corvala-tool/corvala-tool"),
+               {QStringLiteral("course"), QStringLiteral("build"), QString::fromStdString(description.string()),
+                QString::fromStdString(demo.path().string())});
+    EXPECT_TRUE(tool.waitForFinished(120000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+}
+
+// Signs Ann Lee up on the registration screen, with the password "Secret".
+inline void SignUpAnn(RegistrationScreen& registration)
+{
+    registration.edtRegFirstName->setText(QStringLiteral("Ann"));
+    registration.edtRegLastName->setText(QStringLiteral("Lee"));
+    registration.edtRegUserName->setText(QStringLiteral("Ann"));
+    registration.edtRegPassword->setText(QStringLiteral("Secret"));
+    registration.edtRegVerifyPassword->setText(QStringLiteral("Secret"));
+    registration.btnRegEnter->click();
+}
 
 }  // namespace corvala::testing

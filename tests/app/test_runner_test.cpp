@@ -99,12 +99,7 @@ struct TestRunner : ::testing::Test {
         std::ofstream(demo / "corner.json") << CornerSimulation;
         const auto description = demo / "quiz.json";
         std::ofstream(description) << QuizCourse;
-        QProcess tool;
-        tool.start(QStringLiteral(CORVALA_TEST_BINARY_DIR "/tools/corvala-tool/corvala-tool"),
-                   {QStringLiteral("course"), QStringLiteral("build"), QString::fromStdString(description.string()),
-                    QString::fromStdString(demo.path().string())});
-        EXPECT_TRUE(tool.waitForFinished(120000));
-        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        testing::BuildCourse(demo, description);
     }
 
     // Signs Ann up, opens the quiz course and goes on from its introduction to the movie pages.
@@ -117,14 +112,8 @@ struct TestRunner : ::testing::Test {
         form->show();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        RegistrationScreen& registration = form->Registration();
         ASSERT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
-        registration.edtRegFirstName->setText(QStringLiteral("Ann"));
-        registration.edtRegLastName->setText(QStringLiteral("Lee"));
-        registration.edtRegUserName->setText(QStringLiteral("Ann"));
-        registration.edtRegPassword->setText(QStringLiteral("Secret"));
-        registration.edtRegVerifyPassword->setText(QStringLiteral("Secret"));
-        registration.btnRegEnter->click();
+        testing::SignUpAnn(form->Registration());
         CourseSelectionScreen& courses = form->CourseSelection();
         const auto lines = courses.CourseListbox->findItems(QStringLiteral("Quiz Course"), Qt::MatchExactly);
         ASSERT_EQ(lines.size(), 1);
