@@ -1,0 +1,43 @@
+#include "scoring.h"
+
+#include "store/t_assignment.h"
+#include "store/utilities.h"
+
+#include <algorithm>
+
+namespace corvala {
+
+ExamScore ScoreAttempt(const std::vector<QuestionAnswer>& questions)
+{
+    ExamScore score;
+    score.questions = static_cast<int>(questions.size());
+    score.right = static_cast<int>(std::count_if(questions.begin(), questions.end(), [](const QuestionAnswer& question) {
+        return question.Answered && question.Correct;
+    }));
+    if (score.questions == 0)
+        return score;
+    score.requiredQuestions = static_cast<int>(PercentOf(PassingPercent, score.questions));
+    score.passingPoints = static_cast<int>(ScaleTo1000(score.questions, score.requiredQuestions));
+    score.studentPoints = static_cast<int>(ScaleTo1000(score.questions, score.right));
+    score.percentage = static_cast<int>(PercentageOf(score.questions, score.right));
+    score.passed = score.studentPoints >= score.passingPoints;
+    return score;
+}
+
+int BarWidth(int percent, int questions, int frameWidth)
+{
+    return static_cast<int>(PercentWidth(percent, questions, frameWidth));
+}
+
+xbase::Status RecordPostTestResult(TAssignment& assignments, int userId, const std::string& testId, int percentage)
+{
+    if (!assignments.GoToAssignment(userId, testId))
+        return {};
+    if (xbase::Status stored = assignments.SetLastPost(percentage); !stored)
+        return stored;
+    if (assignments.GetBestPost() < percentage)
+        return assignments.SetBestPost(percentage);
+    return {};
+}
+
+}  // namespace corvala
