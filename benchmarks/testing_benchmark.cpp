@@ -1,23 +1,48 @@
 // The question bank on real tables: building the runner's question list of a 500-question test
 // (in order and shuffled), the same followed by the first question laid out in the test screen's
-// question area, and opening a test from a catalogue of 20 tests as course selection does.
+// question area, opening a test from a catalogue of 20 tests as course selection does, and grading
+// a 500-question attempt onto the exam analysis.
 #include "testing/answer_capture.h"
+#include "testing/exam_analysis_panel.h"
 #include "testing/question_answer.h"
 #include "testing/question_area.h"
+#include "testing/score_shape.h"
 #include "testing/t_testing.h"
 #include "testing/test_run.h"
 
 #include <QApplication>
+#include <QWidget>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace corvala;
+
+// The one offscreen application the widget benchmarks draw in, made when first needed.
+void EnsureApplication()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "testing_benchmark";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+}
+
+// Shows the window and lets the platform expose it, so that a repaint really draws.
+void ShowExposed(QWidget& window)
+{
+    window.show();
+    QApplication::processEvents();
+    if (!window.windowHandle() || !window.windowHandle()->isExposed())
+        std::abort();
+}
 
 // A data folder with 20 tests "T01".."T20" of `questions` questions each, written once.
 const std::string& bankFolder(int questions)
@@ -73,11 +98,7 @@ BENCHMARK(BuildQuestionList500)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(bench
 // question made current and laid out with its answer rows, drawn once.
 void BuildListAndPresentFirstQuestion500(benchmark::State& state)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "testing_benchmark";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    EnsureApplication();
     EngineContext context;
     TTesting bank(context, bankFolder(500));
     bool original = true;
@@ -85,7 +106,7 @@ void BuildListAndPresentFirstQuestion500(benchmark::State& state)
         std::abort();
     QuestionArea area;
     area.resize(621, 381);
-    area.show();
+    ShowExposed(area);
     TestRun run;
     bank.OnQuestion = [&](int, int, const std::string&, const std::string&, const std::string&, const std::string&,
                           int NumAnswer, const std::string& Question, const std::string& Title, int Type) {
@@ -105,6 +126,32 @@ void BuildListAndPresentFirstQuestion500(benchmark::State& state)
         std::abort();
 }
 BENCHMARK(BuildListAndPresentFirstQuestion500)->Unit(benchmark::kMillisecond);
+
+// What entering the exam analysis does after a 500-question attempt, 415 right: the grade, then
+// the score report laid out on the main window and drawn once.
+void ScoreAndDrawExamAnalysis500(benchmark::State& state)
+{
+    EnsureApplication();
+    std::vector<QuestionAnswer> attempt(500);
+    for (std::size_t i = 0; i < attempt.size(); ++i) {
+        attempt[i].Presented = attempt[i].Answered = true;
+        attempt[i].Correct = i % 100 < 83;
+    }
+    QWidget mainWindow;
+    mainWindow.setFixedSize(640, 480);
+    mainWindow.setAutoFillBackground(true);
+    ExamAnalysisPanel panel(mainWindow);
+    ShowExposed(mainWindow);
+    for (auto _ : state) {
+        const ExamScore score = ScoreAttempt(attempt);
+        panel.Show(score, true);
+        mainWindow.repaint();
+        benchmark::DoNotOptimize(score);
+    }
+    if (!panel.certificateOffered() || panel.YourScoreBar->width() != 361)
+        std::abort();
+}
+BENCHMARK(ScoreAndDrawExamAnalysis500)->Unit(benchmark::kMicrosecond);
 
 // Start-up's catalogue open, then the course's test opened for its title.
 void OpenCatalogueOf20Tests(benchmark::State& state)
