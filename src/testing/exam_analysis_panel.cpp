@@ -88,18 +88,24 @@ ImageButton* makeButton(QWidget& parent, const QString& name, const QRect& geome
     return button;
 }
 
-// Puts the label's text in and centres it on x at the given top, by the width the text gives it.
+// Centres the label on x at the given top, by the width its text gives it.
 void centreOn(QLabel& label, int x, int top)
 {
     label.adjustSize();
     label.move(x - label.width() / 2, top);
 }
 
+// Sizes the label to its text in the font it has now and puts it at the place.
+void placeAt(QLabel& label, const QPoint& place)
+{
+    label.adjustSize();
+    label.move(place);
+}
+
 void putText(QLabel& label, const QString& text, const QPoint& place)
 {
     label.setText(text);
-    label.adjustSize();
-    label.move(place);
+    placeAt(label, place);
 }
 
 }  // namespace
@@ -168,8 +174,8 @@ std::array<QWidget*, 21> ExamAnalysisPanel::reportControls() const
 void ExamAnalysisPanel::placeFrames()
 {
     ScoreBorder->setGeometry(ScoreBorderGeometry);
-    RequiredScore->move(RequiredScorePlace);
-    YourScore->move(YourScorePlace);
+    placeAt(*RequiredScore, RequiredScorePlace);
+    placeAt(*YourScore, YourScorePlace);
     BarBorder->setGeometry(BarBorderGeometry);
     const int left = BarBorderGeometry.x();
     const int width = BarBorderGeometry.width();

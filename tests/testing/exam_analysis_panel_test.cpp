@@ -78,7 +78,16 @@ TEST(ExamAnalysisPanel, LaysOutTheFramesScaleAndTicks)
 {
     MainWindow main;
     const ExamAnalysisPanel& panel = main.panel;
+    // The main window takes its font after the report was made; the labels are sized in it.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(18);
+    main.window.setFont(font);
     main.panel.Show(ScoreAttempt(Attempt(8, 2)), true);
+    for (QLabel* label : {panel.RequiredScore, panel.YourScore}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(label->font().pixelSize(), 18);
+        EXPECT_EQ(label->size(), label->sizeHint());
+    }
     for (QWidget* control : main.reportControls()) {
         SCOPED_TRACE(control->objectName().toStdString());
         EXPECT_TRUE(control->isVisible());
