@@ -1,8 +1,10 @@
 // The question bank on real tables: building the runner's question list of a 500-question test
 // (in order and shuffled), the same followed by the first question laid out in the test screen's
-// question area, opening a test from a catalogue of 20 tests as course selection does, and grading
-// a 500-question attempt onto the exam analysis.
+// question area, opening a test from a catalogue of 20 tests as course selection does, writing one
+// student's bookmark into a bookmark file shared by 1000 students, and grading a 500-question
+// attempt onto the exam analysis.
 #include "testing/answer_capture.h"
+#include "testing/bookmark_file.h"
 #include "testing/exam_analysis_panel.h"
 #include "testing/question_answer.h"
 #include "testing/question_area.h"
@@ -18,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -167,6 +170,40 @@ void OpenCatalogueOf20Tests(benchmark::State& state)
     }
 }
 BENCHMARK(OpenCatalogueOf20Tests)->Unit(benchmark::kMillisecond);
+
+// A bookmark file holding the sections of 1000 students, written once.
+const std::filesystem::path& bookmarkFileOf1000Students()
+{
+    static const std::filesystem::path file = [] {
+        const auto folder = std::filesystem::temp_directory_path() / "corvala-bookmark-benchmark";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const auto path = folder / "NSTInf.ini";
+        std::ofstream out(path, std::ios::binary);
+        for (int user = 1; user <= 1000; ++user)
+            out << "[" << BookmarkSection(user, "C1") << "]\r\nHasBookMark=" << user % 2 << "\r\nWasOrigTest=1\r\n\r\n";
+        if (!out.flush())
+            std::abort();
+        return path;
+    }();
+    return file;
+}
+
+// After the bookmark question: one student's section rewritten, the file replaced whole.
+void WriteBookmarkInto1000Sections(benchmark::State& state)
+{
+    const std::filesystem::path& file = bookmarkFileOf1000Students();
+    bool bookmarked = false;
+    for (auto _ : state) {
+        bookmarked = !bookmarked;
+        if (!WriteBookmarkInfo(file, 500, "C1", {bookmarked, false}).ok())
+            std::abort();
+    }
+    if (ReadBookmarkInfo(file, 500, "C1", nullptr) != BookmarkInfo{bookmarked, false} ||
+        ReadBookmarkInfo(file, 999, "C1", nullptr) != BookmarkInfo{true, true})
+        std::abort();
+}
+BENCHMARK(WriteBookmarkInto1000Sections)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "genesis_screen.h"
 #include "movie_area.h"
 #include "movie_page_screen.h"
+#include "item_review_screen.h"
 #include "test_screen.h"
 #include "test_type_selection_screen.h"
 #include "simulation_stage.h"
@@ -92,6 +93,7 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
       moviePageScreen_([this] { return dressed<MoviePageScreen>(*this); }),
       testTypeSelectionScreen_([this] { return dressed<TestTypeSelectionScreen>(*this); }),
       testScreen_([this] { return dressed<TestScreen>(*this); }),
+      itemReviewScreen_([this] { return dressed<ItemReviewScreen>(*this); }),
       movieArea_([this] { return makeMovieArea(); }),
       simulations_(std::make_unique<SimulationStage>(*this)),
       directory_([this] { return makeDirectory(); }),
@@ -193,6 +195,11 @@ TestTypeSelectionScreen& TForm1::TestTypeSelection()
 TestScreen& TForm1::Test()
 {
     return madeScreen(testScreen_);
+}
+
+ItemReviewScreen& TForm1::ItemReview()
+{
+    return madeScreen(itemReviewScreen_);
 }
 
 TMovieArea& TForm1::MovieArea()
@@ -334,6 +341,7 @@ void TForm1::registerScreens()
     screens_[TScreenKind::skMoviePage] = [this]() -> Screen& { return MoviePage(); };
     screens_[TScreenKind::skTestTypeSelection] = [this]() -> Screen& { return TestTypeSelection(); };
     screens_[TScreenKind::skTest] = [this]() -> Screen& { return Test(); };
+    screens_[TScreenKind::skItemReview] = [this]() -> Screen& { return ItemReview(); };
 }
 
 void TForm1::orderTabs()
@@ -612,6 +620,7 @@ void TForm1::ShowScreen(TScreenKind kind)
     }
     const TScreenKind previous = currentScreen_;
     currentScreen_ = TScreenKind::skSwitching;
+    screenBeingEntered_ = kind;
     if (const auto leaving = screens_.find(previous); leaving != screens_.end())
         leaving->second().Leave();
     else if (previous == TScreenKind::skNone)

@@ -27,6 +27,7 @@ class ImageButton;
 class MoviePageScreen;
 class TDirectory;
 class TestScreen;
+class ItemReviewScreen;
 class TestTypeSelectionScreen;
 class TGlossary;
 class TIndex;
@@ -76,6 +77,8 @@ public:
     TAssignment& Assignments() { return *assignments_; }
     TTestSession& TestSessions() { return *testSessions_; }
     TTesting& Testing() { return *testing_; }
+    // The incomplete questions the item review walks the student through.
+    ItemList& IncompleteItems() { return incompleteItems_; }
     // The index of the chosen course; none before a course is chosen.
     const TIndex* Index() const { return index_.get(); }
 
@@ -87,6 +90,7 @@ public:
     MoviePageScreen& MoviePage();
     TestTypeSelectionScreen& TestTypeSelection();
     TestScreen& Test();
+    ItemReviewScreen& ItemReview();
     // Where movies are shown, made when first needed.
     TMovieArea& MovieArea();
     // Where simulations are played.
@@ -110,6 +114,8 @@ public:
     void DrawBackground(SkinBackground screen);
 
     TScreenKind CurrentScreen() const { return currentScreen_; }
+    // While a screen is being left: the screen that is entered next.
+    TScreenKind ScreenBeingEntered() const { return screenBeingEntered_; }
     void SetCurrentScreen(TScreenKind kind) { currentScreen_ = kind; }
     // The one way to change screens: the leave routine of the current screen, then the enter
     // routine of the new one. skExit asks for the exit confirmation instead.
@@ -215,6 +221,7 @@ private:
     // Set once a skin has been loaded: parts made before that keep their plain look.
     bool skinLoaded_ = false;
     TScreenKind currentScreen_ = TScreenKind::skNone;
+    TScreenKind screenBeingEntered_ = TScreenKind::skNone;
     // The enter and leave routines of each screen, which makes the screen on first use.
     std::map<TScreenKind, std::function<Screen&()>> screens_;
     // Held from before the first table is touched until after the last is closed.
@@ -238,6 +245,7 @@ private:
     OnDemand<MoviePageScreen> moviePageScreen_;
     OnDemand<TestTypeSelectionScreen> testTypeSelectionScreen_;
     OnDemand<TestScreen> testScreen_;
+    OnDemand<ItemReviewScreen> itemReviewScreen_;
     OnDemand<TMovieArea> movieArea_;
     std::unique_ptr<SimulationStage> simulations_;
     OnDemand<TDirectory> directory_;

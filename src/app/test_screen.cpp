@@ -31,7 +31,7 @@ namespace {
 const QString CannotOpenQuestions = QStringLiteral("Could not open the questions file.");
 const QString NotAssignedToTest = QStringLiteral("User is not assigned to the course test");
 const QString TimeIsUp = QStringLiteral("Time is up!");
-const QString AttemptStored = QStringLiteral("The test is over. Your answers have been saved.");
+const QString NoQuestions = QStringLiteral("The course test has no questions yet.");
 
 const QRect QuestionPlace(9, 26, 621, 381);
 const QRect SimulationHeadingPlace(10, 26, 621, 58);
@@ -119,6 +119,7 @@ TestScreen::TestScreen(TForm1& form)
     connect(btnHint, &QAbstractButton::clicked, this, &TestScreen::btnHintClick);
     connect(btnReference, &QAbstractButton::clicked, this, &TestScreen::btnReferenceClick);
     connect(btnExhibit, &QAbstractButton::clicked, this, &TestScreen::btnExhibitClick);
+    connect(btnItemReview, &QAbstractButton::clicked, this, &TestScreen::btnItemReviewClick);
     connect(btnTReport, &QAbstractButton::clicked, this, &TestScreen::btnTReportClick);
     connect(btnSteps, &QAbstractButton::clicked, this, &TestScreen::btnStepsClick);
     Timer2.setInterval(ClockTick);
@@ -198,7 +199,8 @@ void TestScreen::Enter()
         return;
 
     if (closedBook_) {
-        lblTime->clear();
+        if (!clock_.Running())
+            lblTime->clear();
         lblTimeRemaining->show();
         lblTime->show();
     } else {
@@ -206,9 +208,23 @@ void TestScreen::Enter()
         btnHint->show();
         btnTReport->show();
     }
-    if (mode_ == Mode::NewTest) {
+    switch (mode_) {
+    case Mode::NewTest:
         startSession();
         startClock();
+        break;
+    case Mode::ReviewIncomplete:
+        btnItemReview->show();
+        run_.SetPosition(form_.IncompleteItems().First());
+        break;
+    case Mode::Resume:
+        mode_ = Mode::NewTest;
+        startClock();
+        break;
+    case Mode::ReviewOne:
+        mode_ = Mode::NewTest;
+        btnItemReview->show();
+        break;
     }
     form_.Testing().OnQuestion = [this](int Num, int Id, const std::string& Graphic, const std::string& Ref,
                                         const std::string& Hint, const std::string& Answer, int NumAnswer,
@@ -236,11 +252,17 @@ bool TestScreen::startNewAttempt()
     if (!openCourseTest(!closedBook_))
         return false;
     const xbase::Status built = run_.Build(form_.Testing(), shuffle_ ? std::optional(ClockSeed()) : std::nullopt);
-    if (!built || run_.Empty()) {
-        form_.Dialogs().showError(built ? CannotOpenQuestions : QString::fromStdString(built.message()), true);
+    if (!built) {
+        form_.Dialogs().showError(QString::fromStdString(built.message()), true);
+        return false;
+    }
+    if (run_.Empty()) {
+        form_.NoticeForm().ShowNotice(NoQuestions);
+        form_.PostShowScreen(static_cast<int>(TScreenKind::skMoviePage));
         return false;
     }
     testInProgress_ = true;
+    attemptOpen_ = true;
     return true;
 }
 
@@ -309,7 +331,7 @@ void TestScreen::PresentQuestion(int, int, const std::string& Graphic, const std
     btnHint->setVisible(!Hint.empty() && !closedBook_);
     lblQuestionNum->setText(QStringLiteral("Question %1 of %2").arg(run_.Position() + 1).arg(run_.Count()));
     btnRight->show();
-    btnLeft->setVisible(!run_.AtFirst());
+    btnLeft->setVisible(mode_ == Mode::ReviewIncomplete ? !form_.IncompleteItems().AtFirst() : !run_.AtFirst());
     showMark(run_.Current().Marked);
 
     const QString title = FromStored(Title);
@@ -418,8 +440,18 @@ void TestScreen::btnRightClick()
         return;
     const BusyFlag busy(navigating_);
     RecordAnswer();
-    if (!run_.Advance()) {
-        finishAttempt(AttemptStored);
+    bool reviewNext = false;
+    if (mode_ == Mode::ReviewIncomplete) {
+        ItemList& incomplete = form_.IncompleteItems();
+        reviewNext = incomplete.AtLast() || incomplete.empty();
+        if (!reviewNext)
+            run_.SetPosition(incomplete.Next());
+    } else {
+        reviewNext = !run_.Advance();
+    }
+    if (reviewNext) {
+        run_.SetPosition(run_.Count() - 1);
+        form_.ShowScreen(TScreenKind::skItemReview);
         return;
     }
     showQuestionAtPosition();
@@ -431,7 +463,10 @@ void TestScreen::btnLeftClick()
         return;
     const BusyFlag busy(navigating_);
     RecordAnswer();
-    run_.Back();
+    if (mode_ == Mode::ReviewIncomplete)
+        run_.SetPosition(form_.IncompleteItems().Prev());
+    else
+        run_.Back();
     showQuestionAtPosition();
 }
 
@@ -449,12 +484,11 @@ void TestScreen::Timer2Timer()
         lblTime->setText(QString::fromStdString(ClockText(*remaining)));
         return;
     }
-    Timer2.stop();
-    clock_.Stop();
+    StopClock();
     form_.NoticeForm().ShowNotice(TimeIsUp);
     // The answer on the screen when the time ran out does not count.
     run_.SetPosition(run_.Count() - 1);
-    finishAttempt(QString());
+    form_.ShowScreen(TScreenKind::skExamAnalysis);
 }
 
 void TestScreen::btnMainClick()
@@ -473,11 +507,45 @@ void TestScreen::btnMainClick()
 void TestScreen::finishAttempt(const QString& notice)
 {
     if (testInProgress_)
-        SaveTestSession(true);
+        CompleteAttempt();
     testInProgress_ = false;
     if (!notice.isEmpty())
         form_.NoticeForm().ShowNotice(notice);
     form_.ShowScreen(TScreenKind::skMoviePage);
+}
+
+void TestScreen::CompleteAttempt()
+{
+    if (!attemptOpen_)
+        return;
+    attemptOpen_ = false;
+    SaveTestSession(true);
+}
+
+void TestScreen::StopClock()
+{
+    Timer2.stop();
+    clock_.Stop();
+}
+
+void TestScreen::btnItemReviewClick()
+{
+    if (navigating_ || form_.CurrentScreen() != TScreenKind::skTest)
+        return;
+    const BusyFlag busy(navigating_);
+    RecordAnswer();
+    form_.ShowScreen(TScreenKind::skItemReview);
+}
+
+void TestScreen::ReviewQuestion(int position)
+{
+    mode_ = Mode::ReviewOne;
+    run_.SetPosition(position);
+}
+
+void TestScreen::ReviewIncomplete()
+{
+    mode_ = Mode::ReviewIncomplete;
 }
 
 xbase::Status TestScreen::storeAttempt(bool complete)
@@ -496,9 +564,12 @@ void TestScreen::SaveTestSession(bool complete)
 
 void TestScreen::SaveOnShutDown()
 {
-    if (!testInProgress_ || !sessionId_)
+    // An attempt on its item review is not in progress on the test screen, but its answers are
+    // kept all the same.
+    if (!attemptOpen_ || !sessionId_)
         return;
     testInProgress_ = false;
+    attemptOpen_ = false;
     // The run is ending: there is nobody left to tell but the log.
     if (const xbase::Status saved = storeAttempt(true); !saved)
         qWarning("The test could not be saved at the end of the run: %s", saved.message().c_str());
@@ -568,8 +639,10 @@ void TestScreen::hideFloatingWindows()
 void TestScreen::Leave()
 {
     form_.Testing().OnQuestion = nullptr;
-    Timer2.stop();
-    clock_.Stop();
+    const TScreenKind next = form_.ScreenBeingEntered();
+    // The clock goes on running over the item review.
+    if (next != TScreenKind::skItemReview)
+        StopClock();
     TestScrollBox->hide();
     form_.Simulations().Hide();
     if (TTXDemoQEngine* player = form_.Simulations().PlayerIfMade())
@@ -580,7 +653,10 @@ void TestScreen::Leave()
         control->hide();
     hideFloatingWindows();
     testInProgress_ = false;
-    ResetTest();
+    if (!form_.IncompleteItems().empty())
+        form_.IncompleteItems().Clear();
+    if (next != TScreenKind::skItemReview && next != TScreenKind::skExamAnalysis)
+        ResetTest();
 }
 
 void TestScreen::ResetTest()
@@ -593,6 +669,7 @@ void TestScreen::ResetTest()
         form_.Dialogs().showError(CannotOpenQuestions, true);
     run_.Clear();
     sessionId_.reset();
+    attemptOpen_ = false;
 }
 
 }  // namespace corvala

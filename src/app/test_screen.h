@@ -48,6 +48,7 @@ public:
     void btnLeftClick();
     void btnMarkClick();
     void btnMainClick();
+    void btnItemReviewClick();
     void btnHintClick();
     void btnReferenceClick();
     void btnExhibitClick();
@@ -67,6 +68,12 @@ public:
     void ResetTest();
     // Stores the attempt in its session: finished, or kept at the current question.
     void SaveTestSession(bool complete);
+    // The attempt is over: its answers are stored as finished, once.
+    void CompleteAttempt();
+    void StopClock();
+    // The item review sends the student back to one question, or through the unanswered ones.
+    void ReviewQuestion(int position);
+    void ReviewIncomplete();
     // The program is ending: an attempt still going is stored as finished.
     void SaveOnShutDown();
 
@@ -132,6 +139,8 @@ private:
     bool closedBook_ = false;
     bool shuffle_ = false;
     bool testInProgress_ = false;
+    // Started and not yet stored as finished.
+    bool attemptOpen_ = false;
     bool navigating_ = false;
     bool WasOrigTest = true;
     // The session of the attempt; none when the student has no assignment for the test.

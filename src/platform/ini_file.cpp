@@ -3,10 +3,10 @@
 #include "paths.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -57,6 +57,42 @@ bool writeAll(int descriptor, std::string_view bytes)
     return true;
 }
 
+// What reading a whole file gave: nothing for a missing file, its bytes, or why a file that is
+// there could not be read.
+struct WholeFile {
+    bool exists = false;
+    std::string content;
+    std::string error;
+};
+
+WholeFile readWholeFile(const std::filesystem::path& file)
+{
+    WholeFile result;
+    Descriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!descriptor.isOpen()) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return result;
+        result.exists = true;
+        result.error = std::strerror(errno);
+        return result;
+    }
+    result.exists = true;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t read = ::read(descriptor.get(), buffer, sizeof buffer);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
+            result.error = std::strerror(errno);
+            result.content.clear();
+            return result;
+        }
+        if (read == 0)
+            return result;
+        result.content.append(buffer, static_cast<std::size_t>(read));
+    }
+}
+
 // Forces the folder's entries, a rename among them, to the disk. File systems that cannot sync
 // a folder say so with EINVAL; their renames are as durable as they get.
 bool syncFolder(const std::filesystem::path& folder)
@@ -80,13 +116,10 @@ bool readsBackAsWritten(std::string_view section, std::string_view key, std::str
 
 IniFile::IniFile(std::string path) : path_(std::move(path))
 {
-    std::ifstream in(paths::resolve(path_), std::ios::binary);
-    if (!in)
-        return;
-    existed_ = true;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string content = buffer.str();
+    WholeFile file = readWholeFile(paths::resolve(path_));
+    existed_ = file.exists;
+    readError_ = std::move(file.error);
+    const std::string content = std::move(file.content);
     if (content.find("\r\n") == std::string::npos && content.find('\n') != std::string::npos)
         lineEnding_ = "\n";
     // A line ends at a line feed; one carriage return before it (or before the end of the file)
@@ -204,20 +237,37 @@ void IniFile::insertLine(std::size_t at, std::string text)
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (!readsBackAsWritten(section, key, value))
+    return writeStrings(section, {{std::string(key), std::string(value)}});
+}
+
+bool IniFile::writeStrings(std::string_view section,
+                           const std::vector<std::pair<std::string, std::string>>& keysAndValues)
+{
+    // A file that is there but was not read would be replaced by what little this object holds.
+    if (readFailed())
         return false;
+    for (const auto& [key, value] : keysAndValues)
+        if (!readsBackAsWritten(section, key, value))
+            return false;
+    for (const auto& [key, value] : keysAndValues)
+        setString(section, key, value);
+    return save();
+}
+
+void IniFile::setString(std::string_view section, std::string_view key, std::string_view value)
+{
     const auto sectionLine = findSectionLine(section);
     if (!sectionLine) {
         if (!lines_.empty() && !trimmed(lines_.back().text).empty())
             insertLine(lines_.size(), "");
         insertLine(lines_.size(), "[" + std::string(section) + "]");
         insertLine(lines_.size(), std::string(key) + "=" + std::string(value));
-        return save();
+        return;
     }
     if (const auto keyLine = findKeyLine(*sectionLine, key)) {
         Line& line = lines_[*keyLine];
         line = parseLine(line.key + "=" + std::string(value), std::move(line.ending));
-        return save();
+        return;
     }
     // A new key goes after the section's last key line, before any blank lines that follow it.
     std::size_t insertAt = *sectionLine + 1;
@@ -225,7 +275,6 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
         if (!trimmed(lines_[i].text).empty())
             insertAt = i + 1;
     insertLine(insertAt, std::string(key) + "=" + std::string(value));
-    return save();
 }
 
 bool IniFile::save() const
@@ -243,7 +292,10 @@ bool IniFile::save() const
     std::error_code error;
     if (!file.isOpen())
         return false;
-    if (!writeAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close()) {
+    // The file keeps the permissions it had: one shared by several accounts stays shared.
+    struct stat existing {};
+    const bool keepsMode = ::stat(target.c_str(), &existing) != 0 || ::fchmod(file.get(), existing.st_mode & 07777) == 0;
+    if (!keepsMode || !writeAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close()) {
         std::filesystem::remove(temporary, error);
         return false;
     }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace corvala {
@@ -19,6 +20,11 @@ public:
 
     const std::string& path() const { return path_; }
     bool fileExisted() const { return existed_; }
+    // The file is there but could not be read (no permission, a folder, a read error): it reads
+    // as empty, and writes are refused so that they cannot replace what it holds.
+    bool readFailed() const { return !readError_.empty(); }
+    // Why it could not be read; empty when it was read or is missing.
+    const std::string& readError() const { return readError_; }
 
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view defaultValue = {}) const;
@@ -34,6 +40,10 @@ public:
     // when it cannot be written, or when the names or the value would not read back as written
     // (a line break anywhere, "]" in the section, "=" in the key).
     bool writeString(std::string_view section, std::string_view key, std::string_view value);
+    // Sets several keys of one section and writes the file once, so that they change together
+    // or not at all. False as writeString is, when any of them could not be written as given.
+    bool writeStrings(std::string_view section,
+                      const std::vector<std::pair<std::string, std::string>>& keysAndValues);
 
 private:
     struct Line {
@@ -53,6 +63,8 @@ private:
     std::optional<std::size_t> findKeyLine(std::size_t sectionLine, std::string_view key) const;
     // Puts a new line before the given index, with the file's line end.
     void insertLine(std::size_t at, std::string text);
+    // Sets the value in the lines without writing the file.
+    void setString(std::string_view section, std::string_view key, std::string_view value);
     bool save() const;
 
     std::string path_;
@@ -60,6 +72,7 @@ private:
     // The line end of new lines: the file's own, CR LF for a new file.
     std::string lineEnding_ = "\r\n";
     bool existed_ = false;
+    std::string readError_;
 };
 
 }  // namespace corvala

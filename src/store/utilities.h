@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ public:
 
     bool empty() const { return items_.empty(); }
     std::size_t size() const { return items_.size(); }
+    // Whether the cursor stands on the head (the tail); false without a cursor.
+    bool AtFirst() const { return cursor_ != items_.end() && cursor_ == items_.begin(); }
+    bool AtLast() const { return cursor_ != items_.end() && std::next(cursor_) == items_.end(); }
 
 private:
     std::int32_t cursorValue() const;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -144,6 +147,64 @@ TEST(IniFile, WritesThatWouldNotReadBackAreRefused)
     EXPECT_FALSE(ini.writeString("r", "", "1"));
     EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(IniFile(file.string()).readString("r", "a"), "1");
+}
+
+TEST(IniFile, SeveralKeysChangeInOneWriteOrNotAtAll)
+{
+    TempFolder folder;
+    const auto file = folder.write("NSTInf.ini", "[Other]\r\nHasBookMark=1\r\n");
+    IniFile ini(file.string());
+    ASSERT_TRUE(ini.writeStrings("000012C1", {{"HasBookMark", "1"}, {"WasOrigTest", "0"}}));
+    EXPECT_EQ(readFile(file), "[Other]\r\nHasBookMark=1\r\n\r\n[000012C1]\r\nHasBookMark=1\r\nWasOrigTest=0\r\n");
+    // One key that would not read back refuses the whole write.
+    EXPECT_FALSE(ini.writeStrings("000012C1", {{"HasBookMark", "0"}, {"Was=OrigTest", "1"}}));
+    const IniFile reread(file.string());
+    EXPECT_EQ(reread.readString("000012C1", "HasBookMark"), "1");
+    EXPECT_EQ(reread.keyNames("000012C1"), (std::vector<std::string>{"HasBookMark", "WasOrigTest"}));
+}
+
+// A file that is there but cannot be read must not be replaced by the one key of a write.
+TEST(IniFile, AFileThatCannotBeReadIsNeverReplaced)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "folder.ini");
+    IniFile folderFile((folder / "folder.ini").string());
+    EXPECT_TRUE(folderFile.fileExisted());
+    EXPECT_TRUE(folderFile.readFailed());
+    EXPECT_FALSE(folderFile.readError().empty());
+    EXPECT_FALSE(folderFile.writeString("s", "k", "v"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "folder.ini"));
+
+    // A file this account may not read, in a folder it may write. Root reads everything, so
+    // the check runs in a child that gives up root first.
+    const std::string content = "[Ann]\r\nC1=5\r\n";
+    const auto file = folder.write("locked.ini", content);
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                           std::filesystem::perms::others_write);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                std::_Exit(2);
+            IniFile locked(file.string());
+            const bool refused = locked.readFailed() && !locked.writeString("Bob", "C2", "7");
+            std::_Exit(refused ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
+    EXPECT_EQ(readFile(file), content);
+}
+
+TEST(IniFile, AWriteKeepsTheFilesPermissions)
+{
+    TempFolder folder;
+    const auto file = folder.write("shared.ini", "[a]\nb=1\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_TRUE(IniFile(file.string()).writeString("a", "b", "2"));
+    struct stat written {};
+    ASSERT_EQ(::stat(file.c_str(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, 0666u);
+    EXPECT_EQ(readFile(file), "[a]\nb=2\n");
 }
 
 }  // namespace

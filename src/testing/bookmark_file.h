@@ -1,0 +1,44 @@
+#pragma once
+
+#include "xbase/status.h"
+
+#include <filesystem>
+#include <string>
+
+namespace corvala {
+
+// The bookmark file beside the program: one section per student and course, saying whether the
+// student left the course's test with a bookmark and which question tables that attempt used.
+// All students share the one file, so a write changes only the student's own section and
+// replaces the file whole (a new file renamed over it); a damaged file is reported and never
+// taken for a bookmark.
+
+// What a student's section says.
+struct BookmarkInfo {
+    bool HasBookMark = false;
+    // The bookmarked attempt used the plain question tables, not the open-book "Q" ones.
+    bool WasOrigTest = true;
+
+    bool operator==(const BookmarkInfo&) const = default;
+};
+
+// The section of a student and course: the user ID in decimal, padded with "0" on the left to
+// six characters, directly followed by the course ID without its surrounding blanks
+// (user 12, course "C1": "000012C1").
+std::string BookmarkSection(int userId, const std::string& courseId);
+
+// The student's bookmark. A missing file or section is no bookmark. A section that lacks a key,
+// holds a value that is not a whole number, or a file that cannot be read or is no text file
+// gives no bookmark either, with the reason in problem (left empty otherwise) for the notice
+// the student is shown: such a file is never taken for a bookmark it may not mean.
+BookmarkInfo ReadBookmarkInfo(const std::filesystem::path& file, int userId, const std::string& courseId,
+                              std::string* problem);
+
+// Writes both keys ("1" or "0") into the student's section, creating the file when it is
+// missing. Every other byte of the file stays as it was. e4open when the file is there but cannot
+// be read, e4data when it is no text file, e4value when the course ID cannot name a section,
+// e4write when the new file cannot be written; the file is left unchanged in each case.
+xbase::Status WriteBookmarkInfo(const std::filesystem::path& file, int userId, const std::string& courseId,
+                                const BookmarkInfo& info);
+
+}  // namespace corvala
