@@ -9,6 +9,8 @@
 #include "genesis_screen.h"
 #include "movie_area.h"
 #include "movie_page_screen.h"
+#include "bookmark_screen.h"
+#include "exam_analysis_screen.h"
 #include "item_review_screen.h"
 #include "test_screen.h"
 #include "test_type_selection_screen.h"
@@ -24,6 +26,8 @@
 #include "course/t_index.h"
 #include "store/engine_context.h"
 #include "store/t_glossary.h"
+#include "testing/answers_memo.h"
+#include "testing/bookmark_file.h"
 #include "testing/t_test_session.h"
 #include "testing/t_testing.h"
 #include "store/t_assignment.h"
@@ -94,6 +98,8 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
       testTypeSelectionScreen_([this] { return dressed<TestTypeSelectionScreen>(*this); }),
       testScreen_([this] { return dressed<TestScreen>(*this); }),
       itemReviewScreen_([this] { return dressed<ItemReviewScreen>(*this); }),
+      examAnalysisScreen_([this] { return dressed<ExamAnalysisScreen>(*this); }),
+      bookmarkScreen_([this] { return dressed<BookmarkScreen>(*this); }),
       movieArea_([this] { return makeMovieArea(); }),
       simulations_(std::make_unique<SimulationStage>(*this)),
       directory_([this] { return makeDirectory(); }),
@@ -200,6 +206,16 @@ TestScreen& TForm1::Test()
 ItemReviewScreen& TForm1::ItemReview()
 {
     return madeScreen(itemReviewScreen_);
+}
+
+ExamAnalysisScreen& TForm1::ExamAnalysis()
+{
+    return madeScreen(examAnalysisScreen_);
+}
+
+BookmarkScreen& TForm1::Bookmark()
+{
+    return madeScreen(bookmarkScreen_);
 }
 
 TMovieArea& TForm1::MovieArea()
@@ -342,6 +358,8 @@ void TForm1::registerScreens()
     screens_[TScreenKind::skTestTypeSelection] = [this]() -> Screen& { return TestTypeSelection(); };
     screens_[TScreenKind::skTest] = [this]() -> Screen& { return Test(); };
     screens_[TScreenKind::skItemReview] = [this]() -> Screen& { return ItemReview(); };
+    screens_[TScreenKind::skExamAnalysis] = [this]() -> Screen& { return ExamAnalysis(); };
+    screens_[TScreenKind::skBookmark] = [this]() -> Screen& { return Bookmark(); };
 }
 
 void TForm1::orderTabs()
@@ -710,9 +728,36 @@ void TForm1::TestFieldClick()
     if (area)
         area->PauseIfPlaying();
     courses_->GoToCourseId(session_.SelectedCourseId);
-    if (!assignments_->GoToAssignment(session_.CurrentUserId.value_or(0), courses_->GetTestId()))
+    if (!assignments_->GoToAssignment(session_.CurrentUserId.value_or(0), courses_->GetTestId())) {
         services_.dialogs.showMessage(QStringLiteral("User is not assigned to the course test"));
-    ShowScreen(TScreenKind::skTestTypeSelection);
+        ShowScreen(TScreenKind::skTestTypeSelection);
+        return;
+    }
+    ShowScreen(session_.HasBookMark && bookmarkedAttemptWaits() ? TScreenKind::skBookmark
+                                                                : TScreenKind::skTestTypeSelection);
+}
+
+bool TForm1::bookmarkedAttemptWaits()
+{
+    const std::int32_t sessionId = assignments_->GetLastActive();
+    if (sessionId <= 0 || !testSessions_->OpenTestSession(sessionId))
+        return false;
+    const auto answers = testSessions_->GetAnswers();
+    if (!answers || answers->empty())
+        return false;
+    const auto attempt = ReadAnswers(*answers);
+    return attempt && !attempt->Complete;
+}
+
+void TForm1::ReadBookmarkInfo()
+{
+    std::string problem;
+    const BookmarkInfo bookmark =
+        corvala::ReadBookmarkInfo(BookmarkFile(), session_.CurrentUserId.value_or(0), session_.SelectedCourseId, &problem);
+    session_.HasBookMark = bookmark.HasBookMark;
+    session_.RememberedWasOrigTest = bookmark.WasOrigTest;
+    if (!problem.empty())
+        NoticeForm().ShowNotice(QString::fromStdString(problem));
 }
 
 void TForm1::Help1Click()

@@ -28,6 +28,8 @@ class MoviePageScreen;
 class TDirectory;
 class TestScreen;
 class ItemReviewScreen;
+class ExamAnalysisScreen;
+class BookmarkScreen;
 class TestTypeSelectionScreen;
 class TGlossary;
 class TIndex;
@@ -70,6 +72,11 @@ public:
     const TShellSession& Session() const { return session_; }
     DialogService& Dialogs() { return services_.dialogs; }
     const std::string& RegistryFile() const { return services_.registryFile; }
+    // Where the students' bookmarks of their tests are kept: beside the installation.
+    std::filesystem::path BookmarkFile() const { return services_.programFolder / "NSTInf.ini"; }
+    // Reads the student's bookmark of the course's test into the session; a file that cannot be
+    // read counts as no bookmark, and the student is told.
+    void ReadBookmarkInfo();
 
     // The tables of the run.
     TUser& Users() { return *users_; }
@@ -91,6 +98,8 @@ public:
     TestTypeSelectionScreen& TestTypeSelection();
     TestScreen& Test();
     ItemReviewScreen& ItemReview();
+    ExamAnalysisScreen& ExamAnalysis();
+    BookmarkScreen& Bookmark();
     // Where movies are shown, made when first needed.
     TMovieArea& MovieArea();
     // Where simulations are played.
@@ -208,6 +217,8 @@ private:
     void BackgroundMouseUp(QMouseEvent* event);
     void DirectoryFieldClick();
     void TestFieldClick();
+    // The student's last test session holds an attempt that was bookmarked and not finished.
+    bool bookmarkedAttemptWaits();
     std::unique_ptr<TMovieArea> makeMovieArea();
     std::unique_ptr<TDirectory> makeDirectory();
     void placeCompanionWindows();
@@ -246,6 +257,8 @@ private:
     OnDemand<TestTypeSelectionScreen> testTypeSelectionScreen_;
     OnDemand<TestScreen> testScreen_;
     OnDemand<ItemReviewScreen> itemReviewScreen_;
+    OnDemand<ExamAnalysisScreen> examAnalysisScreen_;
+    OnDemand<BookmarkScreen> bookmarkScreen_;
     OnDemand<TMovieArea> movieArea_;
     std::unique_ptr<SimulationStage> simulations_;
     OnDemand<TDirectory> directory_;

@@ -86,6 +86,7 @@ void MoviePageScreen::Enter()
                                                               session.OpenCourseSessionId.value_or(0)));
     if (!marks_)
         buildDirectory();
+    form_.ReadBookmarkInfo();
 
     form_.DrawBackground(SkinBackground::MoviePage);
     for (ImageButton* field : {form_.AboutField, form_.MinimizeField, form_.Exitfield})

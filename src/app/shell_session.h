@@ -22,6 +22,10 @@ struct TShellSession {
 
     bool StartupFailed = true;
     bool TestInProgress = false;
+    // The student's bookmark of the course's test, as the bookmark file holds it: whether there
+    // is one, and whether that attempt used the test's plain tables.
+    bool HasBookMark = false;
+    bool RememberedWasOrigTest = true;
     bool MovieBookmarksChanged = false;
     bool CourseWasListed = false;
     bool StudyGuidePrinting = false;

@@ -14,6 +14,9 @@
 #include "store/t_user.h"
 #include "store_failure.h"
 #include "testing/answer_capture.h"
+#include "testing/bookmark_file.h"
+#include "testing/bookmark_question.h"
+#include "testing/scoring.h"
 #include "testing/question_area.h"
 #include "testing/report_popup.h"
 #include "testing/t_test_session.h"
@@ -196,6 +199,8 @@ void TestScreen::Enter()
         control->show();
 
     if (mode_ == Mode::NewTest && !startNewAttempt())
+        return;
+    if (mode_ == Mode::Resume && !resumeBookmarkedAttempt())
         return;
 
     if (closedBook_) {
@@ -495,23 +500,33 @@ void TestScreen::btnMainClick()
 {
     if (navigating_ || form_.CurrentScreen() != TScreenKind::skTest)
         return;
-    Timer2.stop();
-    clock_.Stop();
+    StopClock();
     if (testInProgress_) {
         const BusyFlag busy(navigating_);
+        // The choice on screen is kept, whatever becomes of the attempt.
         RecordAnswer();
+        TBookmarkTest question(&form_);
+        question.SetSkinDir(form_.Skin().folder);
+        form_.Session().HasBookMark = question.Ask(&form_);
+        writeBookmark();
+        if (form_.Session().HasBookMark) {
+            SaveTestSession(false);
+            attemptOpen_ = false;
+        } else {
+            CompleteAttempt();
+        }
+        testInProgress_ = false;
     }
-    finishAttempt(QString());
+    form_.ShowScreen(TScreenKind::skMoviePage);
 }
 
-void TestScreen::finishAttempt(const QString& notice)
+void TestScreen::writeBookmark()
 {
-    if (testInProgress_)
-        CompleteAttempt();
-    testInProgress_ = false;
-    if (!notice.isEmpty())
-        form_.NoticeForm().ShowNotice(notice);
-    form_.ShowScreen(TScreenKind::skMoviePage);
+    const TShellSession& session = form_.Session();
+    const BookmarkInfo bookmark{session.HasBookMark, WasOrigTest};
+    const auto written = WriteBookmarkInfo(form_.BookmarkFile(), session.CurrentUserId.value_or(0),
+                                           session.SelectedCourseId, bookmark);
+    ShowStoreFailure(form_.Dialogs(), written);
 }
 
 void TestScreen::CompleteAttempt()
@@ -548,6 +563,55 @@ void TestScreen::ReviewIncomplete()
     mode_ = Mode::ReviewIncomplete;
 }
 
+void TestScreen::ResumeAttempt()
+{
+    mode_ = Mode::Resume;
+}
+
+bool TestScreen::resumeBookmarkedAttempt()
+{
+    if (!openCourseTest(!form_.Session().RememberedWasOrigTest))
+        return false;
+    const auto resumed = bookmarkedAttempt();
+    if (!resumed) {
+        // Nothing is resumed that cannot be resumed exactly; the student chooses a new test.
+        form_.NoticeForm().ShowNotice(
+            QStringLiteral("The bookmarked test cannot be continued: %1. Please start a new test.")
+                .arg(QString::fromStdString(resumed.status().message())));
+        form_.PostShowScreen(static_cast<int>(TScreenKind::skTestTypeSelection));
+        return false;
+    }
+    run_.Resume(std::move(resumed->Questions), resumed->Position);
+    testInProgress_ = true;
+    attemptOpen_ = true;
+    return true;
+}
+
+xbase::Result<ResumedAttempt> TestScreen::bookmarkedAttempt()
+{
+    if (!form_.Testing().IsOpen())
+        return xbase::Status(xbase::e4missing, "Test Is not Open");
+    const TShellSession& session = form_.Session();
+    TAssignment& assignments = form_.Assignments();
+    if (!assignments.GoToAssignment(session.CurrentUserId.value_or(0), session.CourseTestId))
+        return xbase::Status(xbase::e4missing, NotAssignedToTest.toStdString());
+    const int sessionId = assignments.GetLastActive();
+    TTestSession& sessions = form_.TestSessions();
+    if (!sessions.OpenTestSession(sessionId))
+        return xbase::Status(xbase::e4missing, "its session " + std::to_string(sessionId) + " is gone");
+    const auto answers = sessions.GetAnswers();
+    if (!answers)
+        return answers.status();
+    auto resumed = ResumeAnswers(form_.Testing(), *answers);
+    if (!resumed)
+        return resumed.status();
+    if (resumed->Complete || resumed->Questions.empty())
+        return xbase::Status(xbase::e4missing, "it has been finished since");
+    closedBook_ = sessions.GetTestType() != OpenBookSession;
+    sessionId_ = sessionId;
+    return resumed;
+}
+
 xbase::Status TestScreen::storeAttempt(bool complete)
 {
     TTestSession& sessions = form_.TestSessions();
@@ -558,8 +622,15 @@ xbase::Status TestScreen::storeAttempt(bool complete)
 
 void TestScreen::SaveTestSession(bool complete)
 {
-    if (sessionId_)
-        ShowStoreFailure(form_.Dialogs(), storeAttempt(complete));
+    if (!sessionId_)
+        return;
+    ShowStoreFailure(form_.Dialogs(), storeAttempt(complete));
+    if (closedBook_) {
+        const TShellSession& session = form_.Session();
+        ShowStoreFailure(form_.Dialogs(),
+                         RecordPostTestResult(form_.Assignments(), session.CurrentUserId.value_or(0),
+                                              session.CourseTestId, ScoreAttempt(run_.Questions()).percentage));
+    }
 }
 
 void TestScreen::SaveOnShutDown()
@@ -570,8 +641,10 @@ void TestScreen::SaveOnShutDown()
         return;
     testInProgress_ = false;
     attemptOpen_ = false;
+    const bool bookmarked = form_.Session().HasBookMark;
+    writeBookmark();
     // The run is ending: there is nobody left to tell but the log.
-    if (const xbase::Status saved = storeAttempt(true); !saved)
+    if (const xbase::Status saved = storeAttempt(!bookmarked); !saved)
         qWarning("The test could not be saved at the end of the run: %s", saved.message().c_str());
 }
 

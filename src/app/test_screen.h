@@ -74,6 +74,8 @@ public:
     // The item review sends the student back to one question, or through the unanswered ones.
     void ReviewQuestion(int position);
     void ReviewIncomplete();
+    // The student goes on with the bookmarked attempt when the screen is entered next.
+    void ResumeAttempt();
     // The program is ending: an attempt still going is stored as finished.
     void SaveOnShutDown();
 
@@ -111,6 +113,12 @@ public:
 private:
     bool openCourseTest(bool openBook);
     bool startNewAttempt();
+    bool resumeBookmarkedAttempt();
+    // The bookmarked attempt of the student, read back from its session; the reason when there
+    // is none to go on with.
+    xbase::Result<ResumedAttempt> bookmarkedAttempt();
+    // Writes the student's bookmark and the tables the attempt used into the bookmark file.
+    void writeBookmark();
     void startSession();
     void startClock();
     void showQuestionAtPosition();
@@ -123,8 +131,6 @@ private:
     void showExhibit();
     // The simulation player judged the performance of a simulation question.
     void SimulationVerdict(bool correct);
-    // The attempt is over: it is stored as finished and the movie pages come back.
-    void finishAttempt(const QString& notice);
     void hideFloatingWindows();
     std::optional<std::filesystem::path> writeQuestionFile();
     // Writes the attempt into its session, which must exist.

@@ -96,8 +96,9 @@ xbase::Result<std::string> SaveAnswers(const std::vector<QuestionAnswer>& list, 
 
 int RightCount(const std::vector<QuestionAnswer>& list)
 {
+    // A withdrawn answer leaves its Correct flag behind; only an answer given counts.
     return static_cast<int>(std::count_if(list.begin(), list.end(), [](const QuestionAnswer& entry) {
-        return entry.Correct;
+        return entry.Answered && entry.Correct;
     }));
 }
 

@@ -18,11 +18,17 @@
 #include "app/please_wait.h"
 #include "app/registration_screen.h"
 #include "app/simulation_stage.h"
+#include "app/exam_analysis_screen.h"
+#include "app/item_review_screen.h"
 #include "app/test_screen.h"
 #include "app/test_type_selection_screen.h"
 #include "aids/exhibit_form.h"
 #include "aids/hint_form.h"
 #include "skins/image_button.h"
+#include "testing/answer_row.h"
+#include "testing/bookmark_question.h"
+#include "testing/exam_analysis_panel.h"
+#include "testing/question_area.h"
 #include "testing/t_testing.h"
 #include "demo_installation.h"
 #include "fake_dialogs.h"
@@ -228,8 +234,54 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
     }
     EXPECT_TRUE(typeShots.empty());
     EXPECT_TRUE(exhibitShot.isEmpty() && hintShot.isEmpty() && referenceShot.isEmpty());
-    test.btnMain->click();
-    EXPECT_EQ(form.CurrentScreen(), TScreenKind::skMoviePage);
+    // Nothing answered: the review lists every question incomplete, and the test is failed.
+    test.btnRight->click();
+    ASSERT_EQ(form.CurrentScreen(), TScreenKind::skItemReview);
+    form.ItemReview().btnRevEnd->click();
+    ASSERT_EQ(form.CurrentScreen(), TScreenKind::skExamAnalysis);
+    shoot(form, "29-exam-analysis-fail");
+    form.ExamAnalysis().btnMain->click();
+    ASSERT_EQ(form.CurrentScreen(), TScreenKind::skMoviePage);
+
+    // Closed-book, every choice answered right and the second question marked; the simulation
+    // is left out. The review, then a pass.
+    form.TestField->click();
+    form.TestTypeSelection().btnClosedBook->click();
+    ASSERT_EQ(form.CurrentScreen(), TScreenKind::skTest);
+    for (int question = 0; question < test.Run().Count(); ++question) {
+        const QuestionAnswer& entry = test.Run().Current();
+        const QuestionArea& answers = *test.TestScrollBox;
+        if (entry.QuestionType == TrueFalseQuestion || entry.QuestionType == SingleChoiceQuestion) {
+            answers.Row(entry.QuestionType == TrueFalseQuestion ? entry.CorrectAnswer : entry.CorrectAnswer - 1)
+                .activeBox()
+                ->click();
+        } else if (entry.QuestionType == MultipleChoiceQuestion) {
+            for (int row = 0; row < answers.RowsInUse(); ++row)
+                if (entry.CorrectAnswer & (1 << row))
+                    answers.Row(row).activeBox()->click();
+        }
+        if (question == 1)
+            test.btnMark->click();
+        if (question == 4)
+            shoot(form, "31-test-closed-book");
+        test.btnRight->click();
+    }
+    ASSERT_EQ(form.CurrentScreen(), TScreenKind::skItemReview);
+    shoot(form, "28-item-review");
+    form.ItemReview().btnRevEnd->click();
+    ASSERT_EQ(form.CurrentScreen(), TScreenKind::skExamAnalysis);
+    EXPECT_EQ(form.ExamAnalysis().Panel().Grade->text(), QStringLiteral("GRADE: PASS"));
+    shoot(form, "30-exam-analysis-pass");
+    form.ExamAnalysis().btnMain->click();
+    ASSERT_EQ(form.CurrentScreen(), TScreenKind::skMoviePage);
+
+    // The bookmark question, and the offer to go on with a bookmarked test.
+    TBookmarkTest bookmarkQuestion(&form);
+    bookmarkQuestion.SetSkinDir(form.Skin().folder);
+    shootWindow(bookmarkQuestion, "32-bookmark-question");
+    form.ShowScreen(TScreenKind::skBookmark);
+    shoot(form, "33-resume-prompt");
+    form.ShowScreen(TScreenKind::skMoviePage);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
 }
 

@@ -10,6 +10,9 @@
 #include "app/course_selection_screen.h"
 #include "app/genesis_screen.h"
 #include "app/login_screen.h"
+#include "app/exam_analysis_screen.h"
+#include "app/bookmark_screen.h"
+#include "app/item_review_screen.h"
 #include "app/main_form.h"
 #include "app/notice_form.h"
 #include "app/registration_screen.h"
@@ -26,6 +29,10 @@
 #include "store/t_user.h"
 #include "testing/answer_row.h"
 #include "testing/answers_memo.h"
+#include "testing/bookmark_file.h"
+#include "testing/bookmark_question.h"
+#include "testing/exam_analysis_panel.h"
+#include "testing/item_review_list.h"
 #include "testing/question_area.h"
 #include "testing/report_popup.h"
 #include "testing/t_test_session.h"
@@ -37,6 +44,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -112,8 +120,13 @@ struct TestRunner : ::testing::Test {
         form->show();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
-        testing::SignUpAnn(form->Registration());
+        if (form->CurrentScreen() == TScreenKind::skRegistration) {
+            testing::SignUpAnn(form->Registration());
+        } else {
+            form->Login().edtUserName->setText(QStringLiteral("Ann"));
+            form->Login().edtPassword->setText(QStringLiteral("Secret"));
+            form->Login().btnLogin->click();
+        }
         CourseSelectionScreen& courses = form->CourseSelection();
         const auto lines = courses.CourseListbox->findItems(QStringLiteral("Quiz Course"), Qt::MatchExactly);
         ASSERT_EQ(lines.size(), 1);
@@ -136,6 +149,15 @@ struct TestRunner : ::testing::Test {
     }
 
     TestScreen& test() { return form->Test(); }
+
+    QStringList reviewTexts()
+    {
+        QStringList texts;
+        const TItemReviewListBox& lines = *form->ItemReview().ItemReviewListBox;
+        for (int line = 0; line < lines.count(); ++line)
+            texts << lines.item(line)->text();
+        return texts;
+    }
     QuestionArea& area() { return *test().TestScrollBox; }
     const QuestionAnswer& current() { return test().Run().Current(); }
 
@@ -157,6 +179,8 @@ struct TestRunner : ::testing::Test {
         int typeFlag = 0;
         int right = -1;
         StoredAttempt attempt;
+        int lastPost = -1;
+        int bestPost = -1;
     };
     StoredSession storedSession()
     {
@@ -167,6 +191,8 @@ struct TestRunner : ::testing::Test {
         StoredSession stored;
         if (!assignments.GoToAssignment(users.UserbyName("Ann"), "QZ800"))
             return stored;
+        stored.lastPost = assignments.GetLastPost();
+        stored.bestPost = assignments.GetBestPost();
         if (!sessions.OpenTestSession(assignments.GetLastActive()))
             return stored;
         stored.typeFlag = sessions.GetTestType();
@@ -225,10 +251,25 @@ TEST_F(TestRunner, AClosedBookTestRunsInOrderAgainstTheClockAndStoresEveryAnswer
     EXPECT_EQ(area().RowsInUse(), 0);
     EXPECT_FALSE(test().btnExhibit->isVisible());
     ASSERT_NO_FATAL_FAILURE(performSimulation(true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CurrentScreen() == TScreenKind::skMoviePage; }));
-    // No word after an answer in a closed-book test; the end of the attempt is told.
-    ASSERT_EQ(watcher.seen.size(), 1u);
-    EXPECT_EQ(watcher.seen[0].className, QStringLiteral("corvala::TNoticeForm"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CurrentScreen() == TScreenKind::skItemReview; }));
+    // No word after an answer in a closed-book test.
+    EXPECT_TRUE(watcher.seen.empty());
+
+    // The review lists every answer; a closed-book test points out no wrong one.
+    EXPECT_EQ(reviewTexts(), (QStringList{"1:   False", "2:   B", "3:   AC", "4:   Demonstrate"}));
+    TItemReviewListBox& lines = *form->ItemReview().ItemReviewListBox;
+    EXPECT_EQ(lines.Flags(0), ReviewWrong);
+    EXPECT_EQ(lines.Flags(1), ReviewCorrect | ReviewMarked);
+    form->ItemReview().btnRevEnd->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skExamAnalysis);
+    // Four questions: three required, 750 points to pass; three right pass.
+    const ExamAnalysisPanel& analysis = form->ExamAnalysis().Panel();
+    EXPECT_EQ(analysis.PassingScore->text(), QStringLiteral("Passing Score: 750"));
+    EXPECT_EQ(analysis.YourScoreTotal->text(), QStringLiteral("Your Score: 750"));
+    EXPECT_EQ(analysis.Grade->text(), QStringLiteral("GRADE: PASS"));
+    EXPECT_TRUE(analysis.certificateOffered());
+    form->ExamAnalysis().btnMain->click();
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
 
     const StoredSession stored = storedSession();
     EXPECT_EQ(stored.typeFlag, ClosedBookSession);
@@ -244,11 +285,14 @@ TEST_F(TestRunner, AClosedBookTestRunsInOrderAgainstTheClockAndStoresEveryAnswer
         EXPECT_EQ(stored.attempt.Answers[i].Correct, correct[i]) << i;
     }
     EXPECT_TRUE(stored.attempt.Answers[1].Marked);
+    EXPECT_EQ(stored.lastPost, 75);
+    EXPECT_EQ(stored.bestPost, 75);
 }
 
 TEST_F(TestRunner, AnOpenBookTestOffersHintsReferencesExhibitsAndAWordAfterEachAnswer)
 {
     ASSERT_NO_FATAL_FAILURE(openCourse());
+    const StoredSession before = storedSession();
     ASSERT_NO_FATAL_FAILURE(startTest(false, true));
     ModalWatcher watcher;
 
@@ -310,22 +354,33 @@ TEST_F(TestRunner, AnOpenBookTestOffersHintsReferencesExhibitsAndAWordAfterEachA
             test().btnRight->click();
         }
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CurrentScreen() == TScreenKind::skMoviePage; }));
-    // Each answered question was followed by its word: three right, the simulation wrong; then
-    // the end of the attempt.
-    QStringList windows;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CurrentScreen() == TScreenKind::skItemReview; }));
+    // Each answered question was followed by its word: three right, the simulation wrong.
+    ASSERT_EQ(watcher.seen.size(), static_cast<std::size_t>(QuestionCount));
     for (const auto& seen : watcher.seen)
-        windows << seen.className;
-    EXPECT_EQ(windows.count(QStringLiteral("corvala::TInfoForm")), QuestionCount);
-    EXPECT_EQ(windows.back(), QStringLiteral("corvala::TNoticeForm"));
+        EXPECT_EQ(seen.className, QStringLiteral("corvala::TInfoForm"));
     EXPECT_FALSE(test().HintForm().isVisible());
     EXPECT_FALSE(test().ExibitForm().isVisible());
     EXPECT_FALSE(test().Steps().isVisible());
+    // The open-book review points out the wrong simulation.
+    TItemReviewListBox& lines = *form->ItemReview().ItemReviewListBox;
+    for (int line = 0; line < lines.count(); ++line) {
+        const ReviewLine shown{std::string(), lines.Flags(line)};
+        EXPECT_EQ(lines.item(line)->text().endsWith(QStringLiteral("Demonstrate")), shown.ShowsWrong()) << line;
+    }
+    form->ItemReview().btnRevEnd->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skExamAnalysis);
+    // Three of four pass, but an open-book test offers no certificate.
+    EXPECT_EQ(form->ExamAnalysis().Panel().Grade->text(), QStringLiteral("GRADE: PASS"));
+    EXPECT_FALSE(form->ExamAnalysis().Panel().certificateOffered());
 
     const StoredSession stored = storedSession();
     EXPECT_EQ(stored.typeFlag, OpenBookSession);
     EXPECT_EQ(stored.right, 3);
     EXPECT_TRUE(stored.attempt.Complete);
+    // An open-book attempt leaves the post-test results alone.
+    EXPECT_EQ(stored.lastPost, before.lastPost);
+    EXPECT_EQ(stored.bestPost, before.bestPost);
 }
 
 TEST_F(TestRunner, WhenTheTimeRunsOutTheAnswerOnScreenIsNotCountedAndTheAttemptIsStored)
@@ -344,7 +399,7 @@ TEST_F(TestRunner, WhenTheTimeRunsOutTheAnswerOnScreenIsNotCountedAndTheAttemptI
     choose(1);  // right, but too late
     now += std::chrono::seconds(3);
     test().Timer2Timer();
-    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skExamAnalysis);
     ASSERT_FALSE(watcher.seen.empty());
     EXPECT_TRUE(watcher.seen.front().labels.contains(QStringLiteral("Time is up!")));
 
@@ -360,7 +415,14 @@ TEST_F(TestRunner, LeavingByTheMainButtonOrEndingTheProgramStoresTheAttemptAsFin
     ASSERT_NO_FATAL_FAILURE(openCourse());
     ASSERT_NO_FATAL_FAILURE(startTest(true));
     choose(0);
-    test().btnMain->click();
+    {
+        // No bookmark: the attempt is over.
+        ModalWatcher watcher;
+        watcher.then([](QDialog& question) { dynamic_cast<TBookmarkTest&>(question).btnNo->click(); });
+        test().btnMain->click();
+        ASSERT_EQ(watcher.seen.size(), 1u);
+        EXPECT_EQ(watcher.seen[0].className, QStringLiteral("corvala::TBookmarkTest"));
+    }
     EXPECT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
     StoredSession stored = storedSession();
     EXPECT_TRUE(stored.attempt.Complete);
@@ -376,6 +438,137 @@ TEST_F(TestRunner, LeavingByTheMainButtonOrEndingTheProgramStoresTheAttemptAsFin
     EXPECT_EQ(stored.typeFlag, OpenBookSession);
     EXPECT_TRUE(stored.attempt.Complete);
     EXPECT_EQ(stored.right, 1);
+}
+
+TEST_F(TestRunner, ABookmarkedAttemptIsOfferedAtTheNextVisitAndGoesOnWhereItStopped)
+{
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    ASSERT_NO_FATAL_FAILURE(startTest(true));
+    choose(1);  // wrong
+    test().btnRight->click();
+    choose(1);  // right
+    test().btnRight->click();
+    {
+        ModalWatcher watcher;
+        watcher.then([](QDialog& question) { dynamic_cast<TBookmarkTest&>(question).btnYes->click(); });
+        test().btnMain->click();
+    }
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
+    StoredSession stored = storedSession();
+    EXPECT_FALSE(stored.attempt.Complete);
+    EXPECT_EQ(stored.attempt.Position, 2);
+    // A closed-book bookmark counts: one of four right.
+    EXPECT_EQ(stored.lastPost, 25);
+    const int ann = form->Session().CurrentUserId.value_or(0);
+    std::string problem;
+    EXPECT_EQ(ReadBookmarkInfo(demo / "NSTInf.ini", ann, "8", &problem), (BookmarkInfo{true, true}));
+    EXPECT_EQ(problem, "");
+
+    // The next visit offers it, and it goes on at the third question with the answers given and
+    // the whole time again.
+    form.reset();
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    form->TestField->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skBookmark);
+    form->Bookmark().btnYes->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skTest);
+    EXPECT_FALSE(form->Session().HasBookMark);
+    EXPECT_TRUE(test().ClosedBook());
+    EXPECT_EQ(current().Num, 3);
+    EXPECT_EQ(test().Run().Questions()[1].Response, 2);
+    EXPECT_EQ(test().lblTime->text(), QStringLiteral("00:08:00"));
+    test().btnLeft->click();
+    EXPECT_TRUE(area().Row(1).checked());
+    // The resumed session receives the rest.
+    for (int question = 2; question <= QuestionCount; ++question)
+        test().btnRight->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skItemReview);
+    form->ItemReview().btnRevEnd->click();
+    stored = storedSession();
+    EXPECT_TRUE(stored.attempt.Complete);
+    EXPECT_EQ(stored.right, 1);
+}
+
+TEST_F(TestRunner, AnOpenBookBookmarkKeepsItsTablesAndADamagedBookmarkFileStartsAfresh)
+{
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    ASSERT_NO_FATAL_FAILURE(startTest(false));
+    {
+        ModalWatcher watcher;
+        watcher.then([](QDialog& question) { dynamic_cast<TBookmarkTest&>(question).btnYes->click(); });
+        test().btnMain->click();
+    }
+    const int ann = form->Session().CurrentUserId.value_or(0);
+    std::string problem;
+    // The open-book attempt ran on the test's "Q" tables.
+    EXPECT_EQ(ReadBookmarkInfo(demo / "NSTInf.ini", ann, "8", &problem), (BookmarkInfo{true, false}));
+    // The student declines it and chooses again.
+    form->TestField->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skBookmark);
+    form->Bookmark().btnNo->click();
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skTestTypeSelection);
+    form.reset();
+
+    std::ofstream(demo / "NSTInf.ini", std::ios::binary | std::ios::trunc) << std::string("\0\x01\xff garbled\0", 12);
+    ModalWatcher watcher;
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    ASSERT_FALSE(watcher.seen.empty());
+    EXPECT_EQ(watcher.seen.back().className, QStringLiteral("corvala::TNoticeForm"));
+    EXPECT_FALSE(form->Session().HasBookMark);
+    form->TestField->click();
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skTestTypeSelection);
+}
+
+TEST_F(TestRunner, TheItemReviewLeadsBackToOneQuestionOrThroughTheUnansweredOnes)
+{
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    ASSERT_NO_FATAL_FAILURE(startTest(true));
+    choose(0);
+    for (int question = 0; question < QuestionCount; ++question)
+        test().btnRight->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skItemReview);
+    ItemReviewScreen& review = form->ItemReview();
+    EXPECT_EQ(reviewTexts(), (QStringList{"1:   True", "2:   Incomplete", "3:   Incomplete", "4:   Incomplete"}));
+    // The clock goes on over the review.
+    EXPECT_TRUE(test().Timer2.isActive());
+
+    // One question: the third line, then back by the item review button.
+    review.ItemReviewListBox->setCurrentRow(2);
+    review.ItemReviewListBoxClick();
+    EXPECT_EQ(review.edtReviewItem->value(), 3);
+    review.btnReview->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skTest);
+    EXPECT_EQ(current().Num, 3);
+    EXPECT_TRUE(test().btnItemReview->isVisible());
+    area().Row(1).activeBox()->click();
+    test().btnItemReview->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skItemReview);
+    EXPECT_EQ(reviewTexts()[2], QStringLiteral("3:   B"));
+
+    // The unanswered ones, in turn, and past the last of them back to the review.
+    review.btnReviewIncomplete->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skTest);
+    EXPECT_EQ(current().Num, 2);
+    EXPECT_FALSE(test().btnLeft->isVisible());
+    test().btnRight->click();
+    EXPECT_EQ(current().Num, 4);
+    EXPECT_TRUE(test().btnLeft->isVisible());
+    test().btnLeft->click();
+    EXPECT_EQ(current().Num, 2);
+    choose(1);
+    test().btnRight->click();
+    test().btnRight->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skItemReview);
+    EXPECT_TRUE(form->IncompleteItems().empty());
+    EXPECT_EQ(reviewTexts(), (QStringList{"1:   True", "2:   B", "3:   B", "4:   Incomplete"}));
+
+    // With every question answered the button has nothing to do.
+    review.edtReviewItem->setValue(4);
+    review.btnReview->click();
+    ASSERT_NO_FATAL_FAILURE(performSimulation(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CurrentScreen() == TScreenKind::skItemReview; }));
+    review.btnReviewIncomplete->click();
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skItemReview);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "screen.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace corvala {
+
+class ExamAnalysisPanel;
+class ImageButton;
+class TForm1;
+
+// The end of an attempt: it is stored as finished and graded on the 1000-point scale, the
+// required and the student's score drawn as bars, with the grade.
+class ExamAnalysisScreen : public QObject, public Screen {
+    Q_OBJECT
+public:
+    explicit ExamAnalysisScreen(TForm1& form);
+    ~ExamAnalysisScreen() override;
+
+    void Enter() override;
+    void Leave() override;
+    void ApplySkin(const TSkin& skin) override;
+
+    void btnMainClick();
+
+    const ExamAnalysisPanel& Panel() const { return *panel_; }
+    ImageButton* btnMain;
+
+private:
+    TForm1& form_;
+    std::unique_ptr<ExamAnalysisPanel> panel_;
+};
+
+}  // namespace corvala
