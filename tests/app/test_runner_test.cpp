@@ -36,6 +36,7 @@
 #include "testing/question_area.h"
 #include "testing/report_popup.h"
 #include "testing/t_test_session.h"
+#include "testing/t_testing.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -110,8 +111,9 @@ struct TestRunner : ::testing::Test {
         testing::BuildCourse(demo, description);
     }
 
-    // Signs Ann up, opens the quiz course and goes on from its introduction to the movie pages.
-    void openCourse()
+    // Signs Ann up or in, opens the course (the quiz course unless told) and goes on from its
+    // introduction to the movie pages.
+    void openCourse(const QString& title = QStringLiteral("Quiz Course"))
     {
         form = std::make_unique<TForm1>(ShellServices{dialogs, display, power, [] { return true; }, demo.path(),
                                                       (demo / "registry.ini").string(), [](const QString&) {}});
@@ -128,7 +130,7 @@ struct TestRunner : ::testing::Test {
             form->Login().btnLogin->click();
         }
         CourseSelectionScreen& courses = form->CourseSelection();
-        const auto lines = courses.CourseListbox->findItems(QStringLiteral("Quiz Course"), Qt::MatchExactly);
+        const auto lines = courses.CourseListbox->findItems(title, Qt::MatchExactly);
         ASSERT_EQ(lines.size(), 1);
         courses.CourseListbox->setCurrentItem(lines.front());
         courses.btnSelectCourse->click();
@@ -517,6 +519,53 @@ TEST_F(TestRunner, AnOpenBookBookmarkKeepsItsTablesAndADamagedBookmarkFileStarts
     EXPECT_FALSE(form->Session().HasBookMark);
     form->TestField->click();
     EXPECT_EQ(form->CurrentScreen(), TScreenKind::skTestTypeSelection);
+}
+
+TEST_F(TestRunner, ABookmarkWhoseQuestionIsGoneIsNotResumedAndATestWithoutQuestionsIsNotStarted)
+{
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    ASSERT_NO_FATAL_FAILURE(startTest(true));
+    {
+        ModalWatcher watcher;
+        watcher.then([](QDialog& question) { dynamic_cast<TBookmarkTest&>(question).btnYes->click(); });
+        test().btnMain->click();
+    }
+    form.reset();
+    {
+        // The author takes the third question out of the test.
+        EngineContext context;
+        TTesting bank(context, (demo / "data/").string());
+        ASSERT_EQ(bank.OpenTest("QZ800"), 0);
+        ASSERT_TRUE(bank.DeleteTestQuestion(3).ok());
+    }
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    form->TestField->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skBookmark);
+    {
+        ModalWatcher watcher;
+        form->Bookmark().btnYes->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->CurrentScreen() == TScreenKind::skTestTypeSelection; }));
+        ASSERT_EQ(watcher.seen.size(), 1u);
+        EXPECT_TRUE(watcher.seen[0].labels.join(' ').contains(QStringLiteral("cannot be continued")))
+            << watcher.seen[0].labels.join('|').toStdString();
+    }
+    EXPECT_FALSE(test().TestInProgress());
+
+    // A course whose test has no questions yet.
+    form.reset();
+    const auto description = demo / "empty.json";
+    std::ofstream(description) << R"({"id": "7", "title": "Empty Course", "testId": "EM700", "testTitle": "Empty Test",
+      "folder": "empty", "introduction": {"file": "emintro", "seconds": 1}, "glossary": [],
+      "pages": [{"title": "Only", "buttons": [{"title": "One", "clips": [
+        {"title": "Framed", "type": 257, "file": "em01", "seconds": 1}]}]}]})";
+    testing::BuildCourse(demo, description);
+    ASSERT_NO_FATAL_FAILURE(openCourse(QStringLiteral("Empty Course")));
+    ModalWatcher watcher;
+    form->TestField->click();
+    form->TestTypeSelection().btnClosedBook->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CurrentScreen() == TScreenKind::skMoviePage; }));
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_TRUE(watcher.seen[0].labels.contains(QStringLiteral("The course test has no questions yet.")));
 }
 
 TEST_F(TestRunner, TheItemReviewLeadsBackToOneQuestionOrThroughTheUnansweredOnes)
