@@ -508,7 +508,7 @@ void TestScreen::btnMainClick()
         TBookmarkTest question(&form_);
         question.SetSkinDir(form_.Skin().folder);
         form_.Session().HasBookMark = question.Ask(&form_);
-        writeBookmark();
+        ShowStoreFailure(form_.Dialogs(), writeBookmark());
         if (form_.Session().HasBookMark) {
             SaveTestSession(false);
             attemptOpen_ = false;
@@ -520,13 +520,11 @@ void TestScreen::btnMainClick()
     form_.ShowScreen(TScreenKind::skMoviePage);
 }
 
-void TestScreen::writeBookmark()
+xbase::Status TestScreen::writeBookmark()
 {
     const TShellSession& session = form_.Session();
-    const BookmarkInfo bookmark{session.HasBookMark, WasOrigTest};
-    const auto written = WriteBookmarkInfo(form_.BookmarkFile(), session.CurrentUserId.value_or(0),
-                                           session.SelectedCourseId, bookmark);
-    ShowStoreFailure(form_.Dialogs(), written);
+    return WriteBookmarkInfo(form_.BookmarkFile(), session.CurrentUserId.value_or(0), session.SelectedCourseId,
+                             {session.HasBookMark, WasOrigTest});
 }
 
 void TestScreen::CompleteAttempt()
@@ -617,20 +615,21 @@ xbase::Status TestScreen::storeAttempt(bool complete)
     TTestSession& sessions = form_.TestSessions();
     if (!sessions.OpenTestSession(*sessionId_))
         return {xbase::e4missing, "The session " + std::to_string(*sessionId_) + " of the test is gone"};
-    return run_.Save(sessions, complete);
+    xbase::FirstFailure failure;
+    failure += run_.Save(sessions, complete);
+    // A closed-book result counts as the student's latest, bookmarked or not.
+    if (closedBook_) {
+        const TShellSession& session = form_.Session();
+        failure += RecordPostTestResult(form_.Assignments(), session.CurrentUserId.value_or(0), session.CourseTestId,
+                                        ScoreAttempt(run_.Questions()).percentage);
+    }
+    return failure.status();
 }
 
 void TestScreen::SaveTestSession(bool complete)
 {
-    if (!sessionId_)
-        return;
-    ShowStoreFailure(form_.Dialogs(), storeAttempt(complete));
-    if (closedBook_) {
-        const TShellSession& session = form_.Session();
-        ShowStoreFailure(form_.Dialogs(),
-                         RecordPostTestResult(form_.Assignments(), session.CurrentUserId.value_or(0),
-                                              session.CourseTestId, ScoreAttempt(run_.Questions()).percentage));
-    }
+    if (sessionId_)
+        ShowStoreFailure(form_.Dialogs(), storeAttempt(complete));
 }
 
 void TestScreen::SaveOnShutDown()
@@ -642,8 +641,9 @@ void TestScreen::SaveOnShutDown()
     testInProgress_ = false;
     attemptOpen_ = false;
     const bool bookmarked = form_.Session().HasBookMark;
-    writeBookmark();
     // The run is ending: there is nobody left to tell but the log.
+    if (const xbase::Status written = writeBookmark(); !written)
+        qWarning("The bookmark could not be written at the end of the run: %s", written.message().c_str());
     if (const xbase::Status saved = storeAttempt(!bookmarked); !saved)
         qWarning("The test could not be saved at the end of the run: %s", saved.message().c_str());
 }

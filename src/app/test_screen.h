@@ -118,7 +118,7 @@ private:
     // is none to go on with.
     xbase::Result<ResumedAttempt> bookmarkedAttempt();
     // Writes the student's bookmark and the tables the attempt used into the bookmark file.
-    void writeBookmark();
+    xbase::Status writeBookmark();
     void startSession();
     void startClock();
     void showQuestionAtPosition();
@@ -133,7 +133,8 @@ private:
     void SimulationVerdict(bool correct);
     void hideFloatingWindows();
     std::optional<std::filesystem::path> writeQuestionFile();
-    // Writes the attempt into its session, which must exist.
+    // Writes the attempt into its session, which must exist, and a closed-book result into the
+    // student's test assignment.
     xbase::Status storeAttempt(bool complete);
     QString testTitle() const;
     void toggle(QWidget& window);

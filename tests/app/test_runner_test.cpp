@@ -429,17 +429,24 @@ TEST_F(TestRunner, LeavingByTheMainButtonOrEndingTheProgramStoresTheAttemptAsFin
     StoredSession stored = storedSession();
     EXPECT_TRUE(stored.attempt.Complete);
     EXPECT_EQ(stored.right, 1);
+    // The unanswered questions count as wrong: one of four.
+    EXPECT_EQ(stored.lastPost, 25);
     EXPECT_FALSE(test().TestInProgress());
 
-    // A second attempt, cut short by the end of the program.
-    ASSERT_NO_FATAL_FAILURE(startTest(false));
+    // A second closed-book attempt, cut short by the end of the program: stored as finished,
+    // and its result counts.
+    ASSERT_NO_FATAL_FAILURE(startTest(true));
     choose(0);
+    test().btnRight->click();
+    choose(1);
     test().btnRight->click();
     form.reset();
     stored = storedSession();
-    EXPECT_EQ(stored.typeFlag, OpenBookSession);
+    EXPECT_EQ(stored.typeFlag, ClosedBookSession);
     EXPECT_TRUE(stored.attempt.Complete);
-    EXPECT_EQ(stored.right, 1);
+    EXPECT_EQ(stored.right, 2);
+    EXPECT_EQ(stored.lastPost, 50);
+    EXPECT_EQ(stored.bestPost, 50);
 }
 
 TEST_F(TestRunner, ABookmarkedAttemptIsOfferedAtTheNextVisitAndGoesOnWhereItStopped)
