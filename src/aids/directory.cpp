@@ -12,8 +12,6 @@ namespace corvala {
 
 namespace {
 
-constexpr QSize ClientSize{167, 306};
-constexpr int PanelHeight = 41;
 constexpr QPoint OffsetFromMainWindow{300, 30};
 
 // A line's value: the button number in the upper 16 bits, the page number in the lower.
@@ -24,42 +22,10 @@ qint64 lineValue(int page, int button)
 
 }  // namespace
 
-TDirectory::TDirectory(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      Panel1(new QWidget(this)),
-      lblTitle(new QLabel(Panel1)),
-      ListBox1(new TSpecialListBox(this)),
-      stateSymbols_(MakeStateSymbols())
+TDirectory::TDirectory(QWidget* parent) : TCourseListWindow(parent), stateSymbols_(MakeStateSymbols())
 {
-    setFixedSize(ClientSize);
-
-    Panel1->setGeometry(0, 0, ClientSize.width(), PanelHeight);
-    Panel1->setAutoFillBackground(true);
-    lblTitle->setGeometry(0, 8, ClientSize.width(), 33);
-    lblTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblTitle->setWordWrap(true);
-    lblTitle->setFont(TimesNewRoman(15, true));
-    SetPaletteColor(*lblTitle, QPalette::WindowText, Qt::black);
-
-    ListBox1->setGeometry(0, PanelHeight, ClientSize.width(), ClientSize.height() - PanelHeight);
-    ListBox1->setFrameShape(QFrame::NoFrame);
-    ListBox1->setFont(TimesNewRoman(13, false));
-    ListBox1->setSectionFont(TimesNewRoman(16, true));
     ListBox1->setImageList(&stateSymbols_);
-    SetPaletteColor(*ListBox1, QPalette::Text, Qt::black);
     ListBox1->viewport()->installEventFilter(this);
-}
-
-void TDirectory::ApplySkin(const TSkin& skin)
-{
-    const QColor color = ToQColor(skin.colors.LightColor);
-    SetPaletteColor(*Panel1, QPalette::Window, color);
-    SetPaletteColor(*ListBox1, QPalette::Base, color);
-}
-
-void TDirectory::setCourseTitle(const QString& title)
-{
-    lblTitle->setText(title);
 }
 
 void TDirectory::placeBeside(const QPoint& mainWindowTopLeft)

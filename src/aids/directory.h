@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skins/skinned.h"
+#include "course_list_window.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -17,14 +17,11 @@ class TSpecialListBox;
 // The course directory: a small floating window beside the main window listing every page of
 // the course with its movie buttons below it. A left click on a line jumps there, a right click
 // on a button's line ticks it off or on again, a click elsewhere in the window hides it.
-class TDirectory : public QWidget, public Skinned {
+class TDirectory : public TCourseListWindow {
     Q_OBJECT
 public:
     explicit TDirectory(QWidget* parent = nullptr);
 
-    void ApplySkin(const TSkin& skin) override;
-
-    void setCourseTitle(const QString& title);
     // Shows the window at its place beside the main window, whose top-left corner is given;
     // also for following the main window when it is dragged.
     void placeBeside(const QPoint& mainWindowTopLeft);
@@ -39,10 +36,6 @@ public:
     bool isPage(int line) const;
     int lineCount() const;
     void selectLine(int line);
-
-    QWidget* Panel1;
-    QLabel* lblTitle;
-    TSpecialListBox* ListBox1;
 
     // A left click on a line, after the window has hidden itself: the line's page and button
     // (button 0 on a page heading: the page's first button).

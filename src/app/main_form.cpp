@@ -11,6 +11,7 @@
 #include "movie_page_screen.h"
 #include "bookmark_screen.h"
 #include "exam_analysis_screen.h"
+#include "glossary_aid.h"
 #include "item_review_screen.h"
 #include "test_screen.h"
 #include "test_type_selection_screen.h"
@@ -102,6 +103,7 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
       bookmarkScreen_([this] { return dressed<BookmarkScreen>(*this); }),
       movieArea_([this] { return makeMovieArea(); }),
       simulations_(std::make_unique<SimulationStage>(*this)),
+      glossaryWindows_(std::make_unique<GlossaryAid>(*this)),
       directory_([this] { return makeDirectory(); }),
       moviesDone_([this] { return dressed<TMoviesDone>(this); }),
       exitForm_([this] { return dressed<TExitForm>(this); }),
@@ -248,6 +250,7 @@ void TForm1::HideStudyWindows()
 {
     if (TDirectory* window = directory_.made())
         window->hide();
+    glossaryWindows_->HideAll();
 }
 
 void TForm1::placeCompanionWindows()
@@ -256,6 +259,7 @@ void TForm1::placeCompanionWindows()
         window->placeBeside(pos());
     if (TestScreen* test = testScreen_.made())
         test->PlaceFloatingWindows();
+    glossaryWindows_->Place();
 }
 
 void TForm1::playMovieFailed(const QString& file, const QString& reason)
@@ -275,6 +279,7 @@ void TForm1::OpenCourse(const std::string& courseId, const std::string& streamDi
     const std::string courseDir = config_.DatabaseDir + session_.CoursePath;
     index_ = std::make_unique<TIndex>(*engine_, courseDir);
     glossary_ = std::make_unique<TGlossary>(*engine_, courseDir);
+    glossaryWindows_->CourseOpened();
     if (MoviePageScreen* moviePage = moviePageScreen_.made())
         moviePage->ForgetCourse();
 
@@ -455,8 +460,9 @@ void TForm1::createTitleFields()
     btnClose2 = field({626, 0, 12, 11}, QStringLiteral("Close"), QStringLiteral("x"));
     DirectoryField = field({397, 380, 60, 60}, QString(), QStringLiteral("Directory"));
     TestField = field({555, 380, 60, 60}, QString(), QStringLiteral("Test"));
+    SearchField = field({401, 447, 103, 25}, QString(), QStringLiteral("Glossary"));
     // The small title-bar buttons and the study-aid fields belong to the movie page.
-    for (ImageButton* button : {btnHelp2, btnMinimize2, btnClose2, DirectoryField, TestField})
+    for (ImageButton* button : {btnHelp2, btnMinimize2, btnClose2, DirectoryField, TestField, SearchField})
         button->hide();
 }
 
@@ -601,6 +607,7 @@ void TForm1::applySkin()
     SetButtonImage(btnClose2, skin_, SkinButton::Close2);
     SetButtonImage(DirectoryField, skin_, SkinButton::Directory);
     SetButtonImage(TestField, skin_, SkinButton::Test);
+    SetButtonImage(SearchField, skin_, SkinButton::Glossary);
 
     for (Skinned* part : dressedParts_)
         part->ApplySkin(skin_);
@@ -694,6 +701,8 @@ void TForm1::FieldClick(QObject* sender)
         DirectoryFieldClick();
     } else if (sender == TestField) {
         TestFieldClick();
+    } else if (sender == SearchField) {
+        glossaryWindows_->SearchFieldClick();
     } else if (sender == MinimizeField || sender == btnMinimize2) {
         showMinimized();
     }
@@ -711,6 +720,7 @@ void TForm1::DirectoryFieldClick()
     }
     if (TMoviesDone* moviesDone = moviesDone_.made())
         moviesDone->hide();
+    glossaryWindows_->HideAll();
     window.placeBeside(pos());
     window.show();
     if (area)

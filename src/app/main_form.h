@@ -26,6 +26,7 @@ class GenesisScreen;
 class ImageButton;
 class MoviePageScreen;
 class TDirectory;
+class GlossaryAid;
 class TestScreen;
 class ItemReviewScreen;
 class ExamAnalysisScreen;
@@ -88,6 +89,8 @@ public:
     ItemList& IncompleteItems() { return incompleteItems_; }
     // The index of the chosen course; none before a course is chosen.
     const TIndex* Index() const { return index_.get(); }
+    // The chosen course's glossary; none before a course is chosen.
+    TGlossary* Glossary() const { return glossary_.get(); }
 
     // The screens, made when first asked for.
     LoginScreen& Login();
@@ -102,6 +105,9 @@ public:
     BookmarkScreen& Bookmark();
     // Where movies are shown, made when first needed.
     TMovieArea& MovieArea();
+    TMovieArea* MovieAreaIfMade() const { return movieArea_.made(); }
+    // The glossary windows of the movie pages.
+    GlossaryAid& GlossaryWindows() { return *glossaryWindows_; }
     // Where simulations are played.
     SimulationStage& Simulations() { return *simulations_; }
 
@@ -162,6 +168,7 @@ public:
     TMoviesDone& MoviesDone();
     TMoviesDone* MoviesDoneIfMade() const { return moviesDone_.made(); }
     TDirectory& Directory();
+    TDirectory* DirectoryIfMade() const { return directory_.made(); }
     // Hides the window when it has ever been made.
     void HidePleaseWait();
 
@@ -174,6 +181,7 @@ public:
     ImageButton* btnClose2;
     ImageButton* DirectoryField;
     ImageButton* TestField;
+    ImageButton* SearchField;
     QMenu* AboutPopup;
     QAction* Help1;
     QAction* SelectSkin1;
@@ -261,6 +269,7 @@ private:
     OnDemand<BookmarkScreen> bookmarkScreen_;
     OnDemand<TMovieArea> movieArea_;
     std::unique_ptr<SimulationStage> simulations_;
+    std::unique_ptr<GlossaryAid> glossaryWindows_;
     OnDemand<TDirectory> directory_;
     std::unique_ptr<TInitDialog> initDialog_;
     OnDemand<TMoviesDone> moviesDone_;

@@ -134,10 +134,11 @@ void MoviePageScreen::Leave()
 
 void MoviePageScreen::showFields(bool visible)
 {
-    // The challenges, the glossary and the links come with their own screens; until then their
-    // fields stay hidden rather than lead nowhere.
+    // The challenges and the links come with their own screens; until then their fields stay
+    // hidden rather than lead nowhere.
     form_.DirectoryField->setVisible(visible);
     form_.TestField->setVisible(visible);
+    form_.SearchField->setVisible(visible);
 }
 
 void MoviePageScreen::openVisitSession()

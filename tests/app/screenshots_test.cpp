@@ -23,7 +23,10 @@
 #include "app/test_screen.h"
 #include "app/test_type_selection_screen.h"
 #include "aids/exhibit_form.h"
+#include "aids/glossary_forms.h"
 #include "aids/hint_form.h"
+#include "aids/special_list_box.h"
+#include "app/glossary_aid.h"
 #include "skins/image_button.h"
 #include "testing/answer_row.h"
 #include "testing/bookmark_question.h"
@@ -198,6 +201,24 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
     form.DirectoryField->click();
     ASSERT_TRUE(form.Directory().isVisible());
     shoot(form.Directory(), "17-directory");
+
+    // The glossary: its list beside the movie pages, and a term with its definition.
+    form.SearchField->click();
+    TGlossaryForm& glossary = form.GlossaryWindows().GlossaryForm();
+    ASSERT_TRUE(glossary.isVisible());
+    EXPECT_FALSE(form.Directory().isVisible());
+    ASSERT_GE(glossary.ListBox1->count(), 5);
+    shoot(glossary, "34-glossary-list");
+    QTest::mouseClick(glossary.ListBox1->viewport(), Qt::LeftButton, {},
+                      glossary.ListBox1->visualItemRect(glossary.ListBox1->item(0)).center());
+    TGlossaryScreen& term = form.GlossaryWindows().GlossaryScreen();
+    ASSERT_TRUE(term.isVisible());
+    EXPECT_FALSE(glossary.isVisible());
+    EXPECT_EQ(term.Term->text(), glossary.ListBox1->item(0)->text());
+    EXPECT_FALSE(term.Definition->text().isEmpty());
+    shoot(term, "35-glossary-term");
+    term.btnClose->click();
+    form.DirectoryField->click();
 
     // The course test, open-book: the choice of test, the first question of every type, and an
     // exhibit, a hint and a reference.
