@@ -3,17 +3,13 @@
 #include "store/t_assignment.h"
 #include "store/utilities.h"
 
-#include <algorithm>
-
 namespace corvala {
 
 ExamScore ScoreAttempt(const std::vector<QuestionAnswer>& questions)
 {
     ExamScore score;
     score.questions = static_cast<int>(questions.size());
-    score.right = static_cast<int>(std::count_if(questions.begin(), questions.end(), [](const QuestionAnswer& question) {
-        return question.Answered && question.Correct;
-    }));
+    score.right = RightCount(questions);
     if (score.questions == 0)
         return score;
     score.requiredQuestions = static_cast<int>(PercentOf(PassingPercent, score.questions));
