@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace corvala::course {
 
@@ -27,6 +28,17 @@ struct CourseInstallationResult {
 inline std::string FolderText(const std::filesystem::path& folder)
 {
     return folder.string() + "/";
+}
+
+// A course's texts that name files of its installed media (links, the companion program) write
+// "{media}" for the media folder, which lies wherever the installation was built.
+inline std::string WithMediaFolder(std::string text, const std::filesystem::path& mediaFolder)
+{
+    static constexpr std::string_view Placeholder = "{media}";
+    const std::string folder = FolderText(mediaFolder);
+    for (auto at = text.find(Placeholder); at != std::string::npos; at = text.find(Placeholder, at + folder.size()))
+        text.replace(at, Placeholder.size(), folder);
+    return text;
 }
 
 // Reads the installation in the folder; nothing is written.
