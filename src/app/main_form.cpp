@@ -10,6 +10,8 @@
 #include "movie_area.h"
 #include "movie_page_screen.h"
 #include "bookmark_screen.h"
+#include "challenge_screen.h"
+#include "aids/challenges_form.h"
 #include "exam_analysis_screen.h"
 #include "glossary_aid.h"
 #include "item_review_screen.h"
@@ -101,6 +103,7 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
       itemReviewScreen_([this] { return dressed<ItemReviewScreen>(*this); }),
       examAnalysisScreen_([this] { return dressed<ExamAnalysisScreen>(*this); }),
       bookmarkScreen_([this] { return dressed<BookmarkScreen>(*this); }),
+      challengeScreen_([this] { return dressed<ChallengeScreen>(*this); }),
       movieArea_([this] { return makeMovieArea(); }),
       simulations_(std::make_unique<SimulationStage>(*this)),
       glossaryWindows_(std::make_unique<GlossaryAid>(*this)),
@@ -220,6 +223,11 @@ BookmarkScreen& TForm1::Bookmark()
     return madeScreen(bookmarkScreen_);
 }
 
+ChallengeScreen& TForm1::Challenge()
+{
+    return madeScreen(challengeScreen_);
+}
+
 TMovieArea& TForm1::MovieArea()
 {
     return movieArea_.get();
@@ -250,6 +258,9 @@ void TForm1::HideStudyWindows()
 {
     if (TDirectory* window = directory_.made())
         window->hide();
+    if (ChallengeScreen* challenges = challengeScreen_.made())
+        if (TChallenges* window = challenges->ChallengesIfMade())
+            window->hide();
     glossaryWindows_->HideAll();
 }
 
@@ -260,11 +271,16 @@ void TForm1::placeCompanionWindows()
     if (TestScreen* test = testScreen_.made())
         test->PlaceFloatingWindows();
     glossaryWindows_->Place();
+    if (ChallengeScreen* challenges = challengeScreen_.made())
+        challenges->Place();
 }
 
 void TForm1::playMovieFailed(const QString& file, const QString& reason)
 {
     services_.dialogs.showMessage(QStringLiteral("The movie %1 cannot be played: %2.").arg(file, reason));
+    // A coaching movie that cannot be played gives the challenge back.
+    if (currentScreen_ == TScreenKind::skChallenge)
+        Challenge().MovieEnded();
 }
 
 void TForm1::OpenCourse(const std::string& courseId, const std::string& streamDir)
@@ -282,6 +298,8 @@ void TForm1::OpenCourse(const std::string& courseId, const std::string& streamDi
     glossaryWindows_->CourseOpened();
     if (MoviePageScreen* moviePage = moviePageScreen_.made())
         moviePage->ForgetCourse();
+    if (ChallengeScreen* challenges = challengeScreen_.made())
+        challenges->ForgetCourse();
 
     if (testing_->IsOpen())
         testing_->CloseTest();
@@ -304,6 +322,8 @@ void TForm1::MediaPlayer1Notify()
             MoviePage().MovieEnded();
         else if (currentScreen_ == TScreenKind::skGenesis)
             Genesis().MovieEnded();
+        else if (currentScreen_ == TScreenKind::skChallenge)
+            Challenge().MovieEnded();
         break;
     case MediaPlayer::TMPModes::mpOpen: area->MediaPlayer1.Play(); break;
     default: break;
@@ -344,6 +364,10 @@ TMoviesDone& TForm1::MoviesDone()
 {
     TMoviesDone& window = moviesDone_.get();
     window.OnTest = [this] { TestFieldClick(); };
+    // The challenges are offered when the course has any.
+    window.OnChallenges = nullptr;
+    if (ChallengeScreen* challenges = challengeScreen_.made(); challenges && challenges->Count() > 0)
+        window.OnChallenges = [this] { Challenge().ShowChallengeQuestion(0); };
     return window;
 }
 
@@ -365,6 +389,7 @@ void TForm1::registerScreens()
     screens_[TScreenKind::skItemReview] = [this]() -> Screen& { return ItemReview(); };
     screens_[TScreenKind::skExamAnalysis] = [this]() -> Screen& { return ExamAnalysis(); };
     screens_[TScreenKind::skBookmark] = [this]() -> Screen& { return Bookmark(); };
+    screens_[TScreenKind::skChallenge] = [this]() -> Screen& { return Challenge(); };
 }
 
 void TForm1::orderTabs()
@@ -459,10 +484,11 @@ void TForm1::createTitleFields()
     btnMinimize2 = field({613, 0, 12, 11}, QStringLiteral("Minimize"), QStringLiteral("_"));
     btnClose2 = field({626, 0, 12, 11}, QStringLiteral("Close"), QStringLiteral("x"));
     DirectoryField = field({397, 380, 60, 60}, QString(), QStringLiteral("Directory"));
+    ChallengeField = field({477, 381, 60, 60}, QString(), QStringLiteral("Challenges"));
     TestField = field({555, 380, 60, 60}, QString(), QStringLiteral("Test"));
     SearchField = field({401, 447, 103, 25}, QString(), QStringLiteral("Glossary"));
     // The small title-bar buttons and the study-aid fields belong to the movie page.
-    for (ImageButton* button : {btnHelp2, btnMinimize2, btnClose2, DirectoryField, TestField, SearchField})
+    for (ImageButton* button : {btnHelp2, btnMinimize2, btnClose2, DirectoryField, ChallengeField, TestField, SearchField})
         button->hide();
 }
 
@@ -606,6 +632,7 @@ void TForm1::applySkin()
     SetButtonImage(btnMinimize2, skin_, SkinButton::Minimize2);
     SetButtonImage(btnClose2, skin_, SkinButton::Close2);
     SetButtonImage(DirectoryField, skin_, SkinButton::Directory);
+    SetButtonImage(ChallengeField, skin_, SkinButton::Challenge);
     SetButtonImage(TestField, skin_, SkinButton::Test);
     SetButtonImage(SearchField, skin_, SkinButton::Glossary);
 
@@ -699,6 +726,8 @@ void TForm1::FieldClick(QObject* sender)
         ShowScreen(TScreenKind::skExit);
     } else if (sender == DirectoryField) {
         DirectoryFieldClick();
+    } else if (sender == ChallengeField) {
+        Challenge().ChallengeFieldClick();
     } else if (sender == TestField) {
         TestFieldClick();
     } else if (sender == SearchField) {

@@ -31,6 +31,7 @@ class TestScreen;
 class ItemReviewScreen;
 class ExamAnalysisScreen;
 class BookmarkScreen;
+class ChallengeScreen;
 class TestTypeSelectionScreen;
 class TGlossary;
 class TIndex;
@@ -103,6 +104,8 @@ public:
     ItemReviewScreen& ItemReview();
     ExamAnalysisScreen& ExamAnalysis();
     BookmarkScreen& Bookmark();
+    ChallengeScreen& Challenge();
+    ChallengeScreen* ChallengeIfMade() const { return challengeScreen_.made(); }
     // Where movies are shown, made when first needed.
     TMovieArea& MovieArea();
     TMovieArea* MovieAreaIfMade() const { return movieArea_.made(); }
@@ -180,6 +183,7 @@ public:
     ImageButton* btnMinimize2;
     ImageButton* btnClose2;
     ImageButton* DirectoryField;
+    ImageButton* ChallengeField;
     ImageButton* TestField;
     ImageButton* SearchField;
     QMenu* AboutPopup;
@@ -267,6 +271,7 @@ private:
     OnDemand<ItemReviewScreen> itemReviewScreen_;
     OnDemand<ExamAnalysisScreen> examAnalysisScreen_;
     OnDemand<BookmarkScreen> bookmarkScreen_;
+    OnDemand<ChallengeScreen> challengeScreen_;
     OnDemand<TMovieArea> movieArea_;
     std::unique_ptr<SimulationStage> simulations_;
     std::unique_ptr<GlossaryAid> glossaryWindows_;

@@ -2,6 +2,7 @@
 
 #include "aids/directory.h"
 #include "busy_flag.h"
+#include "challenge_screen.h"
 #include "course/clip_kind.h"
 #include "course/movie_panel_look.h"
 #include "course/tavrex_movie_panel.h"
@@ -134,9 +135,10 @@ void MoviePageScreen::Leave()
 
 void MoviePageScreen::showFields(bool visible)
 {
-    // The challenges and the links come with their own screens; until then their fields stay
-    // hidden rather than lead nowhere.
+    // The links come with their own screen; until then their field stays hidden rather than
+    // lead nowhere.
     form_.DirectoryField->setVisible(visible);
+    form_.ChallengeField->setVisible(visible);
     form_.TestField->setVisible(visible);
     form_.SearchField->setVisible(visible);
 }
@@ -172,8 +174,11 @@ bool MoviePageScreen::courseAssignmentCurrent()
 void MoviePageScreen::buildDirectory()
 {
     directory_ = form_.Index() ? CourseDirectory::FromIndex(*form_.Index()) : CourseDirectory();
-    // The challenge list arrives with the challenges; until then the marks hold the directory.
-    marks_.emplace(directory_, 0, storedMarks());
+    // The marks hold the directory's lines followed by the challenges'.
+    ChallengeScreen& challenges = form_.Challenge();
+    const std::size_t challengeCount = challenges.BuildList();
+    marks_.emplace(directory_, challengeCount, storedMarks());
+    challenges.ShowMarks(*marks_);
     TDirectory& window = form_.Directory();
     window.clear();
     for (std::size_t line = 0; line < directory_.size(); ++line) {
@@ -418,6 +423,12 @@ void MoviePageScreen::DirectoryMarkChanged(std::size_t line, bool done)
     const CourseDirectory::Line& changed = directory_[line];
     if (changed.page == form_.Session().CurrentPage)
         TavrexMoviePanel1->SetButtonState(changed.button - 1, done ? 1 : 0);
+}
+
+void MoviePageScreen::ChallengeMarkChanged(std::size_t challenge, bool done)
+{
+    if (marks_)
+        marks_->setChallengeDone(challenge, done);
 }
 
 }  // namespace corvala

@@ -46,6 +46,8 @@ public:
     void TavrexMoviePanel1ActiveBtnChgEvent(int index);
     // The directory window's right click changed the mark of a line.
     void DirectoryMarkChanged(std::size_t line, bool done);
+    // The student ticked a challenge off or on, or performed it right.
+    void ChallengeMarkChanged(std::size_t challenge, bool done);
 
     // The course whose directory and marks the screen holds changes: they are read again at the
     // next entry.

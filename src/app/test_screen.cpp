@@ -326,8 +326,7 @@ void TestScreen::PresentQuestion(int, int, const std::string& Graphic, const std
                                  const std::string& Title, int Type)
 {
     const BusyFlag layingOut(navigating_);
-    RefForm().LoadText(WithoutLineFeeds(Ref));
-    HintForm().LoadText(WithoutLineFeeds(Hint));
+    LoadHintAndReference(Ref, Hint);
     btnExhibit->hide();
     btnSteps->hide();
     if (TSteps* steps = steps_.made())
@@ -347,7 +346,7 @@ void TestScreen::PresentQuestion(int, int, const std::string& Graphic, const std
         presentAnsweredInRows(Graphic, NumAnswer, title, question, Type);
 }
 
-std::optional<std::filesystem::path> TestScreen::writeQuestionFile()
+std::optional<std::filesystem::path> TestScreen::WriteQuestionFile()
 {
     const auto written = form_.Testing().WriteQuestionGraphic();
     if (!written) {
@@ -357,24 +356,30 @@ std::optional<std::filesystem::path> TestScreen::writeQuestionFile()
     return *written;
 }
 
+void TestScreen::LoadHintAndReference(const std::string& Ref, const std::string& Hint)
+{
+    RefForm().LoadText(WithoutLineFeeds(Ref));
+    HintForm().LoadText(WithoutLineFeeds(Hint));
+}
+
 void TestScreen::presentSimulation(int NumAnswer, const QString& title, const QString& question)
 {
     QCoreApplication::processEvents();
     TestScrollBox->HideAnswers();
     TestScrollBox->setGeometry(SimulationHeadingPlace);
     TestScrollBox->ShowSimulationHeading(title, question);
-    if (const auto file = writeQuestionFile()) {
+    if (const auto file = WriteQuestionFile()) {
         form_.Simulations().Start(QString::fromStdString(file->string()), false, SimulationPlace,
                                   {[this] { SimulationVerdict(true); }, [this] { SimulationVerdict(false); }});
     }
     if (!closedBook_) {
-        listSteps(NumAnswer);
+        ListSteps(NumAnswer);
         btnSteps->show();
     }
     QCoreApplication::processEvents();
 }
 
-void TestScreen::listSteps(int NumAnswer)
+void TestScreen::ListSteps(int NumAnswer)
 {
     TSteps& steps = Steps();
     steps.SetTitle(courseTitle());
@@ -409,7 +414,7 @@ void TestScreen::presentAnsweredInRows(const std::string& Graphic, int NumAnswer
 void TestScreen::showExhibit()
 {
     btnExhibit->show();
-    if (const auto file = writeQuestionFile())
+    if (const auto file = WriteQuestionFile())
         ExibitForm().LoadFromFile(QString::fromStdString(file->string()));
 }
 
@@ -693,7 +698,7 @@ void TestScreen::toggle(QWidget& window)
         window.raise();
 }
 
-void TestScreen::hideFloatingWindows()
+void TestScreen::HideFloatingWindows()
 {
     form_.HideStudyWindows();
     if (THintForm* hint = hintForm_.made()) {
@@ -724,7 +729,7 @@ void TestScreen::Leave()
                                                            btnMark, lblTimeRemaining, lblTime, btnMain, btnItemReview,
                                                            btnExhibit, btnTReport, btnSteps})
         control->hide();
-    hideFloatingWindows();
+    HideFloatingWindows();
     testInProgress_ = false;
     if (!form_.IncompleteItems().empty())
         form_.IncompleteItems().Clear();

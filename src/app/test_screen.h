@@ -103,6 +103,17 @@ public:
     ImageButton* btnSteps;
     QTimer Timer2;
 
+    // Lists the current question's solution steps in the steps window.
+    void ListSteps(int NumAnswer);
+    // The file the current question's exhibit or simulation is read from, written from the
+    // question when missing; none when it cannot be, which the student is told.
+    std::optional<std::filesystem::path> WriteQuestionFile();
+    // Loads the current question's reference and hint into their windows.
+    void LoadHintAndReference(const std::string& Ref, const std::string& Hint);
+    // Hides every floating window of the test and the movie pages, and empties the hint and
+    // reference windows.
+    void HideFloatingWindows();
+
     // The floating windows of the test, made when first needed.
     THintForm& HintForm();
     TRefForm& RefForm();
@@ -124,15 +135,12 @@ private:
     void showQuestionAtPosition();
     void showMark(bool marked);
     void presentSimulation(int NumAnswer, const QString& title, const QString& question);
-    void listSteps(int NumAnswer);
     QString courseTitle() const;
     void presentAnsweredInRows(const std::string& Graphic, int NumAnswer, const QString& title,
                                const QString& question, int Type);
     void showExhibit();
     // The simulation player judged the performance of a simulation question.
     void SimulationVerdict(bool correct);
-    void hideFloatingWindows();
-    std::optional<std::filesystem::path> writeQuestionFile();
     // Writes the attempt into its session, which must exist, and a closed-book result into the
     // student's test assignment.
     xbase::Status storeAttempt(bool complete);

@@ -188,6 +188,10 @@ private:
                     if (const TMoviePageLinkList* node = index.GetClip(page, button, clip);
                         node && !IsSimulationClip(node->ClipType) && !node->FileName.empty())
                         installed.movieFiles.insert(node->FileName);
+        // The coaching movies are named by their challenge's place: d1.avi, d2.avi and on.
+        for (int challenge = 1; paths::exists((media_ / ("d" + std::to_string(challenge) + ".avi")).string());
+             ++challenge)
+            installed.movieFiles.insert("d" + std::to_string(challenge));
     }
 
     std::string makeMediaFiles(const fs::path& staging, std::vector<std::string>& madeFiles) const

@@ -43,7 +43,26 @@ std::vector<MovieContent> CourseDescription::movies() const
             for (const ClipDescription& clip : button.clips)
                 if (!IsSimulationClip(clip.type) && files.insert(paths::lowerCase(clip.file)).second)
                     all.push_back({clip.file, clip.title, MovieLayoutOf(clip.type), clip.seconds});
+    if (test)
+        for (const MovieContent& coaching : test->coachingMovies())
+            if (files.insert(paths::lowerCase(coaching.file)).second)
+                all.push_back(coaching);
     return all;
+}
+
+std::vector<MovieContent> TestDescription::coachingMovies() const
+{
+    std::vector<MovieContent> movies;
+    int challenge = 0;
+    for (const TestQuestionDescription& question : questions) {
+        if (question.simulation.empty())
+            continue;
+        ++challenge;
+        if (question.coachingSeconds > 0)
+            movies.push_back({"d" + std::to_string(challenge), "Coaching: " + question.title, MovieLayout::Framed,
+                              question.coachingSeconds});
+    }
+    return movies;
 }
 
 std::string TestQuestionDescription::graphicName() const
@@ -413,6 +432,9 @@ private:
         entry.onlyFields({"questions", "openBook"});
         TestDescription test;
         test.questions = readQuestions(entry, "questions");
+        if (!entry.failed())
+            for (const MovieContent& coaching : test.coachingMovies())
+                claimMovie(coaching, entry.where("questions"));
         if (!entry.has("openBook") || entry.failed())
             return test;
         if (entry.value("openBook").isString()) {
@@ -441,7 +463,7 @@ private:
     TestQuestionDescription readQuestion(EntryReader& entry, int number)
     {
         entry.onlyFields({"type", "title", "question", "answers", "answer", "hint", "reference", "exhibit",
-                          "simulation"});
+                          "simulation", "coaching"});
         TestQuestionDescription question;
         question.type = questionType(entry);
         question.title = entry.has("title") ? entry.memoText("title") : "Question " + std::to_string(number);
@@ -466,7 +488,12 @@ private:
             const std::string description = entry.text("simulation");
             if (!entry.failed())
                 question.simulation = baseFolder_ / description;
+            if (entry.has("coaching"))
+                question.coachingSeconds = entry.integer("coaching", true, 1, MaxMovieSeconds,
+                                                         "is no length of a coaching movie (1 to 600 seconds)");
         } else {
+            if (entry.has("coaching"))
+                entry.fail("coaching", "only simulation questions have a coaching movie");
             if (entry.has("simulation"))
                 entry.fail("simulation", "only simulation questions are built from a simulation description");
             question.answer = rightAnswer(entry, question.type, static_cast<int>(question.answers.size()));

@@ -63,6 +63,7 @@ struct TestQuestionDescription {
     std::string reference;
     std::filesystem::path exhibit;     // a picture file, or empty
     std::filesystem::path simulation;  // simulation questions: a `dqf build` description
+    int coachingSeconds = 0;           // simulation questions: the length of their coaching movie, or 0
 
     // The file embedded in GRAPHICDT, under its GRAPHIC name: the exhibit, or the built simulation.
     std::string graphicName() const;
@@ -72,6 +73,10 @@ struct TestDescription {
     std::vector<TestQuestionDescription> questions;
     // The open-book variant's questions, when the test has one.
     std::optional<std::vector<TestQuestionDescription>> openBook;
+
+    // The coaching movies of the simulation questions, named by the question's place among them:
+    // "d1" for the first simulation question.
+    std::vector<MovieContent> coachingMovies() const;
 };
 
 struct GlossaryEntry {
@@ -93,7 +98,8 @@ struct CourseDescription {
     // The test's questions; without them the test is an empty catalogue entry.
     std::optional<TestDescription> test;
 
-    // Every movie of the course once: the introduction first, then the movie clips in order.
+    // Every movie of the course once: the introduction first, then the movie clips in order, then
+    // the coaching movies of the test's simulation questions ("d1" for the first of them).
     std::vector<MovieContent> movies() const;
 };
 

@@ -60,17 +60,6 @@ QByteArray cellCross()
     return WriteCursorFile(image, QPoint(centre, centre));
 }
 
-// The files that descriptions name besides their pictures, beside them in the sources folder.
-DemoResult writeSharedFiles(const fs::path& sources)
-{
-    if (!WriteTextFile(sources / ChimeSoundFile, chime().toStdString()))
-        return DemoResult::failure("cannot write the chime of the demo simulations");
-    const QByteArray cursor = cellCross();
-    if (cursor.isEmpty() || !WriteTextFile(sources / CellCursorFile, cursor.toStdString()))
-        return DemoResult::failure("cannot write the cursor of the demo simulations");
-    return {};
-}
-
 DemoResult writeSimulation(const DemoSimulation& simulation, const fs::path& media)
 {
     fs::path json;
@@ -106,6 +95,16 @@ DemoResult WriteSimulationSources(const DemoSimulation& simulation, const fs::pa
     return {};
 }
 
+DemoResult WriteSimulationSharedFiles(const fs::path& sources)
+{
+    if (!WriteTextFile(sources / ChimeSoundFile, chime().toStdString()))
+        return DemoResult::failure("cannot write the chime of the demo simulations");
+    const QByteArray cursor = cellCross();
+    if (cursor.isEmpty() || !WriteTextFile(sources / CellCursorFile, cursor.toStdString()))
+        return DemoResult::failure("cannot write the cursor of the demo simulations");
+    return {};
+}
+
 DemoResult WriteDemoSimulations(const fs::path& root)
 {
     const std::vector<PlacedSimulation> simulations{
@@ -117,7 +116,7 @@ DemoResult WriteDemoSimulations(const fs::path& root)
     for (const PlacedSimulation& placed : simulations) {
         const fs::path media = root / "media" / placed.courseFolder;
         if (prepared.insert(placed.courseFolder).second) {
-            if (const DemoResult result = writeSharedFiles(media / "sources"); !result.ok)
+            if (const DemoResult result = WriteSimulationSharedFiles(media / "sources"); !result.ok)
                 return result;
         }
         if (const DemoResult result = writeSimulation(placed.simulation, media); !result.ok)

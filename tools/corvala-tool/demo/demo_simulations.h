@@ -16,4 +16,8 @@ DemoResult WriteDemoSimulations(const std::filesystem::path& root);
 DemoResult WriteSimulationSources(const DemoSimulation& simulation, const std::filesystem::path& sources,
                                   std::filesystem::path& description);
 
+// Writes the files that the descriptions name besides their pictures (the chime, the cell cursor)
+// into a sources folder.
+DemoResult WriteSimulationSharedFiles(const std::filesystem::path& sources);
+
 }  // namespace corvala::demo

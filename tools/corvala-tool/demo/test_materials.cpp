@@ -179,7 +179,8 @@ DemoResult WriteTestMaterials(const std::string& courseName, const fs::path& fol
     };
     const std::map<std::string, Materials> courses{
         {"spreadsheets", {{{"budget.png", BudgetSheetPicture}}, {TotalSimulation}}},
-        {"networking", {{{"office.png", officeNetwork}, {"settings.png", NetworkSettingsPicture}}, {GatewaySimulation}}},
+        {"networking", {{{"office.png", officeNetwork}, {"settings.png", NetworkSettingsPicture}},
+                        {GatewaySimulation, SignInSimulation, NetworkSettingsSimulation}}},
         {"databases", {{{"customers.png", [] { return customerTable("5 records"); }}, {"relation.png", relationDiagram}},
                        {FindRecordSimulation}}},
     };
@@ -191,6 +192,9 @@ DemoResult WriteTestMaterials(const std::string& courseName, const fs::path& fol
     for (const auto& [name, draw] : found->second.exhibits)
         if (!draw().save(QString::fromStdString((folder / "exhibits" / name).string())))
             return DemoResult::failure("cannot write the exhibit " + std::string(name));
+    if (!found->second.simulations.empty())
+        if (const DemoResult result = WriteSimulationSharedFiles(folder / "simulations"); !result.ok)
+            return result;
     for (const auto& make : found->second.simulations) {
         fs::path description;
         if (const DemoResult result = WriteSimulationSources(make(), folder / "simulations", description); !result.ok)
