@@ -84,7 +84,8 @@ TEST(WindowFinderOfSession, WithoutAnXServerFindsNothingAndSaysSoOnce)
         EXPECT_FALSE(finder->showWindowOfClass(QStringLiteral("CorvalaNotes")));
         EXPECT_FALSE(finder->showWindowOfClass(QStringLiteral("CorvalaNotes")));
         ASSERT_EQ(LogLines::lines.size(), 1) << c.reason;
-        EXPECT_TRUE(LogLines::lines.constFirst().contains(QLatin1String(c.reason))) << LogLines::lines.constFirst().toStdString();
+        const QString& said = LogLines::lines.constFirst();
+        EXPECT_TRUE(said.contains(QLatin1String(c.reason))) << said.toStdString();
     }
 }
 

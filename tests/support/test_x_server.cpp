@@ -24,9 +24,10 @@ QString TestXServer::start()
 {
     // The server takes a free display number and writes it to its output once it accepts clients.
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                           QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                           QStringLiteral("640x480x24")});
+    const QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"),      QStringLiteral("-nolisten"),
+                                QStringLiteral("tcp"),        QStringLiteral("-screen"), QStringLiteral("0"),
+                                QStringLiteral("640x480x24")};
+    server_.start(QStringLiteral("Xvfb"), arguments);
     if (!server_.waitForStarted(10000))
         return QStringLiteral("Xvfb cannot be started: ") + server_.errorString();
     while (!server_.canReadLine())
