@@ -4,12 +4,13 @@
 # runtime libraries, libFuzzer among them) build the fuzz targets of scripts/fuzz.sh. ffmpeg writes
 # the demo courses' movies; the GStreamer plugins are what Qt Multimedia plays them with. The sound
 # tests play into a PulseAudio server of their own that outputs to nothing, and ask it with pactl.
+# The player finds running programs through libxcb; a test starts an Xvfb server of its own.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins libqt6svg6
-  libgif-dev libsqlite3-dev
+  libgif-dev libsqlite3-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu
   python3-dbfread python3-dbf pgdbf
@@ -17,6 +18,7 @@ packages=(
   clang libclang-rt-dev
   ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   pulseaudio pulseaudio-utils
+  xvfb
 )
 
 missing=()

@@ -129,6 +129,20 @@ std::string TCourses::AddCourse(const std::string& ID, const std::string& Title,
     return stored ? ID : refuse(stored);
 }
 
+xbase::Status TCourses::SetCompanionProgram(const std::string& ID, const std::string& IntName,
+                                           const std::string& IntClsName, const std::string& IntDefPath)
+{
+    if (!table_.usable())
+        return table_.unusable();
+    if (!GoToCourseId(ID))
+        return xbase::Status(xbase::r4eof, "there is no course " + ID);
+    return table_.change({
+        [&] { return intName_->memoAssign(IntName); },
+        [&] { return intClsName_->memoAssign(IntClsName); },
+        [&] { return intDefPath_->memoAssign(IntDefPath); },
+    });
+}
+
 std::string TCourses::GetNextId()
 {
     if (!table_.usable())

@@ -33,6 +33,11 @@ public:
     std::string AddCourse(const std::string& ID, const std::string& Title, const std::string& TestId,
                           const std::string& ParentId, const std::string& Path, const std::string& MovieFile,
                           int NumCert, int MovieType, int LogonReq);
+    // Names the course's companion program: its display name, the class of its main window and
+    // where it is usually installed. Nothing is stored when the course does not exist or a value
+    // cannot be stored.
+    xbase::Status SetCompanionProgram(const std::string& ID, const std::string& IntName,
+                                      const std::string& IntClsName, const std::string& IntDefPath);
     // The number after the highest numeric course ID, as text; "1" when there is none.
     std::string GetNextId();
     // Records in the file, deleted ones included.

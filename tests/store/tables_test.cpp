@@ -184,6 +184,25 @@ TEST(UsersTable, DamagedTableIsReportedAndKept)
     EXPECT_EQ(testing::readFile(store.folder / "Users.dbf"), "not a table at all, but somebody's data");
 }
 
+TEST(CoursesTable, TheCompanionProgramIsKeptAsWrittenForItsCourseOnly)
+{
+    DataStore store;
+    TCourses courses(store.context, store.dir());
+    ASSERT_EQ(courses.AddCourse("1", "Spreadsheets", "T1", "0", "c1\\", "intro1", 1, 0, 0), "1");
+    ASSERT_EQ(courses.AddCourse("2", "Networking", "T2", "0", "c2\\", "intro2", 1, 0, 0), "2");
+
+    EXPECT_FALSE(courses.SetCompanionProgram("3", "Notes", "CorvalaNotes", "/opt/notes").ok());
+    EXPECT_TRUE(Ok(courses.SetCompanionProgram("2", "Table Notes ", "CorvalaNotes\r\n", "C:\\Notes\\notes.exe")));
+
+    ASSERT_TRUE(courses.GoToCourseId("2"));
+    EXPECT_EQ(courses.GetIntName(), "Table Notes ");
+    EXPECT_EQ(courses.GetIntClsName(), "CorvalaNotes\r\n");
+    EXPECT_EQ(courses.GetIntDefPath(), "C:\\Notes\\notes.exe");
+    ASSERT_TRUE(courses.GoToCourseId("1"));
+    EXPECT_EQ(courses.GetIntName(), "");
+    EXPECT_EQ(courses.GetIntClsName(), "");
+}
+
 TEST(CoursesTable, CatalogueOperations)
 {
     DataStore store;

@@ -255,6 +255,53 @@ TEST_F(CourseBuild, MissingMediumGetsItsRegistryKeyButNoMedia)
     EXPECT_TRUE(courses.GoToCourseId("7"));
 }
 
+TEST_F(CourseBuild, TheCompanionProgramIsNamedInTheCourseRecord)
+{
+    std::string course = smallCourse();
+    course.replace(course.find("\"folder\""), 8, "\"medium\": \"missing\", \"folder\"");
+    const auto with = [&](const std::string& companion) {
+        return course.substr(0, course.size() - 1) + companion + "}";
+    };
+    const std::string root = folder.path().string() + "/";
+    const struct {
+        std::string companion;
+        std::string name, windowClass, path;
+    } cases[] = {
+        {R"(, "companion": {"name": "Table Notes", "windowClass": "CorvalaNotes",
+                           "path": "{installation}programs/notes.sh"})",
+         "Table Notes", "CorvalaNotes", root + "programs/notes.sh"},
+        {R"(, "companion": {"name": "Viewer", "path": "{media}viewer"})", "Viewer", "", media("viewer").string()},
+        {"", "", "", ""},  // rebuilt without one
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = build(with(c.companion));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EngineContext context;
+        TCourses courses(context, dataDir());
+        ASSERT_TRUE(courses.GoToCourseId("7"));
+        EXPECT_EQ(courses.GetIntName(), c.name) << c.companion;
+        EXPECT_EQ(courses.GetIntClsName(), c.windowClass) << c.companion;
+        EXPECT_EQ(courses.GetIntDefPath(), c.path) << c.companion;
+    }
+
+    const struct {
+        std::string companion;
+        std::string message;
+    } refused[] = {
+        {R"(, "companion": {"name": "Notes", "class": "CorvalaNotes", "path": "notes"})",
+         "companion.class: no such field here"},
+        {R"(, "companion": {"windowClass": "CorvalaNotes", "path": "notes"})", "companion.name: missing"},
+        {R"(, "companion": "notes")", "companion: must be an object"},
+    };
+    const auto before = snapshot();
+    for (const auto& bad : refused) {
+        const ToolRun run = build(with(bad.companion));
+        EXPECT_EQ(run.exitCode, 1) << bad.message;
+        EXPECT_NE(run.err.find(bad.message), std::string::npos) << "expected: " << bad.message << "\nstderr: " << run.err;
+        EXPECT_EQ(snapshot(), before) << bad.message;
+    }
+}
+
 TEST_F(CourseBuild, WithoutFfmpegNothingIsWritten)
 {
     const auto before = snapshot();

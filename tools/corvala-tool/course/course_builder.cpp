@@ -346,6 +346,15 @@ private:
         if (courses.AddCourse(course_.id, course_.title, course_.testId, "0", course_.folder + "\\",
                               course_.introduction.file, 1, 0, 0) == "0")
             return "cannot add course " + course_.id + " to the Courses table: " + courses.ErrorText;
+        if (course_.companion) {
+            const CompanionDescription& companion = *course_.companion;
+            const std::string path =
+                WithInstallationFolder(WithMediaFolder(companion.path, media_), installation_.root);
+            if (const xbase::Status named =
+                    courses.SetCompanionProgram(course_.id, companion.name, companion.windowClass, path);
+                !named)
+                return "cannot name the companion program of course " + course_.id + ": " + named.message();
+        }
 
         TGlossary glossary(writing_.engine, FolderText(courseDir_));
         for (const GlossaryEntry& entry : course_.glossary)

@@ -302,7 +302,8 @@ public:
         CourseDescription course;
         EntryReader entry(root, {}, error_);
         entry.onlyFields(
-            {"id", "title", "testId", "testTitle", "folder", "introduction", "medium", "glossary", "pages", "test"});
+            {"id", "title", "testId", "testTitle", "folder", "introduction", "medium", "glossary", "pages", "test",
+             "companion"});
         course.id = courseId(entry);
         course.title = entry.memoText("title");
         course.testId = entry.fieldText("testId", TestIdField);
@@ -324,6 +325,9 @@ public:
         if (entry.has("test") && !entry.failed())
             if (auto test = entry.child("test"))
                 course.test = readTest(*test);
+        if (entry.has("companion") && !entry.failed())
+            if (auto companion = entry.child("companion"))
+                course.companion = readCompanion(*companion);
         if (!error_.empty())
             return {std::nullopt, error_};
         return {std::move(course), {}};
@@ -349,6 +353,12 @@ private:
     static int seconds(EntryReader& entry)
     {
         return entry.integer("seconds", true, 1, MaxMovieSeconds, "is no length of a movie (1 to 600 seconds)");
+    }
+
+    static CompanionDescription readCompanion(EntryReader& entry)
+    {
+        entry.onlyFields({"name", "windowClass", "path"});
+        return {entry.memoText("name"), entry.memoText("windowClass", false), entry.memoText("path")};
     }
 
     void readGlossary(EntryReader& entry, std::vector<GlossaryEntry>& glossary)

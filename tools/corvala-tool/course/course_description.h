@@ -84,6 +84,14 @@ struct GlossaryEntry {
     std::string definition;
 };
 
+// The program a course works with beside its movies, which the player brings up when the course
+// has no links.
+struct CompanionDescription {
+    std::string name;         // INTNAME
+    std::string windowClass;  // INTCLSNAME; empty: the player only steps aside
+    std::string path;         // INTDEFPATH; {media} and {installation} name installed folders
+};
+
 // One course as an author describes it (see the README for the JSON form).
 struct CourseDescription {
     std::string id;
@@ -97,6 +105,7 @@ struct CourseDescription {
     std::vector<PageDescription> pages;
     // The test's questions; without them the test is an empty catalogue entry.
     std::optional<TestDescription> test;
+    std::optional<CompanionDescription> companion;
 
     // Every movie of the course once: the introduction first, then the movie clips in order, then
     // the coaching movies of the test's simulation questions ("d1" for the first of them).

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace corvala::course {
 
@@ -30,15 +31,27 @@ inline std::string FolderText(const std::filesystem::path& folder)
     return folder.string() + "/";
 }
 
+// The text with every placeholder replaced by the folder, as FolderText writes it.
+inline std::string WithFolder(std::string text, std::string_view placeholder, const std::filesystem::path& folder)
+{
+    const std::string written = FolderText(folder);
+    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + written.size()))
+        text.replace(at, placeholder.size(), written);
+    return text;
+}
+
 // A course's texts that name files of its installed media (links, the companion program) write
 // "{media}" for the media folder, which lies wherever the installation was built.
 inline std::string WithMediaFolder(std::string text, const std::filesystem::path& mediaFolder)
 {
-    static constexpr std::string_view Placeholder = "{media}";
-    const std::string folder = FolderText(mediaFolder);
-    for (auto at = text.find(Placeholder); at != std::string::npos; at = text.find(Placeholder, at + folder.size()))
-        text.replace(at, Placeholder.size(), folder);
-    return text;
+    return WithFolder(std::move(text), "{media}", mediaFolder);
+}
+
+// The same for "{installation}", the installation's own folder, where files that belong to no
+// one course's media lie.
+inline std::string WithInstallationFolder(std::string text, const std::filesystem::path& root)
+{
+    return WithFolder(std::move(text), "{installation}", root);
 }
 
 // Reads the installation in the folder; nothing is written.

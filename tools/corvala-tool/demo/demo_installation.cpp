@@ -1,5 +1,6 @@
 #include "demo_installation.h"
 
+#include "demo_companion.h"
 #include "demo_courses.h"
 #include "demo_simulations.h"
 #include "demo_skin.h"
@@ -80,7 +81,8 @@ DemoResult WriteDemoInstallation(const fs::path& folder)
     const InstallationLock lock(data.string());
     if (const std::string problem = course::InstallationLockProblem(lock, root); !problem.empty())
         return DemoResult::failure(problem);
-    for (const auto& step : {writeInstallationFiles, writeHelp, WriteDemoTables, WriteDemoCourses, WriteDemoSimulations}) {
+    for (const auto& step : {writeInstallationFiles, writeHelp, WriteDemoTables, WriteDemoCourses, WriteDemoCompanion,
+                             WriteDemoSimulations}) {
         if (const DemoResult result = step(root); !result.ok)
             return result;
     }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "demo_installation.h"
+
+#include <filesystem>
+
+namespace corvala::demo {
+
+// The database course's companion program in programs/: the table viewer Corvala Notes, a
+// sample table for it, and table-notes.sh, the executable script that starts the one with the
+// other (the course record names the script).
+DemoResult WriteDemoCompanion(const std::filesystem::path& root);
+
+}  // namespace corvala::demo
