@@ -362,7 +362,7 @@ private:
             if (!link)
                 break;
             link->onlyFields({"picture", "label", "link"});
-            LinkDescription added{link->fileName("picture", nullptr), link->text("label"), link->text("link")};
+            LinkDescription added{link->fileName("picture", nullptr), link->text("label", false), link->text("link")};
             for (const auto& [field, value] : {std::pair{"label", &added.label}, std::pair{"link", &added.link}})
                 if (!link->failed() && value->find_first_of("\r\n") != std::string::npos)
                     link->fail(field, "a line break has no place in a line of the product file");
