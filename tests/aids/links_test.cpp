@@ -104,10 +104,11 @@ TEST(LinkResolver, LinksBecomeAddressesOrMessages)
         const LinkResolver resolver(QString::fromUtf8(c.mediaFolder), viewer, DiscRoot);
         const LinkResolution resolution = resolver.resolve(QString::fromUtf8(c.link));
         EXPECT_EQ(resolution.outcome, c.outcome) << c.link;
-        if (c.outcome == Outcome::Open)
+        if (c.outcome == Outcome::Open) {
             EXPECT_EQ(resolution.url.toString(QUrl::FullyEncoded), QString::fromUtf8(c.opened)) << c.link;
-        else if (c.outcome == Outcome::Refused)
+        } else if (c.outcome == Outcome::Refused) {
             EXPECT_EQ(resolution.error, invalid) << c.link;
+        }
     }
 }
 
@@ -136,9 +137,10 @@ TEST(LinkResolver, OnlyALowerCasePdfEndingAsksForTheViewer)
             LinkResolver(QStringLiteral("E:\\Course\\"), viewer, DiscRoot).resolve(QString::fromUtf8(c.link));
         EXPECT_EQ(resolution.outcome, c.outcome) << c.link;
         EXPECT_EQ(viewer.asked, c.asked) << c.link;
-        if (c.outcome == Outcome::Refused && c.asked == 1)
+        if (c.outcome == Outcome::Refused && c.asked == 1) {
             EXPECT_EQ(resolution.error, QStringLiteral("Please download and install the Acrobat Reader from "
                                                        "https://get.adobe.com/reader/ and try this option again."));
+        }
     }
     const FakePdfViewer viewer(true);
     EXPECT_EQ(LinkResolver(QStringLiteral("E:\\Course\\"), viewer, DiscRoot)
