@@ -160,6 +160,41 @@ TEST(LinkResolver, RelativeLinksFindTheMediaFilesWhateverTheirLetterCase)
     EXPECT_EQ(resolution.url.toLocalFile(), QString::fromStdString(guide.string()));
 }
 
+// Puts a stand-in for the desktop's xdg-mime first on PATH for the life of the object.
+class XdgMimeOnPath {
+public:
+    explicit XdgMimeOnPath(const std::string& script) : oldPath_(qgetenv("PATH"))
+    {
+        if (!script.empty()) {
+            const auto program = folder_.write("xdg-mime", "#!/bin/sh\n" + script + "\n");
+            std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        }
+        qputenv("PATH", QByteArray::fromStdString(folder_.path().string()) + (script.empty() ? "" : ":" + oldPath_));
+    }
+    ~XdgMimeOnPath() { qputenv("PATH", oldPath_); }
+    XdgMimeOnPath(const XdgMimeOnPath&) = delete;
+    XdgMimeOnPath& operator=(const XdgMimeOnPath&) = delete;
+
+private:
+    TempFolder folder_;
+    QByteArray oldPath_;
+};
+
+TEST(XdgPdfViewerProbe, AViewerIsRegisteredOnlyWhenTheDesktopNamesOne)
+{
+    const std::vector<std::pair<std::string, bool>> cases{
+        {R"(test "$*" = "query default application/pdf" && echo org.gnome.Evince.desktop)", true},
+        {"echo", false},
+        {"echo '   '", false},
+        {"echo evince.desktop; exit 3", false},
+        {"", false},  // no xdg-mime at all
+    };
+    for (const auto& [script, registered] : cases) {
+        const XdgMimeOnPath desktop(script);
+        EXPECT_EQ(XdgPdfViewerProbe().pdfViewerRegistered(), registered) << script;
+    }
+}
+
 TEST(MountedVolumeRoot, IsAFolderAboveTheMediaEvenWhenTheMediaAreGone)
 {
     TempFolder folder;
