@@ -1,6 +1,5 @@
 #include "links.h"
 
-#include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "skins/skin_values.h"
@@ -45,10 +44,9 @@ bool HasScheme(const QString& link)
 
 }  // namespace
 
-ProductLinks::ProductLinks(const std::string& productIniPath) : path_(productIniPath)
+ProductLinks::ProductLinks(const std::string& productIniPath) : file_(paths::resolve(productIniPath).string())
 {
-    const IniFile file(paths::resolve(path_).string());
-    const auto number = ParseSkinInteger(file.readString(MainSection, CountKey));
+    const auto number = ParseSkinInteger(file_.readString(MainSection, CountKey));
     count_ = number ? static_cast<int>(std::clamp<long long>(*number, 0, MaxLinks)) : 0;
 }
 
@@ -56,11 +54,9 @@ LinkEntry ProductLinks::entry(int n) const
 {
     if (n < 1 || n > MaxLinks)
         return {};
-    // Read when asked, so that a link opened later is the one the file holds then.
-    const IniFile file(paths::resolve(path_).string());
     const std::string section = SectionOf(n);
-    return {FromFileText(file.readString(section, "Bmp")), FromFileText(file.readString(section, "Label")),
-            FromFileText(file.readString(section, "Link"))};
+    return {FromFileText(file_.readString(section, "Bmp")), FromFileText(file_.readString(section, "Label")),
+            FromFileText(file_.readString(section, "Link"))};
 }
 
 bool XdgPdfViewerProbe::pdfViewerRegistered() const

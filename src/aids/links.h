@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ini_file.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -19,8 +21,9 @@ struct LinkEntry {
     QString target;   // what to open: an address, a document or a path, perhaps with a tag
 };
 
-// The course's list of links, read from its product file when made. A missing file or key reads
-// as an empty list or an empty text.
+// The course's list of links, read from its product file when made (the file is read again for
+// every new list, so a link opened later is the one the file holds then). A missing file or key
+// reads as an empty list or an empty text.
 class ProductLinks {
 public:
     explicit ProductLinks(const std::string& productIniPath);
@@ -31,7 +34,7 @@ public:
     LinkEntry entry(int n) const;
 
 private:
-    std::string path_;
+    IniFile file_;
     int count_ = 0;
 };
 
