@@ -6,7 +6,11 @@
 #include "platform/paths.h"
 #include "temp_folder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImageReader>
 #include <QPainter>
 
@@ -311,6 +315,32 @@ TEST_P(DemoSkins, ContactSheetShowsEveryPicture)
     const fs::path folder = fs::path(CORVALA_TEST_BINARY_DIR) / "demo-skins";
     fs::create_directories(folder);
     EXPECT_TRUE(sheet.save(QString::fromStdString((folder / (std::string(GetParam()) + "-contact-sheet.png")).string())));
+}
+
+// The pictures the demo courses' links name, from the descriptions compiled into the tool.
+std::set<std::string> LinkPictureNames()
+{
+    std::set<std::string> names;
+    const QDir descriptions(QStringLiteral(":/corvala/demo/courses"));
+    for (const QString& name : descriptions.entryList({QStringLiteral("*.json")})) {
+        QFile file(descriptions.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QJsonValue link : QJsonDocument::fromJson(file.readAll()).object().value("links").toArray())
+            names.insert(link.toObject().value("picture").toString().toStdString());
+    }
+    return names;
+}
+
+TEST_P(DemoSkins, EveryPictureOfACoursesLinksIsABitmapOfTheLinkButtonsSize)
+{
+    const std::set<std::string> names = LinkPictureNames();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        QImageReader reader(QString::fromStdString(fileOf(GetParam(), name).string()));
+        EXPECT_EQ(reader.format(), "bmp") << name;
+        EXPECT_EQ(reader.read().size(), QSize(55, 75)) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSkins, DemoSkins, ::testing::ValuesIn(SkinNames));

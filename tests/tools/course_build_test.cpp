@@ -214,6 +214,76 @@ TEST_F(CourseBuild, RebuildReplacesTheCourseAndItsMovies)
     EXPECT_EQ(terms, 1);
 }
 
+// The small course with links given before its pages.
+std::string withLinks(const std::string& links)
+{
+    std::string course = smallCourse();
+    const std::string pages = "\"pages\":";
+    return course.replace(course.find(pages), 0, "\"links\": " + links + ", ");
+}
+
+TEST_F(CourseBuild, LinksGoIntoTheProductFileAndARebuildWithoutThemTakesItAway)
+{
+    const ToolRun run = build(withLinks(R"([
+      {"picture": "web.bmp", "label": "Our site; 100% <free>", "link": "https://example.com/a?b=c"},
+      {"picture": "guide.bmp", "label": "Guide", "link": "{media}Docs\\guide.pdf"},
+      {"picture": "disc.bmp", "label": "", "link": "<CD-ROM>:{media-on-disc}guide.pdf"}])"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const IniFile product(dataDir() + "small/Product.Ini");
+    ASSERT_TRUE(product.fileExisted());
+    EXPECT_EQ(product.readString("Main", "NumLinks"), "3");
+    const struct {
+        const char* section;
+        const char* picture;
+        const char* label;
+    } entries[] = {{"Link1", "web.bmp", "Our site; 100% <free>"}, {"Link2", "guide.bmp", "Guide"}, {"Link3", "disc.bmp", ""}};
+    for (const auto& entry : entries) {
+        EXPECT_EQ(product.readString(entry.section, "Bmp"), entry.picture) << entry.section;
+        EXPECT_EQ(product.readString(entry.section, "Label"), entry.label) << entry.section;
+    }
+    EXPECT_EQ(product.readString("Link1", "Link"), "https://example.com/a?b=c");
+    EXPECT_EQ(product.readString("Link2", "Link"), media("").string() + "Docs\\guide.pdf");
+    // From the disc's root: a relative path that ends the media folder's absolute one.
+    const std::string disc = product.readString("Link3", "Link");
+    const std::string tag = "<CD-ROM>:";
+    ASSERT_EQ(disc.substr(0, tag.size()), tag) << disc;
+    const std::string fromRoot = disc.substr(tag.size());
+    EXPECT_NE(fromRoot.front(), '/') << disc;
+    const std::string mediaGuide = fs::absolute(media("guide.pdf")).string();
+    EXPECT_EQ(mediaGuide.substr(mediaGuide.size() - fromRoot.size()), fromRoot) << disc;
+
+    ASSERT_EQ(build(smallCourse()).exitCode, 0);
+    EXPECT_FALSE(fs::exists(folder / "data" / "small" / "Product.Ini"));
+}
+
+TEST_F(CourseBuild, LinksThatCannotBeWrittenAreRefused)
+{
+    const std::string one = R"({"picture": "web.bmp", "label": "Site", "link": "https://example.com/"})";
+    std::string sixteen = "[" + one;
+    for (int i = 1; i < 16; ++i)
+        sixteen += ", " + one;
+    sixteen += "]";
+    const struct {
+        std::string links;
+        std::string message;
+    } cases[] = {
+        {sixteen, "links: 16 links; a course lists at most 15"},
+        {R"([{"picture": "pics/web.bmp", "label": "Site", "link": "x.htm"}])", "links[0].picture: \"pics/web.bmp\" is a file name"},
+        {R"([{"picture": "web.bmp", "label": "Two\nlines", "link": "x.htm"}])", "links[0].label: a line break"},
+        {R"([{"picture": "web.bmp", "label": "Site", "link": "x.htm\r"}])", "links[0].link: a line break"},
+        {R"([{"picture": "web.bmp", "label": "Site"}])", "links[0].link: missing"},
+        {R"([{"picture": "web.bmp", "label": "Site", "link": "x.htm", "target": "_blank"}])", "links[0].target: no such field"},
+        {R"({"picture": "web.bmp"})", "links: must be a list"},
+    };
+    const auto before = snapshot();
+    for (const auto& bad : cases) {
+        const ToolRun run = build(withLinks(bad.links));
+        EXPECT_EQ(run.exitCode, 1) << bad.message;
+        EXPECT_NE(run.err.find(bad.message), std::string::npos) << "expected: " << bad.message << "\nstderr: " << run.err;
+        EXPECT_EQ(snapshot(), before) << bad.message;
+    }
+}
+
 TEST_F(CourseBuild, AnotherCourseInTheSameFolderOrWithTheSameTestIsRefused)
 {
     ASSERT_EQ(build(smallCourse()).exitCode, 0);

@@ -380,6 +380,8 @@ private:
         }
         if (std::string failed = writeTest(stagedTest); !failed.empty())
             return failed;
+        if (std::string failed = writeProductFile(); !failed.empty())
+            return failed;
         say("course " + course_.id + " written to the tables in " + installation_.dataDir.string());
         return {};
     }
@@ -420,6 +422,27 @@ private:
         testing.CloseTest();
         if (!counted)
             return "cannot count the questions of test " + course_.testId + ": " + counted.message();
+        return {};
+    }
+
+    // The course's links, in the product file beside its index. A course without links has none,
+    // so that the player offers the companion program instead.
+    std::string writeProductFile() const
+    {
+        const fs::path file = paths::resolve((courseDir_ / "Product.Ini").string());
+        std::error_code error;
+        fs::remove(file, error);
+        if (course_.links.empty())
+            return {};
+        std::string text = "[Main]\r\nNumLinks=" + std::to_string(course_.links.size()) + "\r\n";
+        int number = 0;
+        for (const LinkDescription& link : course_.links)
+            text += "\r\n[Link" + std::to_string(++number) + "]\r\nBmp=" + link.picture + "\r\nLabel=" + link.label +
+                    "\r\nLink=" + WithMediaOnDisc(WithMediaFolder(link.link, media_), media_) + "\r\n";
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        if (!(out << text && out.flush()))
+            return "cannot write " + file.string();
+        say("links: " + std::to_string(course_.links.size()) + " in " + file.string());
         return {};
     }
 

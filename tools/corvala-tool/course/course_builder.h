@@ -25,7 +25,8 @@ using BuildProgress = std::function<void(const std::string& line)>;
 //  - removes an installed course of the same ID: its Courses record, its index and glossary
 //    tables, Course.ini and the movies its record and index named;
 //  - writes the Courses record, the index, the glossary, the registry key with StreamDir, and,
-//    unless the medium is missing, Course.ini and the movies into the media folder.
+//    unless the medium is missing, Course.ini and the movies into the media folder; the links
+//    into Product.Ini beside the index (none without links).
 // Empty when done; otherwise what went wrong.
 std::string BuildCourse(const CourseDescription& course, const CourseInstallation& installation,
                         const MovieMaker& movies, const BuildProgress& progress);

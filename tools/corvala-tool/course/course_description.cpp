@@ -302,8 +302,8 @@ public:
         CourseDescription course;
         EntryReader entry(root, {}, error_);
         entry.onlyFields(
-            {"id", "title", "testId", "testTitle", "folder", "introduction", "medium", "glossary", "pages", "test",
-             "companion"});
+            {"id", "title", "testId", "testTitle", "folder", "introduction", "medium", "glossary", "links", "pages",
+             "test", "companion"});
         course.id = courseId(entry);
         course.title = entry.memoText("title");
         course.testId = entry.fieldText("testId", TestIdField);
@@ -318,6 +318,7 @@ public:
                 claimMovie(course.introduction, introduction->where("file"));
         }
         readGlossary(entry, course.glossary);
+        readLinks(entry, course.links);
         const QJsonArray pages = entry.list("pages", true);
         for (qsizetype i = 0; i < pages.size() && !entry.failed(); ++i)
             if (auto page = entry.element("pages", pages, i))
@@ -374,6 +375,26 @@ private:
             if (!term->failed() && !seen.insert(added.term).second)
                 term->fail("term", "\"" + added.term + "\" is in the glossary already");
             glossary.push_back(std::move(added));
+        }
+    }
+
+    // The links go into the course's product file, one line each: no line breaks, at most 15.
+    static void readLinks(EntryReader& entry, std::vector<LinkDescription>& links)
+    {
+        const QJsonArray list = entry.list("links", false);
+        if (static_cast<std::size_t>(list.size()) > MaxCourseLinks)
+            entry.fail("links", std::to_string(list.size()) + " links; a course lists at most " +
+                                    std::to_string(MaxCourseLinks));
+        for (qsizetype i = 0; i < list.size() && !entry.failed(); ++i) {
+            auto link = entry.element("links", list, i);
+            if (!link)
+                break;
+            link->onlyFields({"picture", "label", "link"});
+            LinkDescription added{link->fileName("picture", nullptr), link->text("label", false), link->text("link")};
+            for (const auto& [field, value] : {std::pair{"label", &added.label}, std::pair{"link", &added.link}})
+                if (!link->failed() && value->find_first_of("\r\n") != std::string::npos)
+                    link->fail(field, "a line break has no place in a line of the product file");
+            links.push_back(std::move(added));
         }
     }
 

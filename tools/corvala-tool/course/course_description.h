@@ -92,6 +92,17 @@ struct CompanionDescription {
     std::string path;         // INTDEFPATH; {media} and {installation} name installed folders
 };
 
+// One entry of the course's list of links: a picture of the skin, a line of description and what
+// the entry opens (an address or a file; "{media}" stands for the course's installed media folder).
+struct LinkDescription {
+    std::string picture;
+    std::string label;
+    std::string link;
+};
+
+// A course lists at most this many links.
+inline constexpr std::size_t MaxCourseLinks = 15;
+
 // One course as an author describes it (see the README for the JSON form).
 struct CourseDescription {
     std::string id;
@@ -102,6 +113,7 @@ struct CourseDescription {
     MovieContent introduction;
     bool mediumMissing = false;
     std::vector<GlossaryEntry> glossary;
+    std::vector<LinkDescription> links;
     std::vector<PageDescription> pages;
     // The test's questions; without them the test is an empty catalogue entry.
     std::optional<TestDescription> test;

@@ -4,9 +4,31 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 
+#include <QDir>
+#include <QStorageInfo>
+
 namespace corvala::course {
 
 namespace fs = std::filesystem;
+
+std::string WithMediaOnDisc(std::string text, const fs::path& mediaFolder)
+{
+    static constexpr std::string_view Placeholder = "{media-on-disc}";
+    if (text.find(Placeholder) == std::string::npos)
+        return text;
+    // The media folder may not be made yet; its nearest existing parent is on the same volume.
+    std::error_code error;
+    fs::path existing = fs::absolute(mediaFolder, error);
+    while (!fs::exists(existing, error) && existing.has_parent_path() && existing.parent_path() != existing)
+        existing = existing.parent_path();
+    const QStorageInfo volume(QString::fromStdString(existing.string()));
+    const QString root = volume.isValid() ? volume.rootPath() : QStringLiteral("/");
+    const std::string below =
+        QDir(root).relativeFilePath(QString::fromStdString(fs::absolute(mediaFolder, error).string())).toStdString() + "/";
+    for (auto at = text.find(Placeholder); at != std::string::npos; at = text.find(Placeholder, at + below.size()))
+        text.replace(at, Placeholder.size(), below);
+    return text;
+}
 
 CourseInstallationResult FindCourseInstallation(const fs::path& folder)
 {

@@ -54,6 +54,11 @@ inline std::string WithInstallationFolder(std::string text, const std::filesyste
     return WithFolder(std::move(text), "{installation}", root);
 }
 
+// A course's link to a file of its disc ("<CD-ROM>" followed by a path from the disc's root) writes
+// "{media-on-disc}" for the media folder's path from the root of the volume that holds it, as the
+// player finds that root for "<CD-ROM>" when the media folder has no drive letter.
+std::string WithMediaOnDisc(std::string text, const std::filesystem::path& mediaFolder);
+
 // Reads the installation in the folder; nothing is written.
 CourseInstallationResult FindCourseInstallation(const std::filesystem::path& folder);
 

@@ -1,5 +1,6 @@
 #include "demo_courses.h"
 
+#include "link_materials.h"
 #include "test_materials.h"
 
 #include "course/course_builder.h"
@@ -54,6 +55,12 @@ DemoResult WriteDemoCourses(const fs::path& root)
                                                        });
         if (!failed.empty())
             return DemoResult::failure("demo course " + description.course->id + ": " + failed);
+        // The guide the course's links open lies beside its movies.
+        if (!description.course->links.empty() && !description.course->mediumMissing)
+            if (const DemoResult written =
+                    WriteCourseGuide(*description.course, found.installation->mediaFolder(description.course->folder));
+                !written.ok)
+                return DemoResult::failure("demo course " + description.course->id + ": " + written.error);
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "demo_skin.h"
 
+#include "link_materials.h"
 #include "picture_palette.h"
 #include "skin_catalogue.h"
 
@@ -68,7 +69,7 @@ DemoResult writeSkin(const fs::path& folder, const SkinTheme& theme)
     for (const SkinFile& file : files)
         if (const DemoResult result = writeFile(folder, file, painter); !result.ok)
             return result;
-    return {};
+    return WriteLinkPictures(folder, theme);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ namespace corvala::demo {
 inline constexpr const char* DemoSkinName = "Classic";
 
 // Writes every demo skin (Classic and Slate) as a folder of the graphic folder, each with its
-// scheme.ini and every picture and button image the scheme names.
+// scheme.ini, every picture and button image the scheme names, and the pictures of the courses'
+// links.
 DemoResult WriteDemoSkins(const std::filesystem::path& graphicFolder);
 
 }  // namespace corvala::demo
