@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu
   python3-dbfread python3-dbf pgdbf
-  imagemagick poppler-utils
+  imagemagick poppler-utils xdg-utils
   clang libclang-rt-dev
   ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   pulseaudio pulseaudio-utils

@@ -14,6 +14,7 @@
 #include "aids/challenges_form.h"
 #include "exam_analysis_screen.h"
 #include "glossary_aid.h"
+#include "interact_aid.h"
 #include "item_review_screen.h"
 #include "test_screen.h"
 #include "test_type_selection_screen.h"
@@ -106,7 +107,7 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
       challengeScreen_([this] { return dressed<ChallengeScreen>(*this); }),
       movieArea_([this] { return makeMovieArea(); }),
       simulations_(std::make_unique<SimulationStage>(*this)),
-      glossaryWindows_(std::make_unique<GlossaryAid>(*this)),
+      glossaryWindows_(std::make_unique<GlossaryAid>(*this)), interact_(std::make_unique<InteractAid>(*this)),
       directory_([this] { return makeDirectory(); }),
       moviesDone_([this] { return dressed<TMoviesDone>(this); }),
       exitForm_([this] { return dressed<TExitForm>(this); }),
@@ -487,8 +488,10 @@ void TForm1::createTitleFields()
     ChallengeField = field({477, 381, 60, 60}, QString(), QStringLiteral("Challenges"));
     TestField = field({555, 380, 60, 60}, QString(), QStringLiteral("Test"));
     SearchField = field({401, 447, 103, 25}, QString(), QStringLiteral("Glossary"));
+    InteractField = field({515, 447, 103, 25}, QString(), QStringLiteral("Interact"));
     // The small title-bar buttons and the study-aid fields belong to the movie page.
-    for (ImageButton* button : {btnHelp2, btnMinimize2, btnClose2, DirectoryField, ChallengeField, TestField, SearchField})
+    for (ImageButton* button :
+         {btnHelp2, btnMinimize2, btnClose2, DirectoryField, ChallengeField, TestField, SearchField, InteractField})
         button->hide();
 }
 
@@ -635,6 +638,7 @@ void TForm1::applySkin()
     SetButtonImage(ChallengeField, skin_, SkinButton::Challenge);
     SetButtonImage(TestField, skin_, SkinButton::Test);
     SetButtonImage(SearchField, skin_, SkinButton::Glossary);
+    SetButtonImage(InteractField, skin_, SkinButton::Interact);
 
     for (Skinned* part : dressedParts_)
         part->ApplySkin(skin_);
@@ -732,6 +736,8 @@ void TForm1::FieldClick(QObject* sender)
         TestFieldClick();
     } else if (sender == SearchField) {
         glossaryWindows_->SearchFieldClick();
+    } else if (sender == InteractField) {
+        interact_->InteractFieldClick();
     } else if (sender == MinimizeField || sender == btnMinimize2) {
         showMinimized();
     }

@@ -52,6 +52,7 @@ class TBadLogin;
 class TExitForm;
 class TInitDialog;
 class TMoviesDone;
+class InteractAid;
 class TNoticeForm;
 class TPleaseWait;
 
@@ -111,8 +112,12 @@ public:
     TMovieArea* MovieAreaIfMade() const { return movieArea_.made(); }
     // The glossary windows of the movie pages.
     GlossaryAid& GlossaryWindows() { return *glossaryWindows_; }
+    // The links window and the companion program of the movie pages.
+    InteractAid& Interact() { return *interact_; }
     // Where simulations are played.
     SimulationStage& Simulations() { return *simulations_; }
+    // The desktop's "open" action as handed in; empty when the desktop's own is used.
+    const std::function<void(const QString&)>& DocumentOpener() const { return services_.openDocument; }
 
     // Opens the chosen course, whose media were found in the folder: its index, its glossary and
     // its test; then its introduction.
@@ -186,6 +191,7 @@ public:
     ImageButton* ChallengeField;
     ImageButton* TestField;
     ImageButton* SearchField;
+    ImageButton* InteractField;
     QMenu* AboutPopup;
     QAction* Help1;
     QAction* SelectSkin1;
@@ -275,6 +281,7 @@ private:
     OnDemand<TMovieArea> movieArea_;
     std::unique_ptr<SimulationStage> simulations_;
     std::unique_ptr<GlossaryAid> glossaryWindows_;
+    std::unique_ptr<InteractAid> interact_;
     OnDemand<TDirectory> directory_;
     std::unique_ptr<TInitDialog> initDialog_;
     OnDemand<TMoviesDone> moviesDone_;

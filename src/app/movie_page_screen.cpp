@@ -3,6 +3,7 @@
 #include "aids/directory.h"
 #include "busy_flag.h"
 #include "challenge_screen.h"
+#include "interact_aid.h"
 #include "course/clip_kind.h"
 #include "course/movie_panel_look.h"
 #include "course/tavrex_movie_panel.h"
@@ -116,6 +117,7 @@ void MoviePageScreen::Leave()
 {
     Timer1.stop();
     form_.HideStudyWindows();
+    form_.Interact().Hide();
     for (ImageButton* field : {form_.btnHelp2, form_.btnMinimize2, form_.btnClose2})
         field->hide();
     for (ImageButton* field : {form_.AboutField, form_.MinimizeField, form_.Exitfield})
@@ -135,12 +137,11 @@ void MoviePageScreen::Leave()
 
 void MoviePageScreen::showFields(bool visible)
 {
-    // The links come with their own screen; until then their field stays hidden rather than
-    // lead nowhere.
     form_.DirectoryField->setVisible(visible);
     form_.ChallengeField->setVisible(visible);
     form_.TestField->setVisible(visible);
     form_.SearchField->setVisible(visible);
+    form_.InteractField->setVisible(visible);
 }
 
 void MoviePageScreen::openVisitSession()

@@ -27,6 +27,12 @@
 #include "aids/hint_form.h"
 #include "aids/special_list_box.h"
 #include "app/glossary_aid.h"
+#include "app/interact_aid.h"
+#include "app/challenge_incorrect.h"
+#include "app/challenge_screen.h"
+#include "aids/challenges_form.h"
+#include "aids/links_form.h"
+#include "aids/steps_form.h"
 #include "skins/image_button.h"
 #include "testing/answer_row.h"
 #include "testing/bookmark_question.h"
@@ -303,6 +309,31 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
     form.ShowScreen(TScreenKind::skBookmark);
     shoot(form, "33-resume-prompt");
     form.ShowScreen(TScreenKind::skMoviePage);
+
+    // The course's links.
+    form.InteractField->click();
+    TLinks& links = form.Interact().Links();
+    ASSERT_TRUE(links.isVisible());
+    shoot(links, "36-links");
+    form.InteractField->click();
+
+    // The challenges: their list, the challenge page with its steps, the wrong-answer window.
+    form.ChallengeField->click();
+    TChallenges& challenges = form.Challenge().Challenges();
+    ASSERT_TRUE(challenges.isVisible());
+    ASSERT_GE(challenges.ListBox1->count(), 1);
+    shoot(challenges, "37-challenge-list");
+    QTest::mouseClick(challenges.ListBox1->viewport(), Qt::LeftButton, {},
+                      challenges.ListBox1->visualItemRect(challenges.ListBox1->item(0)).center());
+    ASSERT_EQ(form.CurrentScreen(), TScreenKind::skChallenge);
+    shoot(form, "38-challenge-page");
+    test.btnSteps->click();
+    ASSERT_TRUE(test.Steps().isVisible());
+    shoot(test.Steps(), "39-steps");
+    test.btnSteps->click();
+    shootWindow(form.Challenge().ChallengeIncorrect(), "40-wrong-answer");
+    test.btnMain->click();
+    ASSERT_EQ(form.CurrentScreen(), TScreenKind::skMoviePage);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
 }
 

@@ -17,18 +17,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The database course names the demo's companion program, and that program, started as the
+// The networking course names the demo's companion program, and that program, started as the
 // player starts it, shows a window the player finds by the course's window class.
 TEST(DemoCompanion, TheDatabaseCourseProgramRunsAndIsFoundByItsWindowClass)
 {
     const fs::path demo = CORVALA_TEST_DEMO_DIR;
     EngineContext context;
     TCourses courses(context, (demo / "data").string() + "/");
-    ASSERT_TRUE(courses.GoToCourseId("3"));
+    ASSERT_TRUE(courses.GoToCourseId("2"));
     const QString program = QString::fromStdString(courses.GetIntDefPath());
     const QString windowClass = QString::fromStdString(courses.GetIntClsName());
-    EXPECT_EQ(courses.GetIntName(), "Table Notes");
-    EXPECT_EQ(program.toStdString(), (demo / "programs" / "table-notes.sh").string());
+    EXPECT_EQ(courses.GetIntName(), "Address Notes");
+    EXPECT_EQ(program.toStdString(), (demo / "programs" / "address-notes.sh").string());
     ASSERT_TRUE(QFileInfo(program).isExecutable());
 
     if (!testing::TestXServer::available())

@@ -9,16 +9,17 @@ namespace {
 constexpr fs::perms Executable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec;
 
-const char* const Customers = "ID,Name,City,Since\n"
-                              "1,Ada Lovelace,London,1843\n"
-                              "2,Charles Babbage,London,1822\n"
-                              "3,Grace Hopper,Arlington,1952\n"
-                              "4,Alan Turing,Manchester,1948\n";
+const char* const Addresses = "Device,Address,Mask,Gateway\n"
+                              "Router,192.168.100.1,255.255.255.0,\n"
+                              "Server,192.168.100.10,255.255.255.0,192.168.100.1\n"
+                              "PC 1,192.168.100.21,255.255.255.0,192.168.100.1\n"
+                              "PC 2,192.168.100.22,255.255.255.0,192.168.100.1\n"
+                              "Printer,192.168.100.125,255.255.255.0,192.168.100.1\n";
 
 const char* const Starter = "#!/bin/sh\n"
-                            "# Starts Corvala Notes with the sample table of the database course.\n"
+                            "# Starts Corvala Notes with the address table of the networking course.\n"
                             "here=$(dirname \"$0\")\n"
-                            "exec \"$here/corvala-notes\" \"$here/customers.csv\"\n";
+                            "exec \"$here/corvala-notes\" \"$here/addresses.csv\"\n";
 
 DemoResult placeExecutable(const fs::path& file)
 {
@@ -34,7 +35,7 @@ DemoResult placeExecutable(const fs::path& file)
 DemoResult WriteDemoCompanion(const fs::path& root)
 {
     const fs::path programs = root / "programs";
-    if (!WriteTextFile(programs / "customers.csv", Customers) || !WriteTextFile(programs / "table-notes.sh", Starter))
+    if (!WriteTextFile(programs / "addresses.csv", Addresses) || !WriteTextFile(programs / "address-notes.sh", Starter))
         return DemoResult::failure("cannot write the companion program's files in " + programs.string());
     const fs::path viewer = programs / "corvala-notes";
     std::error_code error;
@@ -44,7 +45,7 @@ DemoResult WriteDemoCompanion(const fs::path& root)
                                    " to " + viewer.string() + ": " + error.message());
     if (const DemoResult made = placeExecutable(viewer); !made.ok)
         return made;
-    return placeExecutable(programs / "table-notes.sh");
+    return placeExecutable(programs / "address-notes.sh");
 }
 
 }  // namespace corvala::demo

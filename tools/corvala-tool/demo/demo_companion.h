@@ -6,8 +6,8 @@
 
 namespace corvala::demo {
 
-// The database course's companion program in programs/: the table viewer Corvala Notes, a
-// sample table for it, and table-notes.sh, the executable script that starts the one with the
+// The networking course's companion program in programs/: the table viewer Corvala Notes, a
+// sample table for it, and address-notes.sh, the executable script that starts the one with the
 // other (the course record names the script).
 DemoResult WriteDemoCompanion(const std::filesystem::path& root);
 
