@@ -17,7 +17,7 @@
 #include "app/simulation_stage.h"
 #include "app/test_screen.h"
 #include "course/course_directory.h"
-#include "demo_installation.h"
+#include "course_session.h"
 #include "fake_dialogs.h"
 #include "modal_watcher.h"
 #include "simulation/player/demo_q_engine.h"
@@ -92,27 +92,8 @@ struct Challenges : ::testing::Test {
 
     void openCourse()
     {
-        form = std::make_unique<TForm1>(ShellServices{dialogs, display, power, [] { return true; }, demo.path(),
-                                                      (demo / "registry.ini").string(), [](const QString&) {}});
-        ASSERT_FALSE(form->StartupFailed());
-        ASSERT_EQ(form->LoadSkin(form->Config().GraphicDir, form->Config().SkinDir), QString());
-        form->show();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        if (form->CurrentScreen() == TScreenKind::skRegistration) {
-            testing::SignUpAnn(form->Registration());
-        } else {
-            form->Login().edtUserName->setText(QStringLiteral("Ann"));
-            form->Login().edtPassword->setText(QStringLiteral("Secret"));
-            form->Login().btnLogin->click();
-        }
-        CourseSelectionScreen& courses = form->CourseSelection();
-        const auto lines = courses.CourseListbox->findItems(QStringLiteral("Practice Course"), Qt::MatchExactly);
-        ASSERT_EQ(lines.size(), 1);
-        courses.CourseListbox->setCurrentItem(lines.front());
-        courses.btnSelectCourse->click();
-        form->Genesis().btnGenesisContinue->click();
-        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
+        form = testing::StartPlayer(demo, dialogs, display, power);
+        testing::OpenCourseAsAnn(*form, QStringLiteral("Practice Course"));
     }
 
     TChallenges& list() { return form->Challenge().Challenges(); }

@@ -9,7 +9,7 @@
 #include "app/login_screen.h"
 #include "app/main_form.h"
 #include "app/registration_screen.h"
-#include "demo_installation.h"
+#include "course_session.h"
 #include "fake_dialogs.h"
 #include "platform/executable_chooser.h"
 #include "platform/window_finder.h"
@@ -86,28 +86,8 @@ struct Interact : ::testing::Test {
         const auto description = demo / "interact.json";
         std::ofstream(description) << CourseDescription(extra);
         testing::BuildCourse(demo, description);
-        form = std::make_unique<TForm1>(ShellServices{dialogs, display, power, [] { return true; }, demo.path(),
-                                                      (demo / "registry.ini").string(),
-                                                      [this](const QString& file) { opened.push_back(file); }});
-        ASSERT_FALSE(form->StartupFailed());
-        ASSERT_EQ(form->LoadSkin(form->Config().GraphicDir, form->Config().SkinDir), QString());
-        form->show();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        if (form->CurrentScreen() == TScreenKind::skRegistration) {
-            testing::SignUpAnn(form->Registration());
-        } else {
-            form->Login().edtUserName->setText(QStringLiteral("Ann"));
-            form->Login().edtPassword->setText(QStringLiteral("Secret"));
-            form->Login().btnLogin->click();
-        }
-        CourseSelectionScreen& courses = form->CourseSelection();
-        const auto lines = courses.CourseListbox->findItems(QStringLiteral("Interact Course"), Qt::MatchExactly);
-        ASSERT_EQ(lines.size(), 1);
-        courses.CourseListbox->setCurrentItem(lines.front());
-        courses.btnSelectCourse->click();
-        form->Genesis().btnGenesisContinue->click();
-        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
+        form = testing::StartPlayer(demo, dialogs, display, power, [this](const QString& file) { opened.push_back(file); });
+        testing::OpenCourseAsAnn(*form, QStringLiteral("Interact Course"));
         ASSERT_TRUE(form->InteractField->isVisible());
     }
 

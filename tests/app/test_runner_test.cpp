@@ -19,7 +19,7 @@
 #include "app/simulation_stage.h"
 #include "app/test_screen.h"
 #include "app/test_type_selection_screen.h"
-#include "demo_installation.h"
+#include "course_session.h"
 #include "fake_dialogs.h"
 #include "modal_watcher.h"
 #include "simulation/player/demo_q_engine.h"
@@ -115,28 +115,8 @@ struct TestRunner : ::testing::Test {
     // introduction to the movie pages.
     void openCourse(const QString& title = QStringLiteral("Quiz Course"))
     {
-        form = std::make_unique<TForm1>(ShellServices{dialogs, display, power, [] { return true; }, demo.path(),
-                                                      (demo / "registry.ini").string(), [](const QString&) {}});
-        ASSERT_FALSE(form->StartupFailed());
-        ASSERT_EQ(form->LoadSkin(form->Config().GraphicDir, form->Config().SkinDir), QString());
-        form->show();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        if (form->CurrentScreen() == TScreenKind::skRegistration) {
-            testing::SignUpAnn(form->Registration());
-        } else {
-            form->Login().edtUserName->setText(QStringLiteral("Ann"));
-            form->Login().edtPassword->setText(QStringLiteral("Secret"));
-            form->Login().btnLogin->click();
-        }
-        CourseSelectionScreen& courses = form->CourseSelection();
-        const auto lines = courses.CourseListbox->findItems(title, Qt::MatchExactly);
-        ASSERT_EQ(lines.size(), 1);
-        courses.CourseListbox->setCurrentItem(lines.front());
-        courses.btnSelectCourse->click();
-        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skGenesis);
-        form->Genesis().btnGenesisContinue->click();
-        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
+        form = testing::StartPlayer(demo, dialogs, display, power);
+        testing::OpenCourseAsAnn(*form, title);
     }
 
     // From the movie pages through the choice of test to its first question.
