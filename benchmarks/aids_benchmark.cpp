@@ -1,6 +1,7 @@
 // The study windows beside the movie pages on real tables: opening the glossary list of a course
-// with 2,000 terms (reading the terms in order into the list and showing it), and showing the
-// challenge list of a 200-question test whose every other question is a simulation.
+// with 2,000 terms (reading the terms in order into the list and showing it), beside the same
+// list filled from memory, and showing the challenge list of a 200-question test whose every
+// other question is a simulation.
 #include "aids/challenges_form.h"
 #include "aids/glossary_forms.h"
 #include "store/t_glossary.h"
@@ -109,6 +110,25 @@ void BM_GlossaryList2000Terms(benchmark::State& state)
         state.SkipWithError("the glossary did not list its 2,000 terms");
 }
 BENCHMARK(BM_GlossaryList2000Terms)->Unit(benchmark::kMillisecond);
+
+// Beside it: the same list filled from terms already in memory, which is what the window alone
+// costs.
+void BM_GlossaryList2000TermsFromMemory(benchmark::State& state)
+{
+    EnsureApplication();
+    QStringList terms;
+    for (int n = 1; n <= 2000; ++n)
+        terms << QStringLiteral("Term %1").arg(n);
+    terms.sort();
+    TGlossaryForm list;
+    for (auto _ : state) {
+        list.clear();
+        for (const QString& term : terms)
+            list.addTerm(term);
+        ShowDrawnAndHide(list);
+    }
+}
+BENCHMARK(BM_GlossaryList2000TermsFromMemory)->Unit(benchmark::kMillisecond);
 
 void BM_ChallengeListOf200QuestionTest(benchmark::State& state)
 {
