@@ -1,5 +1,7 @@
 #include "test_sound_server.h"
 
+#include "stop_process.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -8,13 +10,7 @@ namespace corvala::testing {
 
 TestSoundServer::~TestSoundServer()
 {
-    if (server_.state() == QProcess::NotRunning)
-        return;
-    server_.terminate();
-    if (!server_.waitForFinished(5000)) {
-        server_.kill();
-        server_.waitForFinished(5000);
-    }
+    StopProcess(server_);
 }
 
 QString TestSoundServer::start()

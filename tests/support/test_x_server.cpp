@@ -1,18 +1,14 @@
 #include "test_x_server.h"
 
+#include "stop_process.h"
+
 #include <QStandardPaths>
 
 namespace corvala::testing {
 
 TestXServer::~TestXServer()
 {
-    if (server_.state() == QProcess::NotRunning)
-        return;
-    server_.terminate();
-    if (!server_.waitForFinished(5000)) {
-        server_.kill();
-        server_.waitForFinished(5000);
-    }
+    StopProcess(server_);
 }
 
 bool TestXServer::available()
