@@ -1,0 +1,171 @@
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace corvala::reports {
+
+// Layout units: pixels at 96 per inch, whatever the device's resolution.
+inline constexpr double LayoutDpi = 96.0;
+
+struct TextStyle {
+    QString family = QStringLiteral("Arial");
+    int pixelSize = 13;
+    bool bold = false;
+    bool italic = false;
+};
+
+enum class TextAlign { Left, Centre, Right };
+
+// Something printed on a band, placed relative to the band's top-left corner.
+class BandElement {
+public:
+    virtual ~BandElement() = default;
+    // How far below its designed bottom the element reaches once its content is known.
+    virtual double growth(double bandWidth) const { return (void)bandWidth, 0.0; }
+    virtual void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt) const = 0;
+};
+
+// A line of text: a fixed label, or a data label whose text the report's owner sets. A width of
+// 0 takes the text's own width; a centred element with no left is centred on the band.
+class TextElement : public BandElement {
+public:
+    TextElement(QRectF place, QString text, TextStyle style = {}, TextAlign align = TextAlign::Left);
+    void setText(QString text) { text_ = std::move(text); }
+    const QString& text() const { return text_; }
+    // Centres the element on the whole band, whatever its left and width.
+    TextElement& centredOnBand();
+    void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt) const override;
+
+protected:
+    virtual QString shownText(const QDateTime& printedAt) const { return (void)printedAt, text_; }
+    QRectF placeOnBand(double bandWidth, double textWidth) const;
+    QFont font() const;
+
+    QRectF place_;
+    QString text_;
+    TextStyle style_;
+    TextAlign align_;
+    bool centredOnBand_ = false;
+};
+
+// A text that wraps its words at its width and grows downwards with them.
+class MemoElement final : public TextElement {
+public:
+    MemoElement(QRectF place, TextStyle style = {}, TextAlign align = TextAlign::Left);
+    double growth(double bandWidth) const override;
+    void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt) const override;
+
+private:
+    double textHeight() const;
+};
+
+// The date, or the date and time, at which the report is printed.
+class PrintedAtElement final : public TextElement {
+public:
+    enum class Shows { Date, DateAndTime };
+    PrintedAtElement(QRectF place, Shows shows, TextStyle style = {}, TextAlign align = TextAlign::Left);
+
+private:
+    QString shownText(const QDateTime& printedAt) const override;
+    Shows shows_;
+};
+
+// A horizontal line, one layout pixel thick.
+class LineElement final : public BandElement {
+public:
+    LineElement(QPointF start, double width) : start_(start), width_(width) {}
+    void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt) const override;
+
+private:
+    QPointF start_;
+    double width_;
+};
+
+// A picture scaled into its place, keeping its proportions.
+class PictureElement final : public BandElement {
+public:
+    PictureElement(QRectF place, QImage picture) : place_(place), picture_(std::move(picture)) {}
+    void setPicture(QImage picture) { picture_ = std::move(picture); }
+    const QImage& picture() const { return picture_; }
+    void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt) const override;
+
+private:
+    QRectF place_;
+    QImage picture_;
+};
+
+// A strip of the page of a designed height, with its elements and the child bands that print
+// right after it.
+class Band {
+public:
+    explicit Band(double height) : height_(height) {}
+
+    template <typename Element, typename... Arguments>
+    Element& add(Arguments&&... arguments)
+    {
+        auto element = std::make_unique<Element>(std::forward<Arguments>(arguments)...);
+        Element& added = *element;
+        elements_.push_back(std::move(element));
+        return added;
+    }
+    Band& addChild(double height);
+
+    // The height the band takes with its content: its designed height plus the growth of its
+    // tallest memo.
+    double height(double bandWidth) const;
+    void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt) const;
+    const std::vector<std::unique_ptr<Band>>& children() const { return children_; }
+
+private:
+    double height_;
+    std::vector<std::unique_ptr<BandElement>> elements_;
+    std::vector<std::unique_ptr<Band>> children_;
+};
+
+// A report laid out in bands on Letter paper with half-inch margins: a title band on the first
+// page, a column header band at the top of every page, and a detail band (with its children)
+// printed as long as the owner says a detail follows. A report without any detail is not printed.
+class BandReport {
+public:
+    explicit BandReport(QPageLayout::Orientation orientation);
+
+    Band& title(double height);
+    Band& columnHeader(double height);
+    Band& detail(double height);
+
+    // Called once before anything is printed: the owner prepares its data.
+    std::function<void()> OnBeforePrint;
+    // Called before every detail: the owner fills the detail band's texts and answers whether a
+    // detail follows.
+    std::function<bool()> OnNeedData;
+
+    // The page layout the report is designed for, to set on a printer or PDF writer.
+    QPageLayout pageLayout() const;
+    // The page's printable width and height in layout pixels.
+    QSizeF printableSize() const;
+
+    // Prints the report on the device, whose page layout it sets; the number of pages printed, 0
+    // when there was no detail and nothing was printed.
+    int print(QPagedPaintDevice& device, const QDateTime& printedAt = QDateTime::currentDateTime()) const;
+
+private:
+    class Printing;
+
+    QPageLayout::Orientation orientation_;
+    std::unique_ptr<Band> title_;
+    std::unique_ptr<Band> columnHeader_;
+    std::unique_ptr<Band> detail_;
+};
+
+}  // namespace corvala::reports
