@@ -1,0 +1,233 @@
+#include "printed_reports.h"
+
+#include "testing/t_testing.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace corvala::reports {
+
+namespace {
+
+const TextStyle Bold{QStringLiteral("Arial"), 13, true};
+
+TextStyle Times(int pixelSize, bool bold = false, bool italic = false)
+{
+    return TextStyle{QStringLiteral("Times New Roman"), pixelSize, bold, italic};
+}
+
+QString FromStored(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString Trimmed(const std::string& text)
+{
+    return FromStored(text).trimmed();
+}
+
+QString ChoiceLine(TTesting& bank, int answer)
+{
+    return QChar(64 + answer) + QStringLiteral(": ") + FromStored(bank.GetAnswerText(answer));
+}
+
+}  // namespace
+
+QString CorrectAnswerLines(TTesting& bank)
+{
+    const TestQuestionInfo& question = bank.QuestionInfo();
+    const QString answer = Trimmed(question.Answer);
+    QStringList lines;
+    switch (question.Type) {
+    case TrueFalseQuestion:
+        lines << (answer == QStringLiteral("TRUE") ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        break;
+    case SingleChoiceQuestion:
+        if (const int right = answer.toInt(); right >= 1 && right <= question.NumAnswer)
+            lines << ChoiceLine(bank, right);
+        break;
+    case SimulationQuestion:
+        for (int step = 1; step <= question.NumAnswer; ++step)
+            lines << FromStored(bank.GetAnswerText(step));
+        break;
+    case MultipleChoiceQuestion: {
+        const int rights = answer.toInt();
+        for (int choice = 1; choice <= question.NumAnswer && choice < 31; ++choice)
+            if (rights & (1 << (choice - 1)))
+                lines << ChoiceLine(bank, choice);
+        break;
+    }
+    default:
+        break;
+    }
+    return lines.join('\n');
+}
+
+TStudyMaterial::TStudyMaterial(TTesting& bank, std::vector<QuestionAnswer> questions, QString candidate,
+                               std::function<QString(const std::string&)> referenceText)
+    : bank_(bank), questions_(std::move(questions)), candidateName_(std::move(candidate)),
+      referenceText_(std::move(referenceText))
+{
+    Band& title = report_.title(207);
+    title.add<TextElement>(QRectF(0, 30, 0, 0), QStringLiteral("Orvendale"), Times(56)).centredOnBand();
+    title.add<TextElement>(QRectF(26, 122, 0, 0), QStringLiteral("Study Material for:"), Bold);
+    candidate_ = &title.add<TextElement>(QRectF(154, 122, 300, 0), QString());
+    title.add<PrintedAtElement>(QRectF(460, 122, 214, 0), PrintedAtElement::Shows::DateAndTime, TextStyle{},
+                                TextAlign::Right);
+    testTitle_ = &title.add<MemoElement>(QRectF(26, 146, 647, 49));
+
+    Band& detail = report_.detail(63);
+    detail.add<TextElement>(QRectF(26, 11, 0, 0), QStringLiteral("Question:"), Bold);
+    question_ = &detail.add<MemoElement>(QRectF(44, 35, 629, 0));
+    Band& answer = detail.addChild(63);
+    answer.add<TextElement>(QRectF(26, 11, 0, 0), QStringLiteral("Correct Answer:"), Bold);
+    answer_ = &answer.add<MemoElement>(QRectF(44, 38, 629, 0));
+    Band& references = detail.addChild(61);
+    references.add<TextElement>(QRectF(26, 9, 0, 0), QStringLiteral("References:"), Bold);
+    references_ = &references.add<MemoElement>(QRectF(44, 38, 629, 0));
+    detail.addChild(14).add<LineElement>(QPointF(16, 2), 679);
+
+    report_.OnBeforePrint = [this] {
+        candidate_->setText(candidateName_);
+        testTitle_->setText(FromStored(bank_.GetOpenTitle()));
+        position_ = 0;
+    };
+    report_.OnNeedData = [this] { return nextDetail(); };
+}
+
+bool TStudyMaterial::nextDetail()
+{
+    while (position_ < questions_.size() && questions_[position_].Correct)
+        ++position_;
+    if (position_ >= questions_.size())
+        return false;
+    const QuestionAnswer& missed = questions_[position_++];
+    if (bank_.GoToTestQuestion(missed.Num) != 0) {
+        // The question is gone from the bank since the attempt: what the attempt knew of it.
+        question_->setText(FromStored(missed.QuestionText));
+        answer_->setText(QString());
+        references_->setText(QString());
+        return true;
+    }
+    const TestQuestionInfo& question = bank_.QuestionInfo();
+    question_->setText(FromStored(question.Question));
+    answer_->setText(CorrectAnswerLines(bank_));
+    references_->setText(referenceText_ ? referenceText_(question.Ref) : FromStored(question.Ref));
+    return true;
+}
+
+TStudentLog::TStudentLog()
+{
+    Band& title = report_.title(40);
+    title.add<TextElement>(QRectF(0, 4, 0, 0), QStringLiteral("Orvendale Student Log"), Times(24)).centredOnBand();
+    title.add<PrintedAtElement>(QRectF(440, 22, 200, 0), PrintedAtElement::Shows::DateAndTime, TextStyle{},
+                                TextAlign::Right);
+    Band& header = report_.columnHeader(40);
+    const std::pair<double, const char*> headings[] = {{21, "UserName"},  {103, "Name"},          {220, "Password"},
+                                                       {303, "Course"},   {520, "Last PostTest"}, {614, "Best PostTest"}};
+    for (const auto& [left, heading] : headings)
+        header.add<TextElement>(QRectF(left, 16, 0, 0), QString::fromLatin1(heading));
+    header.add<LineElement>(QPointF(12, 34), 695);
+
+    Band& detail = report_.detail(29);
+    // User name, name, password, course, last and best result; the results centred on 550 and 646.
+    const QRectF places[] = {{21, 3, 80, 0},  {103, 3, 112, 0}, {220, 3, 80, 0},
+                             {303, 3, 210, 0}, {510, 3, 80, 0},  {606, 3, 80, 0}};
+    for (std::size_t column = 0; column < std::size(places); ++column)
+        columns_.push_back(&detail.add<TextElement>(places[column], QString(), TextStyle{},
+                                                    column >= 4 ? TextAlign::Centre : TextAlign::Left));
+    report_.OnBeforePrint = [this] { position_ = 0; };
+    report_.OnNeedData = [this] { return nextDetail(); };
+}
+
+bool TStudentLog::nextDetail()
+{
+    if (position_ >= rows_.size())
+        return false;
+    const QStringList& row = rows_[position_++];
+    // A user without a course has only a name and a password beside the user name.
+    const bool withCourse = row.size() != 3;
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+        const auto at = static_cast<qsizetype>(column);
+        columns_[column]->setText((column < 3 || withCourse) && at < row.size() ? row[at] : QString());
+    }
+    return true;
+}
+
+QString CertificateCourse(const QString& testTitle)
+{
+    static const QString Marker = QStringLiteral("ORVENDALE:");
+    QString course = testTitle;
+    if (const qsizetype at = course.toUpper().indexOf(Marker); at >= 0)
+        course.remove(at, Marker.size());
+    qsizetype first = 0;
+    while (first < course.size() && course[first] == QChar(' '))
+        ++first;
+    qsizetype last = course.size();
+    while (last > first && course[last - 1] == QChar(' '))
+        --last;
+    return course.mid(first, last - first);
+}
+
+TCertificate::TCertificate(QString studentName, const QString& testTitle)
+{
+    Band& title = report_.title(362);
+    title.add<TextElement>(QRectF(0, 60, 0, 0), QStringLiteral("Completion Award"), Times(64, false, true)).centredOnBand();
+    title.add<LineElement>(QPointF(198, 137), 559);
+    picture_ = &title.add<PictureElement>(QRectF(413, 155, 136, 143), BuiltInCertificatePicture());
+    title.add<TextElement>(QRectF(0, 308, 0, 0), QStringLiteral("Orvendale Group"), Times(19, true)).centredOnBand();
+    title.add<TextElement>(QRectF(0, 336, 0, 0),
+                           QStringLiteral("A Division of Bellmarsh University Continuing Education Center, Inc."),
+                           Times(13, false, true))
+        .centredOnBand();
+
+    Band& detail = report_.detail(354);
+    detail.add<TextElement>(QRectF(0, 36, 0, 0), QStringLiteral("Orvendale proudly presents this certificate to:"), Times(21))
+        .centredOnBand();
+    detail.add<TextElement>(QRectF(0, 75, 0, 0), std::move(studentName), Times(37, true, true)).centredOnBand();
+    detail
+        .add<MemoElement>(QRectF(193.5, 139, 573, 50), Times(21), TextAlign::Centre)
+        .setText(QStringLiteral("For the successful completion of the training and testing requirements for the "
+                                "following Orvendale training program"));
+    detail.add<TextElement>(QRectF(0, 216, 0, 0), CertificateCourse(testTitle), Times(37, true, true)).centredOnBand();
+    detail.add<PrintedAtElement>(QRectF(751, 278, 129, 0), PrintedAtElement::Shows::Date, Times(16), TextAlign::Centre);
+    detail.add<LineElement>(QPointF(751, 296), 129);
+    detail.add<TextElement>(QRectF(804, 305, 0, 0), QStringLiteral("Date"), Times(16));
+
+    report_.OnBeforePrint = [this] { printed_ = false; };
+    report_.OnNeedData = [this] { return !std::exchange(printed_, true); };
+}
+
+QImage BuiltInCertificatePicture()
+{
+    // A gold seal with a ribbon, drawn at four times its printed size.
+    QImage seal(544, 572, QImage::Format_ARGB32_Premultiplied);
+    seal.fill(Qt::transparent);
+    QPainter painter(&seal);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor gold(198, 156, 48), deep(140, 100, 20), ribbon(150, 30, 40);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ribbon);
+    painter.drawPolygon(QPolygonF({QPointF(170, 300), QPointF(240, 300), QPointF(200, 560), QPointF(150, 500)}));
+    painter.drawPolygon(QPolygonF({QPointF(304, 300), QPointF(374, 300), QPointF(394, 500), QPointF(344, 560)}));
+    QPainterPath star;
+    const QPointF centre(272, 260);
+    for (int point = 0; point < 48; ++point) {
+        const double angle = point * M_PI / 24;
+        const double radius = point % 2 == 0 ? 250 : 225;
+        const QPointF at(centre.x() + radius * std::sin(angle), centre.y() - radius * std::cos(angle));
+        point == 0 ? star.moveTo(at) : star.lineTo(at);
+    }
+    star.closeSubpath();
+    painter.setBrush(gold);
+    painter.drawPath(star);
+    painter.setPen(QPen(deep, 8));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, 180, 180);
+    painter.drawEllipse(centre, 150, 150);
+    return seal;
+}
+
+}  // namespace corvala::reports

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "reports/band_report.h"
+#include "testing/question_answer.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace corvala {
+class TTesting;
+}
+
+namespace corvala::reports {
+
+// The correct answer of the bank's current question as the study guide prints it, a line per
+// part: "TRUE" or "FALSE"; "B: " and the right choice; every step of a simulation; each right
+// choice of a multiple choice, by letter. Nothing for another type.
+QString CorrectAnswerLines(TTesting& bank);
+
+// The study guide: the questions of a graded attempt that were not answered right, each with its
+// correct answer and references.
+class TStudyMaterial {
+public:
+    // `questions` is the attempt's question list in the order it was taken; `referenceText` turns
+    // a question's stored reference into the text to print.
+    TStudyMaterial(TTesting& bank, std::vector<QuestionAnswer> questions, QString candidate,
+                   std::function<QString(const std::string&)> referenceText);
+
+    BandReport& report() { return report_; }
+
+private:
+    bool nextDetail();
+
+    TTesting& bank_;
+    std::vector<QuestionAnswer> questions_;
+    QString candidateName_;
+    std::function<QString(const std::string&)> referenceText_;
+    std::size_t position_ = 0;
+    BandReport report_{QPageLayout::Portrait};
+    TextElement* candidate_ = nullptr;
+    TextElement* testTitle_ = nullptr;
+    MemoElement* question_ = nullptr;
+    MemoElement* answer_ = nullptr;
+    MemoElement* references_ = nullptr;
+};
+
+// The student log: a line per row of the administration screen's list (user name, then name,
+// password, course, last and best post-test result).
+class TStudentLog {
+public:
+    TStudentLog();
+
+    // The rows printed next; each is the user name followed by its columns.
+    void setRows(std::vector<QStringList> rows) { rows_ = std::move(rows); }
+    BandReport& report() { return report_; }
+
+private:
+    bool nextDetail();
+
+    std::vector<QStringList> rows_;
+    std::size_t position_ = 0;
+    BandReport report_{QPageLayout::Portrait};
+    std::vector<TextElement*> columns_;
+};
+
+// The course a certificate names: the test's title without a leading "ORVENDALE:" marker (found
+// anywhere, in any letter case) and the spaces around what is left.
+QString CertificateCourse(const QString& testTitle);
+
+// The certificate of completion of a passed closed-book test.
+class TCertificate {
+public:
+    TCertificate(QString studentName, const QString& testTitle);
+
+    // Replaces the built-in picture (the skin's own certificate picture).
+    void setPicture(QImage picture) { picture_->setPicture(std::move(picture)); }
+    const QImage& picture() const { return picture_->picture(); }
+    BandReport& report() { return report_; }
+
+private:
+    BandReport report_{QPageLayout::Landscape};
+    PictureElement* picture_ = nullptr;
+    bool printed_ = false;
+};
+
+// The certificate's own picture: a seal.
+QImage BuiltInCertificatePicture();
+
+}  // namespace corvala::reports
