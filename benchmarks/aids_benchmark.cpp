@@ -3,13 +3,13 @@
 // list filled from memory, and showing the challenge list of a 200-question test whose every
 // other question is a simulation.
 #include "aids/challenges_form.h"
+#include "offscreen_widgets.h"
 #include "aids/glossary_forms.h"
 #include "store/t_glossary.h"
 #include "testing/challenges.h"
 #include "testing/t_testing.h"
 
 #include <QApplication>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -21,22 +21,10 @@ namespace {
 
 using namespace corvala;
 
-void EnsureApplication()
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "aids_benchmark";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-}
-
 // Shows the window, lets the platform expose and draw it, and hides it again.
 void ShowDrawnAndHide(QWidget& window)
 {
-    window.show();
-    QApplication::processEvents();
-    if (!window.windowHandle() || !window.windowHandle()->isExposed())
-        std::abort();
+    benchmarks::ShowExposed(window);
     window.repaint();
     window.hide();
 }
@@ -90,7 +78,7 @@ const std::string& challengeFolder()
 
 void BM_GlossaryList2000Terms(benchmark::State& state)
 {
-    EnsureApplication();
+    benchmarks::EnsureOffscreenApplication();
     const std::string& folder = glossaryFolder();
     TGlossaryForm list;
     int terms = 0;
@@ -115,7 +103,7 @@ BENCHMARK(BM_GlossaryList2000Terms)->Unit(benchmark::kMillisecond);
 // costs.
 void BM_GlossaryList2000TermsFromMemory(benchmark::State& state)
 {
-    EnsureApplication();
+    benchmarks::EnsureOffscreenApplication();
     QStringList terms;
     for (int n = 1; n <= 2000; ++n)
         terms << QStringLiteral("Term %1").arg(n);
@@ -132,7 +120,7 @@ BENCHMARK(BM_GlossaryList2000TermsFromMemory)->Unit(benchmark::kMillisecond);
 
 void BM_ChallengeListOf200QuestionTest(benchmark::State& state)
 {
-    EnsureApplication();
+    benchmarks::EnsureOffscreenApplication();
     const std::string& folder = challengeFolder();
     EngineContext context;
     TTesting bank(context, folder);

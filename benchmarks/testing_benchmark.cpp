@@ -3,6 +3,7 @@
 // question area, opening a test from a catalogue of 20 tests as course selection does, writing one
 // student's bookmark into a bookmark file shared by 1000 students, and grading a 500-question
 // attempt onto the exam analysis.
+#include "offscreen_widgets.h"
 #include "testing/answer_capture.h"
 #include "testing/bookmark_file.h"
 #include "testing/exam_analysis_panel.h"
@@ -27,25 +28,7 @@
 namespace {
 
 using namespace corvala;
-
-// The one offscreen application the widget benchmarks draw in, made when first needed.
-void EnsureApplication()
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "testing_benchmark";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-}
-
-// Shows the window and lets the platform expose it, so that a repaint really draws.
-void ShowExposed(QWidget& window)
-{
-    window.show();
-    QApplication::processEvents();
-    if (!window.windowHandle() || !window.windowHandle()->isExposed())
-        std::abort();
-}
+using benchmarks::ShowExposed;
 
 // A data folder with 20 tests "T01".."T20" of `questions` questions each, written once.
 const std::string& bankFolder(int questions)
@@ -101,7 +84,7 @@ BENCHMARK(BuildQuestionList500)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(bench
 // question made current and laid out with its answer rows, drawn once.
 void BuildListAndPresentFirstQuestion500(benchmark::State& state)
 {
-    EnsureApplication();
+    benchmarks::EnsureOffscreenApplication();
     EngineContext context;
     TTesting bank(context, bankFolder(500));
     bool original = true;
@@ -134,7 +117,7 @@ BENCHMARK(BuildListAndPresentFirstQuestion500)->Unit(benchmark::kMillisecond);
 // the score report laid out on the main window and drawn once.
 void ScoreAndDrawExamAnalysis500(benchmark::State& state)
 {
-    EnsureApplication();
+    benchmarks::EnsureOffscreenApplication();
     std::vector<QuestionAnswer> attempt(500);
     for (std::size_t i = 0; i < attempt.size(); ++i) {
         attempt[i].Presented = attempt[i].Answered = true;
