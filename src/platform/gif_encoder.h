@@ -1,17 +1,14 @@
 #pragma once
 
+#include "gif_frame.h"
+
 #include <QByteArray>
-#include <QImage>
+#include <QString>
 
 #include <optional>
 #include <vector>
 
 namespace corvala {
-
-struct GifFrame {
-    QImage image;
-    int delayMs = 100;
-};
 
 // Encodes pictures as a GIF file (one frame, or an animation that loops for ever). Pictures with
 // at most 256 colours keep them exactly; richer ones are mapped to a fixed palette of 216 colours

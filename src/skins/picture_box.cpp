@@ -1,18 +1,22 @@
 #include "picture_box.h"
 
-#include <QBuffer>
+#include "platform/gif_decoder.h"
+
+#include <QFile>
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace corvala {
 
-PictureBox::PictureBox(QWidget* parent, Mode mode) : QWidget(parent), mode_(mode) {}
-
-PictureBox::~PictureBox()
+PictureBox::PictureBox(QWidget* parent, Mode mode) : QWidget(parent), mode_(mode)
 {
-    movie_.reset();  // the movie reads from the buffer
+    nextFrame_.setSingleShot(true);
+    connect(&nextFrame_, &QTimer::timeout, this, [this] { showFrame((current_ + 1) % gif_->frameCount()); });
 }
+
+PictureBox::~PictureBox() = default;
 
 void PictureBox::setMode(Mode mode)
 {
@@ -22,57 +26,52 @@ void PictureBox::setMode(Mode mode)
 
 void PictureBox::clear()
 {
-    movie_.reset();
-    buffer_.reset();
-    data_.clear();
+    nextFrame_.stop();
+    gif_.reset();
     frame_ = QImage();
     update();
 }
 
 bool PictureBox::loadFile(const QString& file)
 {
-    clear();
-    return startMovie(std::make_unique<QMovie>(file));
+    QFile picture(file);
+    if (!picture.open(QIODevice::ReadOnly)) {
+        clear();
+        return false;
+    }
+    return loadData(picture.readAll());
 }
 
 bool PictureBox::loadData(const QByteArray& data)
 {
     clear();
-    data_ = data;
-    buffer_ = std::make_unique<QBuffer>(&data_);
-    buffer_->open(QIODevice::ReadOnly);
-    return startMovie(std::make_unique<QMovie>(buffer_.get()));
+    if (!data.startsWith("GIF")) {
+        frame_ = QImage::fromData(data);
+        update();
+        return !frame_.isNull();
+    }
+    gif_ = GifDecoder::open(data);
+    if (!gif_)
+        return false;
+    // An animation starts with its first frame and shows the next one when the first's time is
+    // up, for ever.
+    showFrame(0);
+    return true;
 }
 
-bool PictureBox::startMovie(std::unique_ptr<QMovie> movie)
+void PictureBox::showFrame(std::size_t index)
 {
-    movie->setCacheMode(QMovie::CacheAll);
-    if (!movie->isValid()) {
-        clear();
-        return false;
-    }
-    connect(movie.get(), &QMovie::frameChanged, this, [this] {
-        frame_ = movie_->currentImage();
-        update();
-    });
-    movie_ = std::move(movie);
-    // An animation starts with its first frame and shows the next one when the first's time is
-    // up; a single picture is read once.
-    const bool started = movie_->frameCount() > 1 ? (movie_->start(), movie_->state() == QMovie::Running)
-                                                   : movie_->jumpToFrame(0);
-    if (!started || movie_->currentImage().isNull()) {
-        clear();
-        return false;
-    }
-    frame_ = movie_->currentImage();
+    current_ = index;
+    const GifFrame& shown = gif_->frame(index);
+    frame_ = shown.image;
     update();
-    return true;
+    if (gif_->frameCount() > 1)
+        nextFrame_.start(shown.delayMs * 100 / std::max(speed_, 1));
 }
 
 void PictureBox::setSpeed(int percent)
 {
-    if (movie_)
-        movie_->setSpeed(percent);
+    speed_ = percent;
 }
 
 void PictureBox::paintEvent(QPaintEvent*)

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "platform/gif_decoder.h"
+
 #include <QByteArray>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
-#include <memory>
-
-class QBuffer;
-class QMovie;
+#include <optional>
 
 namespace corvala {
 
 // Shows a GIF picture, single or animated: at its own size from the top-left corner, stretched
-// over the control, centred, or tiled. Pictures that cannot be decoded leave it empty.
+// over the control, centred, or tiled. Pictures that cannot be decoded leave it empty. GIF files
+// are decoded by the player itself; a picture of another kind is read as a single picture.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -46,12 +47,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool startMovie(std::unique_ptr<QMovie> movie);
+    void showFrame(std::size_t index);
 
     Mode mode_;
-    QByteArray data_;
-    std::unique_ptr<QBuffer> buffer_;
-    std::unique_ptr<QMovie> movie_;
+    // The GIF picture being shown, its frames decoded as they come up.
+    std::optional<GifDecoder> gif_;
+    std::size_t current_ = 0;
+    int speed_ = 100;
+    QTimer nextFrame_;
     QImage frame_;
 };
 
