@@ -25,5 +25,6 @@ int runDemoCommand(CommandArguments arguments);
 int runDbCommand(CommandArguments arguments);
 int runDqfCommand(CommandArguments arguments);
 int runCourseCommand(CommandArguments arguments);
+int runResultsCommand(CommandArguments arguments);
 
 }  // namespace corvala::tool

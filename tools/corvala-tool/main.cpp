@@ -21,6 +21,9 @@ constexpr Command Commands[] = {
      corvala::tool::runDqfCommand},
     {"course", "course build DESCRIPTION INSTALLDIR  write a course from a JSON description into an installation",
      corvala::tool::runCourseCommand},
+    {"results", "results export INSTALLDIR [--format csv|xapi] [--since YYYY-MM-DD]\n"
+                "                                what the students did: test attempts and movie visits",
+     corvala::tool::runResultsCommand},
 };
 
 int usage()
