@@ -348,7 +348,7 @@ xbase::Result<HistorySkipped> SessionHistory::read(std::optional<std::chrono::ye
                 ++skipped.unsaved;
                 continue;
             }
-            auto attempt = ReadAnswers(*answers);
+            auto attempt = ReadAnswersHeader(*answers);
             if (!attempt)
                 return table->failure("session " + std::to_string(record.id) + ": ANSWERS: " +
                                       attempt.status().message());
