@@ -4,13 +4,14 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QUrl>
 
 namespace corvala {
 
 namespace {
 
-// An underlined label with a hand cursor that reports clicks.
+// A label with a hand cursor that reports clicks; underlined where it shows text.
 class LinkLabel : public QLabel {
 public:
     LinkLabel(QWidget* parent, std::function<void()> clicked) : QLabel(parent), clicked_(std::move(clicked))
@@ -30,15 +31,17 @@ private:
 
 }  // namespace
 
+void OpenAddressWith(const std::function<void(const QString&)>& open, const QString& address)
+{
+    if (open)
+        open(address);
+    else
+        QDesktopServices::openUrl(QUrl(address));
+}
+
 AboutWindowBase::AboutWindowBase(QWidget* parent)
     : SkinnedWindow({326, 166}, parent), btnClose(addButton({156, 105, 152, 39}, tr("Close"))), Label1(new QLabel(this)),
-      Label2(new LinkLabel(this, [this] {
-          const QString address = QString::fromLatin1(MakerWebAddress);
-          if (OpenAddress)
-              OpenAddress(address);
-          else
-              QDesktopServices::openUrl(QUrl(address));
-      }))
+      Label2(new LinkLabel(this, [this] { OpenAddressWith(OpenAddress, QString::fromLatin1(MakerWebAddress)); }))
 {
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(btnClose, &QAbstractButton::clicked, this, &QDialog::accept);
@@ -92,6 +95,24 @@ void TAboutForm2::ApplySkin(const TSkin& skin)
     Label1->setText(skin.about.copyrightMessage);
     Label2->setText(skin.about.webAddress);
     lblversion->setText(QStringLiteral("Version ") + skin.about.version);
+}
+
+TAboutSkin::TAboutSkin(QWidget* parent)
+    : SkinnedWindow({320, 200}, parent), Link(new LinkLabel(this, [this] { OpenAddressWith(OpenAddress, linkAddress_); }))
+{
+    setWindowTitle(QStringLiteral("About Skin"));
+    connect(GIFImage1, &PictureBox::mouseReleased, this, &QDialog::accept);
+    Link->setAttribute(Qt::WA_TranslucentBackground);
+    Link->hide();
+}
+
+void TAboutSkin::ApplySkin(const TSkin& skin)
+{
+    setSkinPicture(skin.picture(SkinPicture::AboutSkin));
+    linkAddress_ = skin.aboutSkin.linkAddress;
+    Link->setGeometry(skin.aboutSkin.linkArea);
+    Link->setToolTip(linkAddress_);
+    Link->setVisible(skin.aboutSkin.linkVisible);
 }
 
 }  // namespace corvala

@@ -38,6 +38,10 @@ public:
     QLabel* lblVersion;
 };
 
+// Opens the address with the given "open" action, or with the desktop's handler for addresses
+// when there is none.
+void OpenAddressWith(const std::function<void(const QString&)>& open, const QString& address);
+
 // About the training centre that ships the skin.
 class TAboutForm2 : public AboutWindowBase {
     Q_OBJECT
@@ -46,6 +50,22 @@ public:
     void ApplySkin(const TSkin& skin) override;
 
     QLabel* lblversion;
+};
+
+// About the skin in force: the skin's own picture, closed by a click on it, and, where the skin
+// asks for it, a clickable area over the picture that opens the skin's address.
+class TAboutSkin : public SkinnedWindow {
+    Q_OBJECT
+public:
+    explicit TAboutSkin(QWidget* parent = nullptr);
+    void ApplySkin(const TSkin& skin) override;
+
+    QLabel* Link;
+    // The desktop's "open" action for the address; the desktop's default handler when not set.
+    std::function<void(const QString&)> OpenAddress;
+
+private:
+    QString linkAddress_;
 };
 
 }  // namespace corvala

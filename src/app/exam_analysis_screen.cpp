@@ -1,10 +1,15 @@
 #include "exam_analysis_screen.h"
 
+#include "busy_flag.h"
 #include "main_form.h"
+#include "reports/printed_reports.h"
+#include "reports/report_sources.h"
 #include "screen_controls.h"
+#include "store/t_user.h"
 #include "test_screen.h"
 #include "testing/exam_analysis_panel.h"
 #include "testing/scoring.h"
+#include "testing/t_testing.h"
 
 namespace corvala {
 
@@ -13,6 +18,39 @@ ExamAnalysisScreen::ExamAnalysisScreen(TForm1& form)
       panel_(std::make_unique<ExamAnalysisPanel>(form))
 {
     connect(btnMain, &QAbstractButton::clicked, this, &ExamAnalysisScreen::btnMainClick);
+    connect(panel_->btnPrintStudyGuide, &QAbstractButton::clicked, this, &ExamAnalysisScreen::btnPrintStudyGuideClick);
+    connect(panel_->btnPrintCertificate, &QAbstractButton::clicked, this, &ExamAnalysisScreen::btnPrintCertificateClick);
+}
+
+QString ExamAnalysisScreen::studentName() const
+{
+    UserInfoStruct user;
+    user.ID = form_.Session().CurrentUserId.value_or(-1);
+    // A record that cannot be read leaves the name empty.
+    if (user.ID < 0 || !form_.Users().GetUser(user).ok())
+        return {};
+    return QString::fromStdString(user.FIRSTNAME + " " + user.LASTNAME).trimmed();
+}
+
+void ExamAnalysisScreen::btnPrintStudyGuideClick()
+{
+    if (producing_)
+        return;
+    const BusyFlag busy(producing_);
+    reports::TStudyMaterial guide(form_.Testing(), form_.Test().Run().Questions(), studentName(),
+                                  reports::ReferenceText);
+    form_.PreviewReport(guide.report(), QStringLiteral("Study Material"));
+}
+
+void ExamAnalysisScreen::btnPrintCertificateClick()
+{
+    if (producing_)
+        return;
+    const BusyFlag busy(producing_);
+    reports::TCertificate certificate(studentName(), QString::fromStdString(form_.Testing().GetOpenTitle()));
+    if (QImage picture = reports::SkinCertificatePicture(form_.Skin().folder.toStdString()); !picture.isNull())
+        certificate.setPicture(std::move(picture));
+    form_.PreviewReport(certificate.report(), QStringLiteral("Certificate"));
 }
 
 ExamAnalysisScreen::~ExamAnalysisScreen() = default;

@@ -3,6 +3,7 @@
 #include "screen.h"
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -25,12 +26,20 @@ public:
     void ApplySkin(const TSkin& skin) override;
 
     void btnMainClick();
+    // The study guide of the attempt just graded, and the certificate of a passed closed-book
+    // test, in the print preview.
+    void btnPrintStudyGuideClick();
+    void btnPrintCertificateClick();
 
     const ExamAnalysisPanel& Panel() const { return *panel_; }
     ImageButton* btnMain;
 
 private:
+    QString studentName() const;
+
     TForm1& form_;
+    // Set while a report is being produced: a second click waits for it.
+    bool producing_ = false;
     std::unique_ptr<ExamAnalysisPanel> panel_;
 };
 

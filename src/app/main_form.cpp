@@ -1,6 +1,7 @@
 #include "main_form.h"
 
 #include "about_forms.h"
+#include "admin_screen.h"
 #include "app_icon.h"
 #include "bad_login.h"
 #include "course_selection_screen.h"
@@ -25,6 +26,7 @@
 #include "notice_form.h"
 #include "please_wait.h"
 #include "registration_screen.h"
+#include "select_skin_form.h"
 #include "screen_controls.h"
 #include "aids/directory.h"
 #include "course/t_index.h"
@@ -38,6 +40,7 @@
 #include "store/t_courses.h"
 #include "store/t_user.h"
 #include "platform/paths.h"
+#include "reports/band_report.h"
 #include "platform/registry.h"
 #include "unattended.h"
 
@@ -105,6 +108,7 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
       examAnalysisScreen_([this] { return dressed<ExamAnalysisScreen>(*this); }),
       bookmarkScreen_([this] { return dressed<BookmarkScreen>(*this); }),
       challengeScreen_([this] { return dressed<ChallengeScreen>(*this); }),
+      adminScreen_([this] { return dressed<AdminScreen>(*this); }),
       movieArea_([this] { return makeMovieArea(); }),
       simulations_(std::make_unique<SimulationStage>(*this)),
       glossaryWindows_(std::make_unique<GlossaryAid>(*this)), interact_(std::make_unique<InteractAid>(*this)),
@@ -115,6 +119,7 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
       noticeForm_([this] { return dressed<TNoticeForm>(this); }),
       aboutForm_([this] { return aboutWindow<TAboutForm>(); }),
       aboutForm2_([this] { return aboutWindow<TAboutForm2>(); }),
+      aboutSkin_([this] { return aboutWindow<TAboutSkin>(); }),
       pleaseWait_([this] { return dressed<TPleaseWait>(this); })
 {
     setWindowTitle(QStringLiteral("Corvala"));
@@ -224,6 +229,11 @@ BookmarkScreen& TForm1::Bookmark()
     return madeScreen(bookmarkScreen_);
 }
 
+AdminScreen& TForm1::Admin()
+{
+    return madeScreen(adminScreen_);
+}
+
 ChallengeScreen& TForm1::Challenge()
 {
     return madeScreen(challengeScreen_);
@@ -263,6 +273,12 @@ void TForm1::HideStudyWindows()
         if (TChallenges* window = challenges->ChallengesIfMade())
             window->hide();
     glossaryWindows_->HideAll();
+}
+
+void TForm1::PreviewReport(reports::BandReport& report, const QString& title)
+{
+    services_.dialogs.showPrintPreview(title, report.pageLayout(),
+                                       [&report](QPagedPaintDevice& device) { report.print(device); });
 }
 
 void TForm1::placeCompanionWindows()
@@ -356,6 +372,11 @@ TAboutForm2& TForm1::AboutForm2()
     return aboutForm2_.get();
 }
 
+TAboutSkin& TForm1::AboutSkin()
+{
+    return aboutSkin_.get();
+}
+
 TPleaseWait& TForm1::PleaseWait()
 {
     return pleaseWait_.get();
@@ -391,6 +412,7 @@ void TForm1::registerScreens()
     screens_[TScreenKind::skExamAnalysis] = [this]() -> Screen& { return ExamAnalysis(); };
     screens_[TScreenKind::skBookmark] = [this]() -> Screen& { return Bookmark(); };
     screens_[TScreenKind::skChallenge] = [this]() -> Screen& { return Challenge(); };
+    screens_[TScreenKind::skAdmin] = [this]() -> Screen& { return Admin(); };
 }
 
 void TForm1::orderTabs()
@@ -457,10 +479,14 @@ void TForm1::connectAssignmentEvents()
     assignments_->OnAssignmentListStart = [this] {
         if (currentScreen_ == TScreenKind::skCourseSelection)
             CourseSelection().AssignmentListStart();
+        else if (currentScreen_ == TScreenKind::skAdmin)
+            Admin().AssignmentListStart();
     };
     assignments_->OnAssignment = [this](const std::string& assignmentId, const std::string& productId) {
         if (currentScreen_ == TScreenKind::skCourseSelection)
             CourseSelection().Assignment(assignmentId, productId);
+        else if (currentScreen_ == TScreenKind::skAdmin)
+            Admin().Assignment(assignmentId);
     };
     assignments_->OnAssignmentListEnd = [this] {
         if (currentScreen_ == TScreenKind::skCourseSelection)
@@ -499,11 +525,10 @@ void TForm1::createAboutPopup()
 {
     AboutPopup = new QMenu(this);
     Help1 = AboutPopup->addAction(QStringLiteral("Help"), this, &TForm1::Help1Click);
-    SelectSkin1 = AboutPopup->addAction(QStringLiteral("Select Skin"));
-    SelectSkin1->setVisible(false);
+    // Any user may change the player's look while it runs.
+    SelectSkin1 = AboutPopup->addAction(QStringLiteral("Select Skin"), this, &TForm1::SelectSkin1Click);
     AboutLumora1 = AboutPopup->addAction(QStringLiteral("About Tavrex Training"), this, &TForm1::AboutLumora1Click);
-    AboutSkin1 = AboutPopup->addAction(QStringLiteral("About Skin"));
-    AboutSkin1->setVisible(false);
+    AboutSkin1 = AboutPopup->addAction(QStringLiteral("About Skin"), this, &TForm1::AboutSkin1Click);
     About2 = AboutPopup->addAction(QStringLiteral("About"), this, &TForm1::About2Click);
     About2->setVisible(false);
 }
@@ -624,6 +649,21 @@ QString TForm1::LoadSkin(const std::string& graphicDir, const std::string& skinD
     skinLoaded_ = true;
     applySkin();
     return result.error;
+}
+
+QString TForm1::SwitchSkin(const std::string& skinDir)
+{
+    SkinLoadResult result = corvala::LoadSkin(config_.GraphicDir, skinDir);
+    if (!result.ok())
+        return result.error;
+    std::optional<RegistryKey> key = Registry(services_.registryFile).openKey(config_.RegistryKey);
+    if (!key || !key->writeString("SkinDir", skinDir))
+        return QStringLiteral("The skin could not be recorded in %1; the current skin stays in force.")
+            .arg(QString::fromStdString(services_.registryFile));
+    config_.SkinDir = skinDir;
+    skin_ = SkinInForce(std::move(skin_), std::move(result.skin));
+    applySkin();
+    return {};
 }
 
 void TForm1::applySkin()
@@ -823,6 +863,17 @@ void TForm1::AboutLumora1Click()
 void TForm1::About2Click()
 {
     AboutForm2().exec();
+}
+
+void TForm1::SelectSkin1Click()
+{
+    TSelectSkinForm selection(*this);
+    selection.exec();
+}
+
+void TForm1::AboutSkin1Click()
+{
+    AboutSkin().exec();
 }
 
 void TForm1::BackgroundMouseDown(QMouseEvent* event)

@@ -21,6 +21,11 @@ class QMenu;
 
 namespace corvala {
 
+namespace reports {
+class BandReport;
+}
+
+class AdminScreen;
 class CourseSelectionScreen;
 class GenesisScreen;
 class ImageButton;
@@ -48,6 +53,7 @@ class TUser;
 struct EngineContext;
 class TAboutForm;
 class TAboutForm2;
+class TAboutSkin;
 class TBadLogin;
 class TExitForm;
 class TInitDialog;
@@ -106,6 +112,7 @@ public:
     ExamAnalysisScreen& ExamAnalysis();
     BookmarkScreen& Bookmark();
     ChallengeScreen& Challenge();
+    AdminScreen& Admin();
     ChallengeScreen* ChallengeIfMade() const { return challengeScreen_.made(); }
     // Where movies are shown, made when first needed.
     TMovieArea& MovieArea();
@@ -126,6 +133,8 @@ public:
     void MediaPlayer1Notify();
     // Hides the floating study windows of the movie pages.
     void HideStudyWindows();
+    // Shows the report in the print preview, from which the user prints it.
+    void PreviewReport(reports::BandReport& report, const QString& title);
 
     // Reads the skin and dresses every window with it; the reason when the skin could not be
     // loaded completely. Windows and screens made later are dressed in it when they are made.
@@ -133,6 +142,10 @@ public:
     // The skin in force: the one loaded last, with the button images and window pictures that
     // a partly loaded skin did not reach still those of the skin before it.
     const TSkin& Skin() const { return skin_; }
+    // Puts the skin folder of the graphic folder (ending in a separator) in force for this run
+    // and the next ones, when it loads completely; otherwise nothing changes and the result says
+    // why.
+    QString SwitchSkin(const std::string& skinDir);
     // Draws the screen's background picture from the skin.
     void DrawBackground(SkinBackground screen);
 
@@ -165,6 +178,8 @@ public:
     void Help1Click();
     void AboutLumora1Click();
     void About2Click();
+    void SelectSkin1Click();
+    void AboutSkin1Click();
 
     // The companion windows, made when first asked for.
     TExitForm& ExitForm();
@@ -172,6 +187,7 @@ public:
     TBadLogin& BadLogin();
     TAboutForm& AboutForm();
     TAboutForm2& AboutForm2();
+    TAboutSkin& AboutSkin();
     TPleaseWait& PleaseWait();
     TMoviesDone& MoviesDone();
     TMoviesDone* MoviesDoneIfMade() const { return moviesDone_.made(); }
@@ -278,6 +294,7 @@ private:
     OnDemand<ExamAnalysisScreen> examAnalysisScreen_;
     OnDemand<BookmarkScreen> bookmarkScreen_;
     OnDemand<ChallengeScreen> challengeScreen_;
+    OnDemand<AdminScreen> adminScreen_;
     OnDemand<TMovieArea> movieArea_;
     std::unique_ptr<SimulationStage> simulations_;
     std::unique_ptr<GlossaryAid> glossaryWindows_;
@@ -290,6 +307,7 @@ private:
     OnDemand<TNoticeForm> noticeForm_;
     OnDemand<TAboutForm> aboutForm_;
     OnDemand<TAboutForm2> aboutForm2_;
+    OnDemand<TAboutSkin> aboutSkin_;
     OnDemand<TPleaseWait> pleaseWait_;
     std::optional<QPoint> dragStart_;
     bool closeAllowed_ = false;

@@ -34,8 +34,7 @@ RegistrationScreen::RegistrationScreen(TForm1& form)
     connect(btnRegEnter, &QAbstractButton::clicked, this, &RegistrationScreen::btnRegEnterClick);
     connect(btnAdd, &QAbstractButton::clicked, this, &RegistrationScreen::btnAddClick);
     connect(btnCancel, &QAbstractButton::clicked, this, &RegistrationScreen::btnCancelClick);
-    // btnAdmin leads to the administration screen, which arrives with the reports; until then it
-    // stays hidden on the add-user form.
+    connect(btnAdmin, &QAbstractButton::clicked, this, &RegistrationScreen::btnAdminClick);
 
     const auto focusOnEnter = [this](QLineEdit* from, QLineEdit* to) {
         connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); });
@@ -132,6 +131,7 @@ void RegistrationScreen::Enter()
             form_.DrawBackground(SkinBackground::RegistrationAddUser);
             btnAdd->show();
             btnCancel->show();
+            btnAdmin->show();
         }
         placeFields(204, 245, 31);
         QCoreApplication::processEvents();
@@ -173,6 +173,16 @@ void RegistrationScreen::Leave()
         AddUserListBox->hide();
     for (QLineEdit* field : fields())
         field->hide();
+}
+
+void RegistrationScreen::btnAdminClick()
+{
+    if (form_.CurrentScreen() != TScreenKind::skRegistration)
+        return;
+    // The overview shows every user's password: it is for the administrators who add users.
+    if (refuseUnlessAdministrator("Requires Administrator rights to view the users.", false))
+        return;
+    form_.ShowScreen(TScreenKind::skAdmin);
 }
 
 bool RegistrationScreen::refuseUnlessAdministrator(const char* message, bool endProgram)

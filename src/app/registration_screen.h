@@ -35,6 +35,8 @@ public:
     void btnRegEnterClick();
     void btnAddClick();
     void btnCancelClick();
+    // To the administration screen, for an administrator.
+    void btnAdminClick();
     // Enter in the verification field: registers or adds, whichever form is shown.
     void SubmitFromKeyboard();
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace corvala {
 
@@ -49,6 +51,19 @@ void MessageBoxDialogs::showError(const QString& text, bool beepFirst, const QSt
 void MessageBoxDialogs::beep()
 {
     QApplication::beep();
+}
+
+void MessageBoxDialogs::showPrintPreview(const QString& title, const QPageLayout& layout,
+                                         const std::function<void(QPagedPaintDevice&)>& print)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(layout);
+    printer.setDocName(title);
+    QPrintPreviewDialog preview(&printer, owner_);
+    preview.setWindowTitle(title);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&print](QPrinter* target) { print(*target); });
+    preview.exec();
 }
 
 }  // namespace corvala

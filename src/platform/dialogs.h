@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QString>
 
+#include <functional>
+
+class QPagedPaintDevice;
 class QWidget;
 
 namespace corvala {
@@ -21,6 +25,10 @@ public:
     // A failure, preceded by the default beep when asked.
     virtual void showError(const QString& text, bool beepFirst, const QString& title = {}) = 0;
     virtual void beep() = 0;
+    // The print preview of a paged document, from which the user prints it; `print` draws the
+    // document's pages on the device it is handed, laid out on the given paper.
+    virtual void showPrintPreview(const QString& title, const QPageLayout& layout,
+                                  const std::function<void(QPagedPaintDevice&)>& print) = 0;
 };
 
 // Message boxes of the desktop, owned by the given window when there is one.
@@ -34,6 +42,8 @@ public:
     bool confirmOkCancel(const QString& text, const QString& title) override;
     void showError(const QString& text, bool beepFirst, const QString& title) override;
     void beep() override;
+    void showPrintPreview(const QString& title, const QPageLayout& layout,
+                          const std::function<void(QPagedPaintDevice&)>& print) override;
 
 private:
     QWidget* owner_;

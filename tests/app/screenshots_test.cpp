@@ -1,6 +1,7 @@
 // Renders every screen and window of the player from the demo installation to PNG files under
 // the build tree (screenshots/), so that a person can look at them.
 #include "app/about_forms.h"
+#include "app/admin_screen.h"
 #include "app/bad_login.h"
 #include "app/exit_form.h"
 #include "app/init_dialog.h"
@@ -42,11 +43,13 @@
 #include "demo_installation.h"
 #include "fake_dialogs.h"
 #include "platform/registry.h"
+#include "reports/printed_reports.h"
 #include "simulation/player/demo_q_engine.h"
 #include "simulation/player/simulation_picture_view.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 
@@ -137,6 +140,27 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
     shootWindow(form.AboutForm2(), "14-about-centre");
     shootWindow(form.PleaseWait(), "15-please-wait");
     shootWindow(form.MoviesDone(), "16-training-complete");
+    shootWindow(form.AboutSkin(), "42-about-skin");
+
+    // The administration screen, and the student log it prints in the desktop's print preview.
+    form.ShowScreen(TScreenKind::skAdmin);
+    shoot(form, "43-administration");
+    const std::vector<QStringList> logRows = form.Admin().LogLines();
+    EXPECT_FALSE(logRows.empty());
+    reports::TStudentLog log;
+    log.setRows(logRows);
+    MessageBoxDialogs desktop(&form);
+    QImage preview;
+    QTimer::singleShot(1000, [&preview] {
+        if (QWidget* window = QApplication::activeModalWidget()) {
+            window->resize(900, 700);
+            preview = shoot(*window, "44-student-log-preview");
+            window->close();
+        }
+    });
+    desktop.showPrintPreview(QStringLiteral("Student Log"), log.report().pageLayout(),
+                             [&log](QPagedPaintDevice& device) { log.report().print(device); });
+    EXPECT_FALSE(preview.isNull());
 
     // Taking a course: the introduction, a framed and a motion clip with their pictures showing,
     // and the directory.
@@ -334,6 +358,10 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
     shootWindow(form.Challenge().ChallengeIncorrect(), "40-wrong-answer");
     test.btnMain->click();
     ASSERT_EQ(form.CurrentScreen(), TScreenKind::skMoviePage);
+
+    // The other demo skin, put in force while the player runs.
+    ASSERT_EQ(form.SwitchSkin("Slate\\"), QString());
+    shoot(form, "45-movie-page-slate");
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
 }
 

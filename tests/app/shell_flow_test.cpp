@@ -8,11 +8,13 @@
 #include "app/main_form.h"
 #include "app/notice_form.h"
 #include "app/registration_screen.h"
+#include "app/select_skin_form.h"
 #include "demo_installation.h"
 #include "fake_dialogs.h"
 #include "file_size_limit.h"
 #include "modal_watcher.h"
 #include "platform/ini_file.h"
+#include "platform/registry.h"
 #include "skins/image_button.h"
 #include "store/t_assignment.h"
 #include "store/t_courses.h"
@@ -75,13 +77,15 @@ struct ShellFlow : ::testing::Test {
         std::ofstream(schemeFile(), std::ios::binary | std::ios::trunc) << kept;
     }
 
-    void start()
+    // Starts the player; a skin that does not load completely is said unless the test expects it.
+    void start(bool skinLoads = true)
     {
         form = std::make_unique<TForm1>(ShellServices{dialogs, display, power, [this] { return administrator; },
                                                       demo.path(), (demo / "registry.ini").string(),
                                                       [this](const QString& document) { opened << document; }});
         ASSERT_FALSE(form->StartupFailed());
-        ASSERT_EQ(form->LoadSkin(form->Config().GraphicDir, form->Config().SkinDir), QString());
+        const QString skinError = form->LoadSkin(form->Config().GraphicDir, form->Config().SkinDir);
+        ASSERT_EQ(skinError.isEmpty(), skinLoads) << skinError.toStdString();
         form->show();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
@@ -415,8 +419,8 @@ TEST_F(ShellFlow, AboutEntriesFollowTheSkin)
 {
     start();
     EXPECT_EQ(form->About2->isVisible(), form->Skin().about.showsSecondAbout());
-    EXPECT_FALSE(form->SelectSkin1->isVisible());
-    EXPECT_FALSE(form->AboutSkin1->isVisible());
+    EXPECT_TRUE(form->SelectSkin1->isVisible());
+    EXPECT_TRUE(form->AboutSkin1->isVisible());
     EXPECT_EQ(form->AboutField->toolTip(), "Help");
     EXPECT_EQ(form->Exitfield->toolTip(), "Close");
 }
@@ -560,6 +564,114 @@ TEST_F(ShellFlow, EndingTheRunSignsTheUserOut)
         form.reset();
         EXPECT_EQ(testing::StoredUserStatus(data, "Ann"), StatusSignedOut);
     }
+}
+
+// The skins are the folders of the graphic folder, the one in force selected. Choosing one puts
+// it in force at once and for the next start; a folder that is no complete skin is refused with
+// the loader's reason and leaves the skin in force whole; the skin in force can be chosen again.
+TEST_F(ShellFlow, SkinSelectionSwitchesTheSkinWhileThePlayerRuns)
+{
+    const std::filesystem::path graphic = demo / "skins";
+    std::filesystem::create_directories(graphic / "Broken");
+    start();
+    const QString classicLogin = form->Skin().button(SkinButton::Login)->file;
+    const auto storedSkin = [&] {
+        return Registry((demo / "registry.ini").string()).openKey(form->Config().RegistryKey)->readString("SkinDir");
+    };
+
+    struct Choice {
+        const char* line;
+        bool accepted;
+        const char* skinDir;
+    } choices[] = {{"Broken", false, "Classic\\"}, {"Slate", true, "Slate\\"}, {"Slate", true, "Slate\\"}};
+    for (const Choice& choice : choices) {
+        SCOPED_TRACE(choice.line);
+        dialogs.shown.clear();
+        TSelectSkinForm selection(*form);
+        QStringList lines;
+        ModalWatcher watcher;
+        watcher.then([&](QDialog&) {
+            for (int row = 0; row < selection.ListBox1->count(); ++row)
+                lines << selection.ListBox1->item(row)->text();
+            const auto chosen = selection.ListBox1->findItems(QString::fromLatin1(choice.line), Qt::MatchExactly);
+            ASSERT_EQ(chosen.size(), 1);
+            QTest::mouseClick(selection.ListBox1->viewport(), Qt::LeftButton, {},
+                              selection.ListBox1->visualItemRect(chosen.front()).center());
+            if (selection.isVisible())
+                selection.reject();
+        });
+        const int result = selection.exec();
+        lines.sort();
+        EXPECT_EQ(lines, (QStringList{"Broken", "Classic", "Slate"}));
+        EXPECT_EQ(result == QDialog::Accepted, choice.accepted);
+        EXPECT_EQ(form->Config().SkinDir, choice.skinDir);
+        EXPECT_EQ(storedSkin(), choice.skinDir);
+        if (!choice.accepted) {
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("error"));
+            EXPECT_EQ(form->Skin().button(SkinButton::Login)->file, classicLogin);
+        } else {
+            EXPECT_TRUE(dialogs.shown.empty());
+            EXPECT_TRUE(form->Skin().folder.contains(QStringLiteral("Slate")));
+            EXPECT_NE(form->Skin().button(SkinButton::Login)->file, classicLogin);
+        }
+    }
+
+    // The next start uses the stored skin, and the selection shows it selected.
+    form.reset();
+    start();
+    EXPECT_TRUE(form->Skin().folder.contains(QStringLiteral("Slate")));
+    TSelectSkinForm selection(*form);
+    ModalWatcher watcher;
+    QString selected;
+    watcher.then([&](QDialog& window) {
+        selected = selection.ListBox1->currentItem() ? selection.ListBox1->currentItem()->text() : QString();
+        window.reject();
+    });
+    selection.exec();
+    EXPECT_EQ(selected, QStringLiteral("Slate"));
+}
+
+// A stored skin without its trailing separator matches no line.
+TEST_F(ShellFlow, SkinSelectionSelectsNothingForASkinWithoutItsSeparator)
+{
+    start();
+    Registry((demo / "registry.ini").string()).openKey(form->Config().RegistryKey)->writeString("SkinDir", "Classic");
+    form.reset();
+    start(false);
+    TSelectSkinForm selection(*form);
+    ModalWatcher watcher;
+    int lines = 0;
+    bool anySelected = true;
+    watcher.then([&](QDialog& window) {
+        lines = selection.ListBox1->count();
+        anySelected = !selection.ListBox1->selectedItems().isEmpty();
+        window.reject();
+    });
+    selection.exec();
+    EXPECT_EQ(lines, 2);
+    EXPECT_FALSE(anySelected);
+}
+
+// The about-skin window shows the skin's picture with its link area; the link opens the skin's
+// address and a click on the picture closes the window.
+TEST_F(ShellFlow, AboutSkinShowsTheSkinsPictureAndLink)
+{
+    start();
+    ModalWatcher watcher;
+    watcher.then([&](QDialog& window) {
+        auto& about = static_cast<TAboutSkin&>(window);
+        EXPECT_EQ(about.size(), QSize(320, 200));
+        EXPECT_TRUE(about.Link->isVisible());
+        EXPECT_EQ(about.Link->geometry(), QRect(60, 150, 200, 24));
+        EXPECT_EQ(about.Link->toolTip(), QStringLiteral("https://www.orvendale.example/skins"));
+        QTest::mouseClick(about.Link, Qt::LeftButton);
+        QTest::mouseClick(about.GIFImage1, Qt::LeftButton, {}, QPoint(10, 10));
+    });
+    form->AboutSkin1->trigger();
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_FALSE(form->AboutSkin().isVisible());
+    EXPECT_EQ(opened, QStringList{"https://www.orvendale.example/skins"});
 }
 
 }  // namespace

@@ -250,6 +250,29 @@ TEST_F(TestRunner, AClosedBookTestRunsInOrderAgainstTheClockAndStoresEveryAnswer
     EXPECT_EQ(analysis.YourScoreTotal->text(), QStringLiteral("Your Score: 750"));
     EXPECT_EQ(analysis.Grade->text(), QStringLiteral("GRADE: PASS"));
     EXPECT_TRUE(analysis.certificateOffered());
+
+    // The study guide lists the question missed, with its reference as the reader shows it; the
+    // certificate names Ann and the course. Each is printed from its preview.
+    dialogs.shown.clear();
+    analysis.btnPrintStudyGuide->click();
+    analysis.btnPrintCertificate->click();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    const auto& guide = dialogs.shown[0];
+    EXPECT_EQ(guide.kind, QStringLiteral("preview"));
+    EXPECT_EQ(guide.title, QStringLiteral("Study Material"));
+    EXPECT_EQ(guide.pages, 1);
+    EXPECT_TRUE(guide.text.contains(QStringLiteral("Study Material for: Ann Lee"))) << guide.text.toStdString();
+    EXPECT_TRUE(guide.text.contains(QStringLiteral(
+        "Question: A cell can hold a formula. Correct Answer: TRUE References: Cells hold values.")))
+        << guide.text.toStdString();
+    EXPECT_FALSE(guide.text.contains(QStringLiteral("Which formula adds")));
+    const auto& certificate = dialogs.shown[1];
+    EXPECT_EQ(certificate.title, QStringLiteral("Certificate"));
+    EXPECT_EQ(certificate.pages, 1);
+    EXPECT_TRUE(certificate.text.contains(QStringLiteral("Ann Lee")) &&
+                certificate.text.contains(QStringLiteral("Quiz Course Test")))
+        << certificate.text.toStdString();
+
     form->ExamAnalysis().btnMain->click();
     EXPECT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
 

@@ -1,5 +1,10 @@
 #include "fake_dialogs.h"
 
+#include "pdf_text.h"
+#include "temp_folder.h"
+
+#include <QPdfWriter>
+
 #include <gtest/gtest.h>
 
 namespace corvala::testing {
@@ -26,6 +31,20 @@ void FakeDialogs::showError(const QString& text, bool beepFirst, const QString& 
     if (beepFirst)
         beep();
     shown.push_back({QStringLiteral("error"), text, title});
+}
+
+void FakeDialogs::showPrintPreview(const QString& title, const QPageLayout& layout,
+                                   const std::function<void(QPagedPaintDevice&)>& print)
+{
+    const TempFolder folder;
+    const std::filesystem::path pdf = folder / "preview.pdf";
+    {
+        QPdfWriter writer(QString::fromStdString(pdf.string()));
+        writer.setPageLayout(layout);
+        print(writer);
+    }
+    const PdfContent content = ReadPdf(pdf);
+    shown.push_back({QStringLiteral("preview"), content.text, title, content.pages});
 }
 
 QStringList FakeDialogs::texts() const

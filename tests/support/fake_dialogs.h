@@ -17,9 +17,11 @@ namespace corvala::testing {
 class FakeDialogs final : public DialogService {
 public:
     struct Shown {
-        QString kind;  // "message", "yesno", "okcancel", "error"
+        QString kind;  // "message", "yesno", "okcancel", "error", "preview"
         QString text;
         QString title;
+        // The pages of a print preview.
+        int pages = 0;
     };
 
     void answer(bool yes) { answers_.push_back(yes); }
@@ -29,6 +31,9 @@ public:
     bool confirmOkCancel(const QString& text, const QString& title) override;
     void showError(const QString& text, bool beepFirst, const QString& title) override;
     void beep() override { ++beeps; }
+    // Prints the document to a PDF file and records its text, as a reader of the preview sees it.
+    void showPrintPreview(const QString& title, const QPageLayout& layout,
+                          const std::function<void(QPagedPaintDevice&)>& print) override;
 
     QStringList texts() const;
     bool allAnswersUsed() const { return answers_.empty(); }
