@@ -26,5 +26,6 @@ int runDbCommand(CommandArguments arguments);
 int runDqfCommand(CommandArguments arguments);
 int runCourseCommand(CommandArguments arguments);
 int runResultsCommand(CommandArguments arguments);
+int runReportCommand(CommandArguments arguments);
 
 }  // namespace corvala::tool

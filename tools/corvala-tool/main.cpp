@@ -24,6 +24,10 @@ constexpr Command Commands[] = {
     {"results", "results export INSTALLDIR [--format csv|xapi] [--since YYYY-MM-DD]\n"
                 "                                what the students did: test attempts and movie visits",
      corvala::tool::runResultsCommand},
+    {"report", "report certificate|study-guide INSTALLDIR USERNAME COURSEID --pdf OUT.pdf\n"
+               "  report student-log INSTALLDIR --pdf OUT.pdf\n"
+               "                                a printed report as a PDF file",
+     corvala::tool::runReportCommand},
 };
 
 int usage()

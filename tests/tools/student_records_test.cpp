@@ -1,10 +1,11 @@
-// corvala-tool results export run as an administrator runs it, on a demo installation in which
-// two students have watched movies and taken the spreadsheet course's test.
+// corvala-tool results export and report run as an administrator runs them, on a demo installation
+// in which two students have watched movies and taken the spreadsheet course's test.
 #include "../app/demo_installation.h"
 #include "status_checks.h"
 #include "store/t_assignment.h"
 #include "store/t_user.h"
 #include "testing/question_answer.h"
+#include "testing/scoring.h"
 #include "testing/t_test_session.h"
 #include "testing/t_testing.h"
 #include "testing/test_schemas.h"
@@ -89,7 +90,9 @@ struct ScriptedSession {
 
 constexpr int Questions = 13;  // the spreadsheet course's test
 
-class ResultsExport : public ::testing::Test {
+// A demo installation in which Ann watched the spreadsheet course's movies, passed its
+// closed-book test and bookmarked an open-book attempt, and Jo failed the closed-book test.
+class AttemptsTaken : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -98,8 +101,12 @@ protected:
         TUser users(context, data);
         UserInfoStruct ann;
         ann.USERNAME = "ann";
+        ann.FIRSTNAME = "Ann";
+        ann.LASTNAME = "Lee";
         UserInfoStruct jo;
         jo.USERNAME = "lee, \"jo\"";
+        jo.FIRSTNAME = "Jo";
+        jo.LASTNAME = "Lee";
         ASSERT_TRUE(Ok(users.AddUser(ann)));
         ASSERT_TRUE(Ok(users.AddUser(jo)));
         TAssignment assignments(context, data);
@@ -134,6 +141,8 @@ protected:
         store({annTest, 2, 11, true, 0.5, 0.5 + 754.0 / 86400});       // passed in 12 min 34 s
         store({annTest, 1, 3, false, 0.75, 0.75 + 60.0 / 86400});      // bookmarked open-book attempt
         store({joTest, 2, 9, true, 0.99, 0.01});                       // failed, past midnight
+        ASSERT_TRUE(Ok(RecordPostTestResult(assignments, ann.ID, "WS100", std::stoi(percent(11)))));
+        ASSERT_TRUE(Ok(RecordPostTestResult(assignments, jo.ID, "WS100", std::stoi(percent(9)))));
         ASSERT_TRUE(Ok(sessions.AddTestSession(joTest)));              // begun, never saved
         ASSERT_TRUE(Ok(sessions.StartTest(2, Questions)));
     }
@@ -164,6 +173,8 @@ protected:
 
     DemoFolder demo;
 };
+
+using ResultsExport = AttemptsTaken;
 
 TEST_F(ResultsExport, CsvReadsBackAsOneRowPerSavedSession)
 {
@@ -354,6 +365,134 @@ TEST_F(ResultsExport, UnreadableTablesAreRefusedByName)
         std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
     }
     EXPECT_EQ(exportResults({}).exitCode, 0) << "every table restored";
+}
+
+
+using ReportCommand = AttemptsTaken;
+
+struct PdfFile {
+    std::string info;  // pdfinfo's lines
+    std::string text;  // pdftotext's text
+};
+
+PdfFile ReadPdf(const fs::path& file)
+{
+    PdfFile pdf;
+    for (auto [program, out] : {std::pair{"pdfinfo", &pdf.info}, std::pair{"pdftotext", &pdf.text}}) {
+        QProcess reader;
+        QStringList arguments{QString::fromStdString(file.string())};
+        if (std::string_view(program) == "pdftotext")
+            arguments << "-";
+        reader.start(program, arguments);
+        EXPECT_TRUE(reader.waitForFinished(60000)) << program;
+        EXPECT_EQ(reader.exitCode(), 0) << program << ": " << reader.readAllStandardError().toStdString();
+        *out = reader.readAllStandardOutput().toStdString();
+    }
+    return pdf;
+}
+
+// The value of a line of pdfinfo, such as "Pages" or "Page size".
+std::string InfoField(const std::string& info, const std::string& name)
+{
+    const auto at = info.find(name + ":");
+    if (at == std::string::npos)
+        return {};
+    const auto start = info.find_first_not_of(' ', at + name.size() + 1);
+    return info.substr(start, info.find('\n', start) - start);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& word)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(ReportCommand, CertificateOnlyForAPassedClosedBookTest)
+{
+    const fs::path out = demo / "certificate.pdf";
+    const auto report = [&](const char* user, const char* course) {
+        return RunTool({"report", "certificate", QString::fromStdString(demo.path().string()), user, course, "--pdf",
+                        QString::fromStdString(out.string())});
+    };
+    const ToolRun passed = report("ann", "1");
+    ASSERT_EQ(passed.exitCode, 0) << passed.err;
+    const PdfFile pdf = ReadPdf(out);
+    EXPECT_EQ(InfoField(pdf.info, "Pages"), "1");
+    EXPECT_EQ(InfoField(pdf.info, "Page size"), "792 x 612 pts (letter)") << "landscape";
+    for (const char* text : {"Completion Award", "Ann Lee", "Working with Spreadsheets Test", "Date"})
+        EXPECT_NE(pdf.text.find(text), std::string::npos) << text << " in " << pdf.text;
+    fs::remove(out);
+
+    struct Refused {
+        const char* user;
+        const char* course;
+        const char* reason;
+    };
+    for (const Refused& c : {Refused{"lee, \"jo\"", "1", "has not passed the closed-book test of course 1 (best result 69%)"},
+                             Refused{"ann", "2", "not assigned the test of course 2"},
+                             Refused{"nobody", "1", "no user named 'nobody'"},
+                             Refused{"ann", "9", "no course 9"}}) {
+        const ToolRun run = report(c.user, c.course);
+        EXPECT_EQ(run.exitCode, 1) << c.user << " " << c.course;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(out)) << c.user << " " << c.course;
+    }
+}
+
+TEST_F(ReportCommand, StudyGuideListsTheMissedQuestionsOfTheLastFinishedAttempt)
+{
+    struct Case {
+        const char* user;
+        const char* candidate;
+        int right;  // of the last finished attempt; a later bookmarked one does not count
+    };
+    for (const Case& c : {Case{"ann", "Ann Lee", 11}, Case{"lee, \"jo\"", "Jo Lee", 9}}) {
+        const fs::path out = demo / "guide.pdf";
+        const ToolRun run = RunTool({"report", "study-guide", QString::fromStdString(demo.path().string()), c.user, "1",
+                                     "--pdf", QString::fromStdString(out.string())});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const PdfFile pdf = ReadPdf(out);
+        EXPECT_EQ(InfoField(pdf.info, "Page size"), "612 x 792 pts (letter)") << "portrait";
+        EXPECT_NE(pdf.text.find("Study Material for:"), std::string::npos) << pdf.text;
+        EXPECT_NE(pdf.text.find(c.candidate), std::string::npos) << pdf.text;
+        EXPECT_NE(pdf.text.find("Working with Spreadsheets Test"), std::string::npos) << pdf.text;
+        EXPECT_EQ(Occurrences(pdf.text, "Question:"), static_cast<std::size_t>(Questions - c.right)) << c.user;
+        EXPECT_EQ(Occurrences(pdf.text, "Correct Answer:"), static_cast<std::size_t>(Questions - c.right)) << c.user;
+    }
+}
+
+TEST_F(ReportCommand, StudentLogPrintsARowPerTestAssignment)
+{
+    const fs::path out = demo / "log.pdf";
+    const ToolRun run = RunTool({"report", "student-log", QString::fromStdString(demo.path().string()), "--pdf",
+                                 QString::fromStdString(out.string())});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const PdfFile pdf = ReadPdf(out);
+    EXPECT_EQ(InfoField(pdf.info, "Pages"), "1");
+    for (const std::string text : {"Orvendale Student Log", "UserName", "Best PostTest", "ann", "Ann Lee",
+                                   "lee, \"jo\"", "Jo Lee"})
+        EXPECT_NE(pdf.text.find(text), std::string::npos) << text << " in " << pdf.text;
+    EXPECT_EQ(Occurrences(pdf.text, percent(11) + "%"), 2u) << "ann's last and best result: " << pdf.text;
+    EXPECT_EQ(Occurrences(pdf.text, percent(9) + "%"), 2u) << "jo's last and best result: " << pdf.text;
+    EXPECT_EQ(Occurrences(pdf.text, "Working with Spreadsheets Test"), 2u) << pdf.text;
+}
+
+TEST_F(ReportCommand, UnreadableTablesAndBadArgumentsAreRefused)
+{
+    const fs::path out = demo / "log.pdf";
+    const QString folder = QString::fromStdString(demo.path().string());
+    const QString pdf = QString::fromStdString(out.string());
+    EXPECT_EQ(RunTool({"report", "student-log", folder}).exitCode, 2);
+    EXPECT_EQ(RunTool({"report", "certificate", folder, "--pdf", pdf}).exitCode, 2);
+    EXPECT_EQ(RunTool({"report", "transcript", folder, "--pdf", pdf}).exitCode, 2);
+    fs::remove(demo / "data" / "Assign.dbf");
+    const ToolRun run = RunTool({"report", "student-log", folder, "--pdf", pdf});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Assign: "), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(demo / "data" / "Assign.dbf")) << "the report creates no table";
+    EXPECT_FALSE(fs::exists(out));
 }
 
 }  // namespace
