@@ -493,6 +493,16 @@ TEST_F(ReportCommand, UnreadableTablesAndBadArgumentsAreRefused)
     EXPECT_NE(run.err.find("Assign: "), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(demo / "data" / "Assign.dbf")) << "the report creates no table";
     EXPECT_FALSE(fs::exists(out));
+
+    // A new installation, where no one has registered yet, has no rows to print and no sessions.
+    const DemoFolder fresh;
+    const ToolRun empty = RunTool({"report", "student-log", QString::fromStdString(fresh.path().string()), "--pdf",
+                                   QString::fromStdString((fresh / "log.pdf").string())});
+    EXPECT_EQ(empty.exitCode, 0) << empty.err;
+    EXPECT_NE(empty.err.find("nothing to print"), std::string::npos) << empty.err;
+    EXPECT_FALSE(fs::exists(fresh / "log.pdf"));
+    for (const auto& entry : fs::directory_iterator(fresh / "data"))
+        EXPECT_NE(QString::fromStdString(entry.path().filename().string()).toLower(), "testsess.dbf");
 }
 
 }  // namespace

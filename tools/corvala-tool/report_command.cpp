@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,25 +51,22 @@ int fail(std::string_view kind, const std::string& message)
     return 1;
 }
 
-// The installation's tables the reports are printed from, opened only when each exists and can
-// be read, so that a report never creates a table in the installation.
-class ReportTables {
-public:
-    static constexpr const char* Names[] = {"Users", "Assign", "Courses", "gtest", "TestSess"};
+// Why a table the report reads cannot be read; nothing when each of them can. The tables are
+// checked before the store opens them, since the store would create a missing one.
+std::optional<Refusal> UnreadableTable(const std::filesystem::path& dataDir, std::initializer_list<const char*> names)
+{
+    xbase::Code4 code;
+    for (const char* name : names)
+        if (auto scan = xbase::TableScan::open(code, (dataDir / name).string()); !scan)
+            return Refusal{std::string(name) + ": " + scan.status().message()};
+    return std::nullopt;
+}
 
-    // The refusal naming the first table that cannot be read; nothing when all can.
-    static std::optional<Refusal> check(const std::filesystem::path& dataDir)
-    {
-        xbase::Code4 code;
-        for (const char* name : Names)
-            if (auto scan = xbase::TableScan::open(code, (dataDir / name).string()); !scan)
-                return Refusal{std::string(name) + ": " + scan.status().message()};
-        return std::nullopt;
-    }
-
+// The installation's tables every report is printed from.
+struct ReportTables {
     explicit ReportTables(const std::filesystem::path& dataDir)
-        : folder_(course::FolderText(dataDir)), users(context_, folder_), assignments(context_, folder_),
-          courses(context_, folder_), testing(context_, folder_), sessions(context_, folder_)
+        : folder(course::FolderText(dataDir)), users(context, folder), assignments(context, folder),
+          courses(context, folder), testing(context, folder)
     {
     }
 
@@ -82,16 +80,12 @@ public:
         return QString::fromStdString(user.FIRSTNAME + " " + user.LASTNAME).trimmed();
     }
 
-private:
-    EngineContext context_;
-    std::string folder_;
-
-public:
+    EngineContext context;
+    std::string folder;
     TUser users;
     TAssignment assignments;
     TCourses courses;
     TTesting testing;
-    TTestSession sessions;
 };
 
 // A student's course as the certificate and the study guide need it.
@@ -191,21 +185,21 @@ struct FinishedAttempt {
     std::string answers;
 };
 
-std::optional<FinishedAttempt> LastFinishedAttempt(ReportTables& tables, int assignmentId)
+std::optional<FinishedAttempt> LastFinishedAttempt(TTestSession& sessions, int assignmentId)
 {
     std::vector<int> sessionIds;
-    tables.sessions.OnSession = [&](int id) { sessionIds.push_back(id); };
-    tables.sessions.ListSessions(assignmentId);
-    tables.sessions.OnSession = nullptr;
+    sessions.OnSession = [&](int id) { sessionIds.push_back(id); };
+    sessions.ListSessions(assignmentId);
+    sessions.OnSession = nullptr;
     std::optional<FinishedAttempt> last;
     for (const int id : sessionIds) {
-        if (!tables.sessions.OpenTestSession(id))
+        if (!sessions.OpenTestSession(id))
             continue;
-        const int type = tables.sessions.GetTestType();
-        auto answers = tables.sessions.GetAnswers();
+        const int type = sessions.GetTestType();
+        auto answers = sessions.GetAnswers();
         if ((type != 1 && type != 2) || !answers || answers->empty())
             continue;
-        if (const auto attempt = ReadAnswers(*answers); attempt && attempt->Complete)
+        if (const auto header = ReadAnswersHeader(*answers); header && header->Complete)
             last = FinishedAttempt{type, std::move(*answers)};
     }
     return last;
@@ -217,7 +211,10 @@ std::optional<Refusal> StudyGuide(const ReportRequest& request, ReportTables& ta
     const auto student = FindStudentCourse(tables, request.userName, request.courseId, refusal);
     if (!student)
         return refusal;
-    const auto attempt = LastFinishedAttempt(tables, tables.assignments.GetAssignmentId());
+    if (const auto unreadable = UnreadableTable(tables.folder, {"TestSess"}))
+        return unreadable;
+    TTestSession sessions(tables.context, tables.folder);
+    const auto attempt = LastFinishedAttempt(sessions, tables.assignments.GetAssignmentId());
     if (!attempt)
         return Refusal{request.userName + " has not finished the test of course " + request.courseId};
     bool original = false;
@@ -251,7 +248,7 @@ int writeReport(const ReportRequest& request)
     const course::CourseInstallation& installation = *found.installation;
     // The report is printed from one state of the tables: the player's batch of writes ends first.
     const TableReadLock readLock(installation.dataDir / "Users.dbf");
-    if (const auto unreadable = ReportTables::check(installation.dataDir))
+    if (const auto unreadable = UnreadableTable(installation.dataDir, {"Users", "Assign", "Courses", "gtest"}))
         return fail(request.kind, unreadable->message);
     ReportTables tables(installation.dataDir);
     bool printed = false;
