@@ -147,15 +147,21 @@ protected:
         ASSERT_TRUE(Ok(sessions.StartTest(2, Questions)));
     }
 
-    // Moves the first session (the visit) back to an earlier day.
-    void dateVisit(const char* day) const
+    // Changes the stored session as another program would.
+    void changeSession(std::uint32_t record, const std::function<xbase::Status(xbase::Data4&)>& change) const
     {
         xbase::Code4 code;
         auto table = xbase::Data4::open(code, (demo / "data" / "TestSess").string(), TestSessionSchema().tags);
         ASSERT_TRUE(Ok(table));
-        ASSERT_EQ((*table)->go(1), xbase::r4success);
-        ASSERT_TRUE(Ok((*table)->field("DATE")->assign(day)));
+        ASSERT_EQ((*table)->go(record), xbase::r4success);
+        ASSERT_TRUE(Ok(change(**table)));
         ASSERT_TRUE(Ok((*table)->unlock()));
+    }
+
+    // Moves the first session (the visit) back to an earlier day.
+    void dateVisit(const char* day) const
+    {
+        changeSession(1, [day](xbase::Data4& table) { return table.field("DATE")->assign(day); });
     }
 
     ToolRun exportResults(const QStringList& options) const
@@ -367,6 +373,28 @@ TEST_F(ResultsExport, UnreadableTablesAreRefusedByName)
     EXPECT_EQ(exportResults({}).exitCode, 0) << "every table restored";
 }
 
+
+TEST_F(ResultsExport, DamagedSessionsAreRefusedNamingThem)
+{
+    // Each damage adds to the one before, and is found first.
+    struct Case {
+        const char* damage;
+        std::function<xbase::Status(xbase::Data4&)> change;
+        const char* reason;
+    };
+    const std::string shortMemo("\x14\0\0\0\x1c\0\0\0", 8);
+    for (const Case& c :
+         {Case{"more right than asked", [](xbase::Data4& table) { return table.field("QRIGHT")->assignLong(14); },
+               "session 2: 14 right answers of 13 questions"},
+          Case{"answers shorter than their header",
+               [&](xbase::Data4& table) { return table.field("ANSWERS")->memoAssignN(shortMemo.data(), shortMemo.size()); },
+               "session 2: ANSWERS: "}}) {
+        changeSession(2, c.change);
+        const ToolRun run = exportResults({"--format", "xapi"});
+        EXPECT_EQ(run.exitCode, 1) << c.damage;
+        EXPECT_NE(run.err.find("TestSess: record 2: " + std::string(c.reason)), std::string::npos) << run.err;
+    }
+}
 
 using ReportCommand = AttemptsTaken;
 
