@@ -91,33 +91,48 @@ xbase::Result<std::string> WriteAnswers(const StoredAttempt& attempt)
     return writer.take();
 }
 
-xbase::Result<StoredAttempt> ReadAnswers(std::string_view bytes)
+xbase::Result<StoredAnswersHeader> ReadAnswersHeader(std::string_view bytes)
 {
     StoredBytesReader header(bytes, "the answers memo");
-    const std::int32_t headerSize = header.s32("header size");
-    const std::int32_t recordSize = header.s32("record size");
-    const std::int32_t count = header.s32("record count");
-    StoredAttempt attempt;
-    attempt.Complete = readFlag(header, "complete flag");
+    StoredAnswersHeader read;
+    read.HeaderSize = header.s32("header size");
+    read.RecordSize = header.s32("record size");
+    read.Count = header.s32("record count");
+    read.Complete = readFlag(header, "complete flag");
     header.skip(3, "reserved header bytes");
-    attempt.Position = header.s32("position");
+    read.Position = header.s32("position");
     if (header.failed())
         return header.status();
-    if (headerSize < AnswersHeaderSize || headerSize > LargestHeaderSize)
-        return refused("the answers memo gives a header size of " + std::to_string(headerSize));
-    if (recordSize < AnswersRecordSize || recordSize > LargestRecordSize)
-        return refused("the answers memo gives a record size of " + std::to_string(recordSize));
-    if (count < 0)
-        return refused("the answers memo gives a record count of " + std::to_string(count));
-    const std::uint64_t expected =
-        static_cast<std::uint64_t>(headerSize) + static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(recordSize);
+    if (read.HeaderSize < AnswersHeaderSize || read.HeaderSize > LargestHeaderSize)
+        return refused("the answers memo gives a header size of " + std::to_string(read.HeaderSize));
+    if (read.RecordSize < AnswersRecordSize || read.RecordSize > LargestRecordSize)
+        return refused("the answers memo gives a record size of " + std::to_string(read.RecordSize));
+    if (read.Count < 0)
+        return refused("the answers memo gives a record count of " + std::to_string(read.Count));
+    const std::uint64_t expected = static_cast<std::uint64_t>(read.HeaderSize) +
+                                   static_cast<std::uint64_t>(read.Count) * static_cast<std::uint64_t>(read.RecordSize);
     if (bytes.size() != expected)
         return refused("the answers memo is " + std::to_string(bytes.size()) + " bytes long, but its header gives " +
-                       std::to_string(count) + " records of " + std::to_string(recordSize) + " bytes after " +
-                       std::to_string(headerSize) + " header bytes (" + std::to_string(expected) + " bytes)");
-    if (attempt.Position < -1 || attempt.Position >= count)
-        return refused("the answers memo gives position " + std::to_string(attempt.Position) + " among " +
-                       std::to_string(count) + " questions");
+                       std::to_string(read.Count) + " records of " + std::to_string(read.RecordSize) +
+                       " bytes after " + std::to_string(read.HeaderSize) + " header bytes (" +
+                       std::to_string(expected) + " bytes)");
+    if (read.Position < -1 || read.Position >= read.Count)
+        return refused("the answers memo gives position " + std::to_string(read.Position) + " among " +
+                       std::to_string(read.Count) + " questions");
+    return read;
+}
+
+xbase::Result<StoredAttempt> ReadAnswers(std::string_view bytes)
+{
+    const auto header = ReadAnswersHeader(bytes);
+    if (!header)
+        return header.status();
+    const std::int32_t headerSize = header->HeaderSize;
+    const std::int32_t recordSize = header->RecordSize;
+    const std::int32_t count = header->Count;
+    StoredAttempt attempt;
+    attempt.Complete = header->Complete;
+    attempt.Position = header->Position;
 
     attempt.Answers.reserve(static_cast<std::size_t>(count));
     for (std::int32_t index = 0; index < count; ++index) {

@@ -44,6 +44,17 @@ inline constexpr std::size_t StoredTestIdLength = 12;
 // Windows-1252, or with a character that code page lacks, is refused.
 xbase::Result<std::string> WriteAnswers(const StoredAttempt& attempt);
 
+// The header of the memo bytes, checked against their length: whether the attempt was finished,
+// where it was bookmarked and how many questions it holds, without reading the questions.
+struct StoredAnswersHeader {
+    bool Complete = false;
+    std::int32_t Position = -1;
+    std::int32_t Count = 0;
+    std::int32_t HeaderSize = 0;
+    std::int32_t RecordSize = 0;
+};
+xbase::Result<StoredAnswersHeader> ReadAnswersHeader(std::string_view bytes);
+
 // The attempt of the memo bytes. Sizes come from the header (larger ones than ours are read,
 // their extra bytes passed over). A memo shorter or longer than its header says, with a size,
 // count, flag, length byte or position out of its range, is refused with a message saying where.

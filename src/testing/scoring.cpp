@@ -7,9 +7,14 @@ namespace corvala {
 
 ExamScore ScoreAttempt(const std::vector<QuestionAnswer>& questions)
 {
+    return ScoreCounts(static_cast<int>(questions.size()), RightCount(questions));
+}
+
+ExamScore ScoreCounts(int questions, int right)
+{
     ExamScore score;
-    score.questions = static_cast<int>(questions.size());
-    score.right = RightCount(questions);
+    score.questions = questions;
+    score.right = right;
     if (score.questions == 0)
         return score;
     score.requiredQuestions = static_cast<int>(PercentOf(PassingPercent, score.questions));

@@ -34,6 +34,9 @@ struct ExamScore {
 // and its answer was found right, so a Correct flag left on a withdrawn answer gives no point.
 ExamScore ScoreAttempt(const std::vector<QuestionAnswer>& questions);
 
+// Grades an attempt of that many questions with that many of them right, as ScoreAttempt does.
+ExamScore ScoreCounts(int questions, int right);
+
 // The pixel width of a score bar in a bar frame `frameWidth` wide: the share `percent` of the
 // frame, 0 for a test without questions.
 int BarWidth(int percent, int questions, int frameWidth);

@@ -25,5 +25,7 @@ int runDemoCommand(CommandArguments arguments);
 int runDbCommand(CommandArguments arguments);
 int runDqfCommand(CommandArguments arguments);
 int runCourseCommand(CommandArguments arguments);
+int runResultsCommand(CommandArguments arguments);
+int runReportCommand(CommandArguments arguments);
 
 }  // namespace corvala::tool

@@ -21,6 +21,13 @@ constexpr Command Commands[] = {
      corvala::tool::runDqfCommand},
     {"course", "course build DESCRIPTION INSTALLDIR  write a course from a JSON description into an installation",
      corvala::tool::runCourseCommand},
+    {"results", "results export INSTALLDIR [--format csv|xapi] [--since YYYY-MM-DD]\n"
+                "                                what the students did: test attempts and movie visits",
+     corvala::tool::runResultsCommand},
+    {"report", "report certificate|study-guide INSTALLDIR USERNAME COURSEID --pdf OUT.pdf\n"
+               "  report student-log INSTALLDIR --pdf OUT.pdf\n"
+               "                                a printed report as a PDF file",
+     corvala::tool::runReportCommand},
 };
 
 int usage()

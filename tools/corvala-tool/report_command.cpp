@@ -1,0 +1,298 @@
+// corvala-tool report: the printed reports of an installation as PDF files, without a window.
+#include "command.h"
+#include "course/course_installation.h"
+
+#include "app/shell_config.h"
+#include "platform/registry.h"
+#include "platform/table_locks.h"
+#include "reports/printed_reports.h"
+#include "reports/report_sources.h"
+#include "reports/student_log_rows.h"
+#include "store/t_assignment.h"
+#include "store/t_courses.h"
+#include "store/t_user.h"
+#include "store/utilities.h"
+#include "testing/answers_memo.h"
+#include "testing/question_answer.h"
+#include "testing/scoring.h"
+#include "testing/t_test_session.h"
+#include "testing/t_testing.h"
+#include "xbase/table_scan.h"
+
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvala::tool {
+
+namespace {
+
+constexpr const char* Usage = "usage: corvala-tool report certificate INSTALLDIR USERNAME COURSEID --pdf OUT.pdf\n"
+                              "       corvala-tool report study-guide INSTALLDIR USERNAME COURSEID --pdf OUT.pdf\n"
+                              "       corvala-tool report student-log INSTALLDIR --pdf OUT.pdf\n";
+
+// Why a report cannot be written, as told to the administrator.
+struct Refusal {
+    std::string message;
+};
+
+int fail(std::string_view kind, const std::string& message)
+{
+    std::fprintf(stderr, "corvala-tool report %.*s: %s\n", static_cast<int>(kind.size()), kind.data(),
+                 message.c_str());
+    return 1;
+}
+
+// Why a table the report reads cannot be read; nothing when each of them can. The tables are
+// checked before the store opens them, since the store would create a missing one.
+std::optional<Refusal> UnreadableTable(const std::filesystem::path& dataDir, std::initializer_list<const char*> names)
+{
+    xbase::Code4 code;
+    for (const char* name : names)
+        if (auto scan = xbase::TableScan::open(code, (dataDir / name).string()); !scan)
+            return Refusal{std::string(name) + ": " + scan.status().message()};
+    return std::nullopt;
+}
+
+// The installation's tables every report is printed from.
+struct ReportTables {
+    explicit ReportTables(const std::filesystem::path& dataDir)
+        : folder(course::FolderText(dataDir)), users(context, folder), assignments(context, folder),
+          courses(context, folder), testing(context, folder)
+    {
+    }
+
+    // The user's name as the reports print it ("" when the record cannot be read).
+    QString studentName(std::int32_t userId)
+    {
+        UserInfoStruct user;
+        user.ID = userId;
+        if (!users.GetUser(user).ok())
+            return {};
+        return QString::fromStdString(user.FIRSTNAME + " " + user.LASTNAME).trimmed();
+    }
+
+    EngineContext context;
+    std::string folder;
+    TUser users;
+    TAssignment assignments;
+    TCourses courses;
+    TTesting testing;
+};
+
+// A student's course as the certificate and the study guide need it.
+struct StudentCourse {
+    std::int32_t userId = -1;
+    std::string testId;
+};
+
+std::optional<StudentCourse> FindStudentCourse(ReportTables& tables, const std::string& userName,
+                                               const std::string& courseId, Refusal& refusal)
+{
+    StudentCourse found;
+    found.userId = tables.users.UserbyName(userName);
+    if (found.userId < 0) {
+        refusal.message = "there is no user named '" + userName + "'";
+        return std::nullopt;
+    }
+    if (!tables.courses.GoToCourseId(courseId)) {
+        refusal.message = "there is no course " + courseId;
+        return std::nullopt;
+    }
+    found.testId = TrimBlanks(tables.courses.GetTestId());
+    if (!tables.assignments.GoToAssignment(found.userId, found.testId)) {
+        refusal.message = userName + " is not assigned the test of course " + courseId;
+        return std::nullopt;
+    }
+    return found;
+}
+
+// Prints the report into the PDF file, which is replaced only when the report printed.
+std::optional<Refusal> WritePdf(const reports::BandReport& report, const QString& file, const QString& title,
+                                bool& printed)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return Refusal{file.toStdString() + ": " + out.errorString().toStdString()};
+    int pages = 0;
+    {
+        QPdfWriter writer(&out);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Corvala"));
+        pages = report.print(writer);
+    }
+    printed = pages > 0;
+    if (!printed) {
+        out.cancelWriting();
+        return std::nullopt;
+    }
+    if (!out.commit())
+        return Refusal{file.toStdString() + ": " + out.errorString().toStdString()};
+    return std::nullopt;
+}
+
+// The skin folder the installation's registry names.
+std::string SkinFolder(const course::CourseInstallation& installation)
+{
+    const auto key = Registry(installation.registryFile.string()).openKey(installation.registryKey);
+    if (!key)
+        return {};
+    TShellConfig config;
+    ReadInstallationFolders(*key, config);
+    return config.skinFolder();
+}
+
+struct ReportRequest {
+    std::string kind;
+    std::filesystem::path folder;
+    std::string userName;
+    std::string courseId;
+    QString pdf;
+};
+
+std::optional<Refusal> Certificate(const ReportRequest& request, const course::CourseInstallation& installation,
+                                   ReportTables& tables, bool& printed)
+{
+    Refusal refusal;
+    const auto student = FindStudentCourse(tables, request.userName, request.courseId, refusal);
+    if (!student)
+        return refusal;
+    const int best = tables.assignments.GetBestPost();
+    if (best < PassingPercent)
+        return Refusal{request.userName + " has not passed the closed-book test of course " + request.courseId +
+                       " (best result " + (best > 0 ? std::to_string(best) + "%" : std::string("N/A")) + ")"};
+    bool original = false;
+    if (tables.testing.OpenPrePostTest(student->testId, false, original) != 0)
+        return Refusal{"the test " + student->testId + " cannot be opened"};
+    reports::TCertificate certificate(tables.studentName(student->userId),
+                                      QString::fromStdString(tables.testing.GetOpenTitle()));
+    if (QImage picture = reports::SkinCertificatePicture(SkinFolder(installation)); !picture.isNull())
+        certificate.setPicture(std::move(picture));
+    return WritePdf(certificate.report(), request.pdf, QStringLiteral("Certificate"), printed);
+}
+
+// The user's last finished attempt at the test of the current assignment: its type and answers.
+struct FinishedAttempt {
+    int typeFlag = 0;
+    std::string answers;
+};
+
+std::optional<FinishedAttempt> LastFinishedAttempt(TTestSession& sessions, int assignmentId)
+{
+    std::vector<int> sessionIds;
+    sessions.OnSession = [&](int id) { sessionIds.push_back(id); };
+    sessions.ListSessions(assignmentId);
+    sessions.OnSession = nullptr;
+    std::optional<FinishedAttempt> last;
+    for (const int id : sessionIds) {
+        if (!sessions.OpenTestSession(id))
+            continue;
+        const int type = sessions.GetTestType();
+        auto answers = sessions.GetAnswers();
+        if ((type != 1 && type != 2) || !answers || answers->empty())
+            continue;
+        if (const auto header = ReadAnswersHeader(*answers); header && header->Complete)
+            last = FinishedAttempt{type, std::move(*answers)};
+    }
+    return last;
+}
+
+std::optional<Refusal> StudyGuide(const ReportRequest& request, ReportTables& tables, bool& printed)
+{
+    Refusal refusal;
+    const auto student = FindStudentCourse(tables, request.userName, request.courseId, refusal);
+    if (!student)
+        return refusal;
+    if (const auto unreadable = UnreadableTable(tables.folder, {"TestSess"}))
+        return unreadable;
+    TTestSession sessions(tables.context, tables.folder);
+    const auto attempt = LastFinishedAttempt(sessions, tables.assignments.GetAssignmentId());
+    if (!attempt)
+        return Refusal{request.userName + " has not finished the test of course " + request.courseId};
+    bool original = false;
+    if (tables.testing.OpenPrePostTest(student->testId, attempt->typeFlag == 1, original) != 0)
+        return Refusal{"the test " + student->testId + " cannot be opened"};
+    auto questions = ResumeAnswers(tables.testing, attempt->answers);
+    if (!questions)
+        return Refusal{"the last finished attempt cannot be read: " + questions.status().message()};
+    reports::TStudyMaterial guide(tables.testing, std::move(questions->Questions), tables.studentName(student->userId),
+                                  reports::ReferenceText);
+    return WritePdf(guide.report(), request.pdf, QStringLiteral("Study Material"), printed);
+}
+
+std::optional<Refusal> StudentLog(const ReportRequest& request, ReportTables& tables, bool& printed)
+{
+    reports::StudentLogListing listing(tables.users, tables.assignments, tables.testing);
+    reports::RouteListingEvents(tables.assignments, listing);
+    std::vector<QStringList> rows;
+    for (reports::StudentLogRow& row : listing.ListRows())
+        rows.push_back(std::move(row.columns));
+    reports::TStudentLog log;
+    log.setRows(std::move(rows));
+    return WritePdf(log.report(), request.pdf, QStringLiteral("Student Log"), printed);
+}
+
+int writeReport(const ReportRequest& request)
+{
+    const course::CourseInstallationResult found = course::FindCourseInstallation(request.folder);
+    if (!found.installation)
+        return fail(request.kind, found.error);
+    const course::CourseInstallation& installation = *found.installation;
+    // The report is printed from one state of the tables: the player's batch of writes ends first.
+    const TableReadLock readLock(installation.dataDir / "Users.dbf");
+    if (const auto unreadable = UnreadableTable(installation.dataDir, {"Users", "Assign", "Courses", "gtest"}))
+        return fail(request.kind, unreadable->message);
+    ReportTables tables(installation.dataDir);
+    bool printed = false;
+    std::optional<Refusal> refused;
+    if (request.kind == "certificate")
+        refused = Certificate(request, installation, tables, printed);
+    else if (request.kind == "study-guide")
+        refused = StudyGuide(request, tables, printed);
+    else
+        refused = StudentLog(request, tables, printed);
+    if (refused)
+        return fail(request.kind, refused->message);
+    if (!printed) {
+        std::fprintf(stderr, "corvala-tool report %s: nothing to print (%s); no file written\n", request.kind.c_str(),
+                     request.kind == "study-guide" ? "every question was answered right" : "no rows");
+        return 0;
+    }
+    std::printf("%s written to %s\n", request.kind.c_str(), request.pdf.toStdString().c_str());
+    return 0;
+}
+
+}  // namespace
+
+int runReportCommand(CommandArguments arguments)
+{
+    const std::size_t count = arguments.size();
+    if (count < 4 || std::strcmp(arguments[count - 2], "--pdf") != 0) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    ReportRequest request;
+    request.kind = arguments[0];
+    request.folder = arguments[1];
+    request.pdf = QString::fromLocal8Bit(arguments[count - 1]);
+    const bool perStudent = request.kind == "certificate" || request.kind == "study-guide";
+    if (perStudent && count == 6) {
+        request.userName = arguments[2];
+        request.courseId = arguments[3];
+    } else if (request.kind != "student-log" || count != 4) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    // The reports draw text, which takes a GUI application.
+    return RunWithApplication<QGuiApplication>([&] { return writeReport(request); });
+}
+
+}  // namespace corvala::tool
