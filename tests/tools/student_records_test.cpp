@@ -467,6 +467,13 @@ TEST_F(ReportCommand, CertificateOnlyForAPassedClosedBookTest)
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(out)) << c.user << " " << c.course;
     }
+
+    // Ten right of thirteen is 77 %, yet a pass on the 1000-point scale, as the exam analysis
+    // grades it and offers the certificate.
+    changeSession(4, [](xbase::Data4& table) { return table.field("QRIGHT")->assignLong(10); });
+    const ToolRun tenRight = report("lee, \"jo\"", "1");
+    ASSERT_EQ(tenRight.exitCode, 0) << tenRight.err;
+    EXPECT_NE(ReadPdf(out).text.find("Jo Lee"), std::string::npos);
 }
 
 TEST_F(ReportCommand, StudyGuideListsTheMissedQuestionsOfTheLastFinishedAttempt)

@@ -158,25 +158,36 @@ struct ReportRequest {
     QString pdf;
 };
 
-std::optional<Refusal> Certificate(const ReportRequest& request, const course::CourseInstallation& installation,
-                                   ReportTables& tables, bool& printed)
+// The IDs of the assignment's sessions, in the order they were begun.
+std::vector<int> SessionsOf(TTestSession& sessions, int assignmentId)
 {
-    Refusal refusal;
-    const auto student = FindStudentCourse(tables, request.userName, request.courseId, refusal);
-    if (!student)
-        return refusal;
-    const int best = tables.assignments.GetBestPost();
-    if (best < PassingPercent)
-        return Refusal{request.userName + " has not passed the closed-book test of course " + request.courseId +
-                       " (best result " + (best > 0 ? std::to_string(best) + "%" : std::string("N/A")) + ")"};
-    bool original = false;
-    if (tables.testing.OpenPrePostTest(student->testId, false, original) != 0)
-        return Refusal{"the test " + student->testId + " cannot be opened"};
-    reports::TCertificate certificate(tables.studentName(student->userId),
-                                      QString::fromStdString(tables.testing.GetOpenTitle()));
-    if (QImage picture = reports::SkinCertificatePicture(SkinFolder(installation)); !picture.isNull())
-        certificate.setPicture(std::move(picture));
-    return WritePdf(certificate.report(), request.pdf, QStringLiteral("Certificate"), printed);
+    std::vector<int> sessionIds;
+    sessions.OnSession = [&](int id) { sessionIds.push_back(id); };
+    sessions.ListSessions(assignmentId);
+    sessions.OnSession = nullptr;
+    return sessionIds;
+}
+
+// The answers of the current session when it is a finished test attempt.
+std::optional<std::string> FinishedAnswers(TTestSession& sessions)
+{
+    const int type = sessions.GetTestType();
+    auto answers = sessions.GetAnswers();
+    if ((type != 1 && type != 2) || !answers || answers->empty())
+        return std::nullopt;
+    const auto header = ReadAnswersHeader(*answers);
+    return header && header->Complete ? std::optional<std::string>(std::move(*answers)) : std::nullopt;
+}
+
+// True when one of the assignment's finished closed-book attempts passed, graded as the exam
+// analysis grades it (which then offers the certificate).
+bool PassedClosedBook(TTestSession& sessions, int assignmentId)
+{
+    for (const int id : SessionsOf(sessions, assignmentId))
+        if (sessions.OpenTestSession(id) && sessions.GetTestType() == 2 && FinishedAnswers(sessions) &&
+            ScoreCounts(sessions.GetTaken(), sessions.GetRight()).passed)
+            return true;
+    return false;
 }
 
 // The user's last finished attempt at the test of the current assignment: its type and answers.
@@ -187,43 +198,68 @@ struct FinishedAttempt {
 
 std::optional<FinishedAttempt> LastFinishedAttempt(TTestSession& sessions, int assignmentId)
 {
-    std::vector<int> sessionIds;
-    sessions.OnSession = [&](int id) { sessionIds.push_back(id); };
-    sessions.ListSessions(assignmentId);
-    sessions.OnSession = nullptr;
     std::optional<FinishedAttempt> last;
-    for (const int id : sessionIds) {
-        if (!sessions.OpenTestSession(id))
-            continue;
-        const int type = sessions.GetTestType();
-        auto answers = sessions.GetAnswers();
-        if ((type != 1 && type != 2) || !answers || answers->empty())
-            continue;
-        if (const auto header = ReadAnswersHeader(*answers); header && header->Complete)
-            last = FinishedAttempt{type, std::move(*answers)};
-    }
+    for (const int id : SessionsOf(sessions, assignmentId))
+        if (sessions.OpenTestSession(id))
+            if (auto answers = FinishedAnswers(sessions))
+                last = FinishedAttempt{sessions.GetTestType(), std::move(*answers)};
     return last;
+}
+
+// Makes current the user's assignment of the course's test and opens the session table; the
+// refusal when either cannot be had.
+std::optional<Refusal> FindStudentSessions(const ReportRequest& request, ReportTables& tables, StudentCourse& student,
+                                           std::optional<TTestSession>& sessions)
+{
+    Refusal refusal;
+    const auto found = FindStudentCourse(tables, request.userName, request.courseId, refusal);
+    if (!found)
+        return refusal;
+    if (auto unreadable = UnreadableTable(tables.folder, {"TestSess"}))
+        return unreadable;
+    student = *found;
+    sessions.emplace(tables.context, tables.folder);
+    return std::nullopt;
+}
+
+std::optional<Refusal> Certificate(const ReportRequest& request, const course::CourseInstallation& installation,
+                                   ReportTables& tables, bool& printed)
+{
+    StudentCourse student;
+    std::optional<TTestSession> sessions;
+    if (auto refused = FindStudentSessions(request, tables, student, sessions))
+        return refused;
+    if (!PassedClosedBook(*sessions, tables.assignments.GetAssignmentId())) {
+        const int best = tables.assignments.GetBestPost();
+        return Refusal{request.userName + " has not passed the closed-book test of course " + request.courseId +
+                       " (best result " + (best > 0 ? std::to_string(best) + "%" : std::string("N/A")) + ")"};
+    }
+    bool original = false;
+    if (tables.testing.OpenPrePostTest(student.testId, false, original) != 0)
+        return Refusal{"the test " + student.testId + " cannot be opened"};
+    reports::TCertificate certificate(tables.studentName(student.userId),
+                                      QString::fromStdString(tables.testing.GetOpenTitle()));
+    if (QImage picture = reports::SkinCertificatePicture(SkinFolder(installation)); !picture.isNull())
+        certificate.setPicture(std::move(picture));
+    return WritePdf(certificate.report(), request.pdf, QStringLiteral("Certificate"), printed);
 }
 
 std::optional<Refusal> StudyGuide(const ReportRequest& request, ReportTables& tables, bool& printed)
 {
-    Refusal refusal;
-    const auto student = FindStudentCourse(tables, request.userName, request.courseId, refusal);
-    if (!student)
-        return refusal;
-    if (const auto unreadable = UnreadableTable(tables.folder, {"TestSess"}))
-        return unreadable;
-    TTestSession sessions(tables.context, tables.folder);
-    const auto attempt = LastFinishedAttempt(sessions, tables.assignments.GetAssignmentId());
+    StudentCourse student;
+    std::optional<TTestSession> sessions;
+    if (auto refused = FindStudentSessions(request, tables, student, sessions))
+        return refused;
+    const auto attempt = LastFinishedAttempt(*sessions, tables.assignments.GetAssignmentId());
     if (!attempt)
         return Refusal{request.userName + " has not finished the test of course " + request.courseId};
     bool original = false;
-    if (tables.testing.OpenPrePostTest(student->testId, attempt->typeFlag == 1, original) != 0)
-        return Refusal{"the test " + student->testId + " cannot be opened"};
+    if (tables.testing.OpenPrePostTest(student.testId, attempt->typeFlag == 1, original) != 0)
+        return Refusal{"the test " + student.testId + " cannot be opened"};
     auto questions = ResumeAnswers(tables.testing, attempt->answers);
     if (!questions)
         return Refusal{"the last finished attempt cannot be read: " + questions.status().message()};
-    reports::TStudyMaterial guide(tables.testing, std::move(questions->Questions), tables.studentName(student->userId),
+    reports::TStudyMaterial guide(tables.testing, std::move(questions->Questions), tables.studentName(student.userId),
                                   reports::ReferenceText);
     return WritePdf(guide.report(), request.pdf, QStringLiteral("Study Material"), printed);
 }
