@@ -248,6 +248,8 @@ std::vector<SkinFile> specialPictures()
          [](const SkinPainter& painter) { return still(painter.feedback({240, 100}, true)); }},
         {"Test Screen", "Incorrect", "incorrect.gif", FileKind::Gif,
          [](const SkinPainter& painter) { return still(painter.feedback({240, 100}, false)); }},
+        {"Certificate", "Image", "certificate.gif", FileKind::Gif,
+         [](const SkinPainter& painter) { return still(painter.certificateSeal({544, 572})); }},
         {"Movie Page Screen", "pgbtback", "pgbtback.gif", FileKind::Gif,
          [](const SkinPainter& painter) { return still(painter.moviePanelBackground({373, 95})); }},
         {"Movie Page Screen", "pgButton", "pgbutton.bmp", FileKind::Bitmap,

@@ -569,6 +569,27 @@ QImage SkinPainter::feedback(QSize size, bool correct) const
     return image;
 }
 
+QImage SkinPainter::certificateSeal(QSize size) const
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal side = std::min<qreal>(size.width(), size.height() * 0.8);
+    const QRectF seal((size.width() - side) / 2, 0, side, side);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme_.accent.darker(120));
+    for (const qreal direction : {-1.0, 1.0}) {
+        const qreal x = seal.center().x() + direction * side * 0.18;
+        painter.drawPolygon(QPolygonF({QPointF(x - side * 0.12, seal.center().y()), QPointF(x + side * 0.12, seal.center().y()),
+                                       QPointF(x + side * 0.12, size.height()), QPointF(x, size.height() - side * 0.1),
+                                       QPointF(x - side * 0.12, size.height())}));
+    }
+    drawEmblem(painter, seal, Glyph::Book, theme_);
+    painter.end();
+    return image;
+}
+
 QImage SkinPainter::moviePanelBackground(QSize size) const
 {
     QImage image(size, QImage::Format_RGB32);

@@ -105,6 +105,8 @@ public:
     std::vector<GifFrame> waitingLogo(QSize size) const;
     QImage movieFrame(QSize size, QRect videoArea) const;
     QImage feedback(QSize size, bool correct) const;
+    // The centre's seal for its certificates: the emblem over two ribbons, on white paper.
+    QImage certificateSeal(QSize size) const;
     QImage moviePanelBackground(QSize size) const;
     QImage moviePanelButton(QSize size) const;
     QImage moviePanelArrow(QSize size) const;
