@@ -1,5 +1,8 @@
 #include "button_image.h"
 
+#include "platform/bmp_reader.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -105,9 +108,17 @@ QPixmap readTransparentPicture(QImageReader& reader, bool keepOwnTransparency)
 
 QPixmap LoadButtonImage(const QString& file)
 {
-    if (!QFile::exists(file))
+    QFile bitmap(file);
+    if (!bitmap.open(QIODevice::ReadOnly))
         return {};
-    QImageReader reader(file);
+    const QByteArray data = bitmap.readAll();
+    // Plain bitmaps, what skins hold, are read here; the general reader takes the rest.
+    if (const std::optional<QImage> plain = ReadPlainBitmap(data, LargestButtonSide))
+        return QPixmap::fromImage(WithLowerLeftTransparent(*plain));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     readAsBitmap(reader);
     return readTransparentPicture(reader, false);
 }
