@@ -1,9 +1,10 @@
 #include "dialogs.h"
 
+#include "loadable_module.h"
+#include "print_preview_module.h"
+
 #include <QApplication>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 namespace corvala {
 
@@ -56,14 +57,15 @@ void MessageBoxDialogs::beep()
 void MessageBoxDialogs::showPrintPreview(const QString& title, const QPageLayout& layout,
                                          const std::function<void(QPagedPaintDevice&)>& print)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(layout);
-    printer.setDocName(title);
-    QPrintPreviewDialog preview(&printer, owner_);
-    preview.setWindowTitle(title);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&print](QPrinter* target) { print(*target); });
-    preview.exec();
+    // The print module brings the print libraries along, which start-up need not load.
+    static LoadableModule module(QStringLiteral("libcorvala_print.so"), QStringLiteral(CORVALA_PRINT_MODULE));
+    QString problem;
+    const auto show = reinterpret_cast<ShowPrintPreviewEntry>(module.resolve("corvala_show_print_preview", problem));
+    if (!show) {
+        showError(QObject::tr("The print preview cannot be opened (%1).").arg(problem), true, {});
+        return;
+    }
+    show(owner_, title, layout, print);
 }
 
 }  // namespace corvala

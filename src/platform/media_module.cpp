@@ -1,9 +1,9 @@
 #include "media_module.h"
 
+#include "loadable_module.h"
 #include "video_panel.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
 #include <QMetaObject>
 #include <QObject>
 
@@ -89,26 +89,11 @@ private:
     QString reason_;
 };
 
-// The entry of the media module named `symbol`, the module loaded from next to the program, as
-// installed, or from where the build wrote it. Null, and the problem, when it cannot be had.
+// The entry of the media module named `symbol`; null, and the problem, when it cannot be had.
 QFunctionPointer ResolveInMediaModule(const char* symbol, QString& problem)
 {
-    static QLibrary module;
-    if (!module.isLoaded()) {
-        for (const QString& file : {QCoreApplication::applicationDirPath() + QStringLiteral("/libcorvala_media.so"),
-                                    QStringLiteral(CORVALA_MEDIA_MODULE)}) {
-            module.setFileName(file);
-            if (module.load())
-                break;
-            problem = module.errorString();
-        }
-        if (!module.isLoaded())
-            return nullptr;
-    }
-    const QFunctionPointer entry = module.resolve(symbol);
-    if (!entry)
-        problem = module.errorString();
-    return entry;
+    static LoadableModule module(QStringLiteral("libcorvala_media.so"), QStringLiteral(CORVALA_MEDIA_MODULE));
+    return module.resolve(symbol, problem);
 }
 
 }  // namespace

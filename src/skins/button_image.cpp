@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
 
 namespace corvala {
 
@@ -81,11 +80,14 @@ bool IsBitmapHeader(std::span<const std::uint8_t> bytes)
 
 bool IsBitmapFile(const QString& file)
 {
-    std::ifstream in(QFile::encodeName(file).toStdString(), std::ios::binary);
+    // A skin names some sixty of them: each is opened for its headers alone, without a buffer.
+    QFile bitmap(file);
+    if (!bitmap.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
     std::array<char, BitmapHeadersSize> header{};
-    in.read(header.data(), header.size());
-    const auto count = static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0));
-    return IsBitmapHeader(std::span(reinterpret_cast<const std::uint8_t*>(header.data()), count));
+    const qint64 count = bitmap.read(header.data(), static_cast<qint64>(header.size()));
+    return count > 0 &&
+           IsBitmapHeader(std::span(reinterpret_cast<const std::uint8_t*>(header.data()), static_cast<std::size_t>(count)));
 }
 
 namespace {
