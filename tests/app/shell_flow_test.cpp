@@ -1,6 +1,7 @@
 // The sign-in, registration and course list flows of the main window, driven as a person would
 // on a real demo installation, with the desktop's message boxes scripted.
 #include "app/about_forms.h"
+#include "app/admin_screen.h"
 #include "app/bad_login.h"
 #include "app/course_selection_screen.h"
 #include "app/exit_form.h"
@@ -19,6 +20,7 @@
 #include "store/t_assignment.h"
 #include "store/t_courses.h"
 #include "store/t_user.h"
+#include "testing/t_testing.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -28,12 +30,14 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace corvala {
 namespace {
@@ -672,6 +676,102 @@ TEST_F(ShellFlow, AboutSkinShowsTheSkinsPictureAndLink)
     ASSERT_EQ(watcher.seen.size(), 1u);
     EXPECT_FALSE(form->AboutSkin().isVisible());
     EXPECT_EQ(opened, QStringList{"https://www.orvendale.example/skins"});
+}
+
+// The lines of the administration screen's list, each with the columns it has.
+std::vector<QStringList> AdminRows(const QTreeWidget& list)
+{
+    std::vector<QStringList> rows;
+    for (int line = 0; line < list.topLevelItemCount(); ++line) {
+        const QTreeWidgetItem* item = list.topLevelItem(line);
+        QStringList columns;
+        for (int column = 0; column < item->columnCount(); ++column)
+            columns << item->text(column);
+        rows.push_back(columns);
+    }
+    return rows;
+}
+
+// Ann, signed up and through the course list, holds a test of each demo course; Bob, added on
+// the add-user form, holds none; Cy was deleted. The list shows each of Ann's tests as a line of
+// its own, Bob with his three columns, and no line of Cy; the student log prints the same lines.
+TEST_F(ShellFlow, AdministrationListsEveryUserWithTheirTestsAndPrintsTheStudentLog)
+{
+    start();
+    registerAnn();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
+    form->ShowScreen(TScreenKind::skLogin);
+    login().btnAddUser->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
+    EXPECT_TRUE(registration().btnAdmin->isVisible());
+    for (const auto& [first, last, password] : {std::tuple{"Cy", "Cole", "gone"}, std::tuple{"Bob", "Ray", "pw2"}}) {
+        fillRegistration(first, last, first, password, password);
+        registration().btnAdd->click();
+    }
+    ASSERT_TRUE(form->Users().DeleteUser(form->Users().UserbyName("Cy")).ok());
+
+    registration().btnAdmin->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skAdmin);
+    AdminScreen& admin = form->Admin();
+    EXPECT_TRUE(admin.AdminListView->isVisible());
+    EXPECT_EQ(admin.AdminListView->geometry(), QRect(48, 148, 547, 248));
+    EXPECT_FALSE(registration().btnAdmin->isVisible());
+    std::vector<QStringList> rows = AdminRows(*form->Admin().AdminListView);
+    ASSERT_EQ(rows.size(), 4u);
+    QStringList tests;
+    for (std::size_t line = 0; line < 3; ++line) {
+        EXPECT_EQ(rows[line].mid(0, 3), (QStringList{"Ann", "Ann Lee", "Secret"}));
+        EXPECT_EQ(rows[line].mid(4), (QStringList{"N/A", "N/A"}));
+        tests << rows[line][3];
+        EXPECT_GT(admin.AssignmentOfLine(static_cast<int>(line)), 0);
+    }
+    tests.sort();
+    EXPECT_EQ(tests, (QStringList{"Database Fundamentals Test", "Networking Essentials Test",
+                                  "Working with Spreadsheets Test"}));
+    EXPECT_EQ(rows[3], (QStringList{"Bob", "Bob Ray", "pw2"}));
+    EXPECT_EQ(admin.AssignmentOfLine(3), -1);
+
+    // A post-test result shows as a percentage once it is above 0; the list is made anew on entry.
+    ASSERT_TRUE(form->Assignments().GoToRecord(admin.AssignmentOfLine(0)));
+    ASSERT_TRUE(form->Assignments().SetLastPost(85).ok());
+    ASSERT_TRUE(form->Assignments().SetBestPost(90).ok());
+    admin.btnAdminDone->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
+    EXPECT_FALSE(admin.AdminListView->isVisible());
+    registration().btnAdmin->click();
+    rows = AdminRows(*form->Admin().AdminListView);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].mid(4), (QStringList{"85%", "90%"}));
+
+    dialogs.shown.clear();
+    admin.btnAdminPrint->click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const FakeDialogs::Shown& log = dialogs.shown.front();
+    EXPECT_EQ(log.kind, QStringLiteral("preview"));
+    EXPECT_EQ(log.pages, 1);
+    EXPECT_TRUE(log.text.contains(QStringLiteral("Ann Ann Lee Secret ") + rows[0][3] + QStringLiteral(" 85% 90%")))
+        << log.text.toStdString();
+    EXPECT_TRUE(log.text.contains(QStringLiteral("Ann Ann Lee Secret ") + rows[2][3] + QStringLiteral(" N/A N/A")));
+    EXPECT_TRUE(log.text.contains(QStringLiteral("Bob Bob Ray pw2")))
+        << log.text.toStdString();
+    EXPECT_FALSE(log.text.contains(QStringLiteral("Cole")));
+    EXPECT_FALSE(form->Testing().IsOpen());
+}
+
+// The overview shows every password: a user who is not an administrator is refused.
+TEST_F(ShellFlow, AdministrationIsRefusedToAUserWhoIsNoAdministrator)
+{
+    start();
+    registerAnn();
+    form.reset();
+    administrator = false;
+    start();
+    login().btnAddUser->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
+    registration().btnAdmin->click();
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().text, QStringLiteral("Requires Administrator rights to view the users."));
 }
 
 }  // namespace
