@@ -161,13 +161,16 @@ std::vector<int> interlacedRows(int height)
 // Draws the decoded pixels (the first `decoded` of them, in the order they are stored) on the
 // canvas; pixels the codes did not reach keep what the canvas shows.
 void drawFrame(const std::vector<std::uint8_t>& pixels, std::size_t decoded, const QRect& place, bool interlaced,
-               const Palette& palette, int transparentIndex, QImage& canvas)
+               int indexCount, const Palette& palette, int transparentIndex, QImage& canvas)
 {
     std::array<QRgb, 256> colors{};
     std::array<bool, 256> shown{};
-    for (std::size_t index = 0; index < std::min<std::size_t>(palette.size(), 256); ++index) {
-        colors[index] = palette[index];
-        shown[index] = static_cast<int>(index) != transparentIndex;
+    bool everyIndexShown = true;
+    for (std::size_t index = 0; index < 256; ++index) {
+        shown[index] = index < palette.size() && static_cast<int>(index) != transparentIndex;
+        colors[index] = shown[index] ? palette[index] : 0;
+        // The codes give indices below 2 to the power of the minimum code size only.
+        everyIndexShown = everyIndexShown && (shown[index] || static_cast<int>(index) >= indexCount);
     }
     const std::vector<int> rows = interlaced ? interlacedRows(place.height()) : std::vector<int>{};
     const QRect drawn = place.intersected(canvas.rect());
@@ -179,12 +182,19 @@ void drawFrame(const std::vector<std::uint8_t>& pixels, std::size_t decoded, con
         const int y = place.top() + (interlaced ? rows[static_cast<std::size_t>(stored)] : stored);
         if (y < drawn.top() || y > drawn.bottom())
             continue;
-        const int reached = place.left() + static_cast<int>(std::min(width, decoded - rowStart));
-        const std::uint8_t* row = pixels.data() + rowStart;
-        auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-        for (int x = drawn.left(); x <= drawn.right() && x < reached; ++x)
-            if (const std::uint8_t index = row[x - place.left()]; shown[index])
-                line[x] = colors[index];
+        const int last = std::min(drawn.right(), place.left() + static_cast<int>(std::min(width, decoded - rowStart)) - 1);
+        const std::uint8_t* row = pixels.data() + rowStart + static_cast<std::size_t>(drawn.left() - place.left());
+        QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(y)) + drawn.left();
+        const int count = last - drawn.left() + 1;
+        // A frame without transparency over a full palette: every pixel is drawn.
+        if (everyIndexShown) {
+            for (int i = 0; i < count; ++i)
+                line[i] = colors[row[i]];
+        } else {
+            for (int i = 0; i < count; ++i)
+                if (shown[row[i]])
+                    line[i] = colors[row[i]];
+        }
     }
 }
 
@@ -267,7 +277,8 @@ void GifDecoder::composeNext()
     const std::size_t decoded = LzwDecoder(encoded.minimumCodeSize).decode(encoded.compressed, pixels_);
     // Pictures share their pixels until one of them changes.
     const QImage before = encoded.disposal == RestorePrevious ? canvas_ : QImage();
-    drawFrame(pixels_, decoded, encoded.place, encoded.interlaced, encoded.palette, encoded.transparentIndex, canvas_);
+    drawFrame(pixels_, decoded, encoded.place, encoded.interlaced, 1 << encoded.minimumCodeSize, encoded.palette,
+              encoded.transparentIndex, canvas_);
     composed_.push_back({canvas_, encoded.delayMs});
     if (encoded.disposal == RestoreBackground) {
         const QRect area = encoded.place.intersected(canvas_.rect());
