@@ -5,7 +5,6 @@
 #include "reports/printed_reports.h"
 #include "reports/report_sources.h"
 #include "screen_controls.h"
-#include "store/t_user.h"
 #include "test_screen.h"
 #include "testing/exam_analysis_panel.h"
 #include "testing/scoring.h"
@@ -24,12 +23,7 @@ ExamAnalysisScreen::ExamAnalysisScreen(TForm1& form)
 
 QString ExamAnalysisScreen::studentName() const
 {
-    UserInfoStruct user;
-    user.ID = form_.Session().CurrentUserId.value_or(-1);
-    // A record that cannot be read leaves the name empty.
-    if (user.ID < 0 || !form_.Users().GetUser(user).ok())
-        return {};
-    return QString::fromStdString(user.FIRSTNAME + " " + user.LASTNAME).trimmed();
+    return reports::StudentName(form_.Users(), form_.Session().CurrentUserId.value_or(-1));
 }
 
 void ExamAnalysisScreen::btnPrintStudyGuideClick()

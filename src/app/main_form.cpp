@@ -645,9 +645,7 @@ void TForm1::RecordEndOfRun()
 QString TForm1::LoadSkin(const std::string& graphicDir, const std::string& skinDir)
 {
     SkinLoadResult result = corvala::LoadSkin(graphicDir, skinDir);
-    skin_ = SkinInForce(std::move(skin_), std::move(result.skin));
-    skinLoaded_ = true;
-    applySkin();
+    putInForce(std::move(result.skin));
     return result.error;
 }
 
@@ -661,9 +659,15 @@ QString TForm1::SwitchSkin(const std::string& skinDir)
         return QStringLiteral("The skin could not be recorded in %1; the current skin stays in force.")
             .arg(QString::fromStdString(services_.registryFile));
     config_.SkinDir = skinDir;
-    skin_ = SkinInForce(std::move(skin_), std::move(result.skin));
-    applySkin();
+    putInForce(std::move(result.skin));
     return {};
+}
+
+void TForm1::putInForce(TSkin loaded)
+{
+    skin_ = SkinInForce(std::move(skin_), std::move(loaded));
+    skinLoaded_ = true;
+    applySkin();
 }
 
 void TForm1::applySkin()

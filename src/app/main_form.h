@@ -245,6 +245,8 @@ private:
     bool lockInstallation();
     void openDataStore();
     void connectAssignmentEvents();
+    // The loaded skin, over the parts of the one before that it did not reach, dresses every window.
+    void putInForce(TSkin loaded);
     void applySkin();
     void BackgroundMouseDown(QMouseEvent* event);
     void BackgroundMouseMove(QMouseEvent* event);

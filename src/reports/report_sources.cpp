@@ -3,6 +3,7 @@
 #include "aids/rtf_reader.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "store/t_user.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,6 +18,15 @@ QString ReferenceText(const std::string& reference)
     QTextCursor cursor(&document);
     InsertRichText(cursor, reference);
     return document.toPlainText().trimmed();
+}
+
+QString StudentName(TUser& users, std::int32_t userId)
+{
+    UserInfoStruct user;
+    user.ID = userId;
+    if (userId < 0 || !users.GetUser(user).ok())
+        return {};
+    return QString::fromStdString(user.FIRSTNAME + " " + user.LASTNAME).trimmed();
 }
 
 QImage SkinCertificatePicture(const std::string& skinFolder)

@@ -71,15 +71,6 @@ struct ReportTables {
     }
 
     // The user's name as the reports print it ("" when the record cannot be read).
-    QString studentName(std::int32_t userId)
-    {
-        UserInfoStruct user;
-        user.ID = userId;
-        if (!users.GetUser(user).ok())
-            return {};
-        return QString::fromStdString(user.FIRSTNAME + " " + user.LASTNAME).trimmed();
-    }
-
     EngineContext context;
     std::string folder;
     TUser users;
@@ -237,7 +228,7 @@ std::optional<Refusal> Certificate(const ReportRequest& request, const course::C
     bool original = false;
     if (tables.testing.OpenPrePostTest(student.testId, false, original) != 0)
         return Refusal{"the test " + student.testId + " cannot be opened"};
-    reports::TCertificate certificate(tables.studentName(student.userId),
+    reports::TCertificate certificate(reports::StudentName(tables.users, student.userId),
                                       QString::fromStdString(tables.testing.GetOpenTitle()));
     if (QImage picture = reports::SkinCertificatePicture(SkinFolder(installation)); !picture.isNull())
         certificate.setPicture(std::move(picture));
@@ -259,7 +250,7 @@ std::optional<Refusal> StudyGuide(const ReportRequest& request, ReportTables& ta
     auto questions = ResumeAnswers(tables.testing, attempt->answers);
     if (!questions)
         return Refusal{"the last finished attempt cannot be read: " + questions.status().message()};
-    reports::TStudyMaterial guide(tables.testing, std::move(questions->Questions), tables.studentName(student.userId),
+    reports::TStudyMaterial guide(tables.testing, std::move(questions->Questions), reports::StudentName(tables.users, student.userId),
                                   reports::ReferenceText);
     return WritePdf(guide.report(), request.pdf, QStringLiteral("Study Material"), printed);
 }
