@@ -1,8 +1,11 @@
 // Loading a complete skin: reading scheme.ini and every button image it names, as start-up does
-// before the main window first shows.
+// before the main window first shows; and decoding the first frame of a screen's background
+// picture, as the first screen does.
 #include "demo/demo_skin.h"
+#include "platform/gif_decoder.h"
 #include "skins/skin.h"
 
+#include <QFile>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -35,8 +38,29 @@ void LoadSkin(benchmark::State& state, const char* skin)
     }
 }
 
+void DecodeBackground(benchmark::State& state, const char* picture)
+{
+    QFile file(QString::fromStdString((demoSkins() / "Classic" / picture).string()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no demo picture");
+        return;
+    }
+    const QByteArray data = file.readAll();
+    for (auto _ : state) {
+        std::optional<corvala::GifDecoder> decoder = corvala::GifDecoder::open(data);
+        if (!decoder) {
+            state.SkipWithError("not a picture");
+            return;
+        }
+        benchmark::DoNotOptimize(decoder->frame(0).image.constBits());
+    }
+}
+
 BENCHMARK_CAPTURE(LoadSkin, Classic, "Classic")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadSkin, Slate, "Slate")->Unit(benchmark::kMillisecond);
+// The first screen of a fresh installation and the start-up picture.
+BENCHMARK_CAPTURE(DecodeBackground, NoUsers, "nousers.gif")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DecodeBackground, StartUp, "init.gif")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace corvala {
@@ -126,12 +127,17 @@ public:
                 continue;
             }
             // The run may reach into the part being written (a code the table got just now):
-            // copied forwards, one index at a time, it repeats as it should.
+            // copied forwards, one index at a time, it repeats as it should. Any other run is
+            // copied whole.
             const std::size_t from = start_[static_cast<std::size_t>(code)];
             previousLength = length_[static_cast<std::size_t>(code)];
             const std::size_t count = std::min(previousLength, pixels.size() - written);
-            for (std::size_t i = 0; i < count; ++i)
-                pixels[written + i] = pixels[from + i];
+            std::uint8_t* const to = pixels.data() + written;
+            if (from + count <= written)
+                std::memcpy(to, pixels.data() + from, count);
+            else
+                for (std::size_t i = 0; i < count; ++i)
+                    to[i] = pixels[from + i];
             written += count;
         }
         return written;
