@@ -154,6 +154,11 @@ void ExamAnalysisPanel::Show(const ExamScore& score, bool closedBook)
         control->show();
     }
     certificateOffered_ = closedBook && score.passed;
+    // The study guide is there for every student; the certificate for one who earned it.
+    btnPrintStudyGuide->raise();
+    btnPrintStudyGuide->show();
+    btnPrintCertificate->raise();
+    btnPrintCertificate->setVisible(certificateOffered_);
 }
 
 void ExamAnalysisPanel::Hide()

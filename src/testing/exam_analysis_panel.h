@@ -28,9 +28,8 @@ public:
     // labels are transparent and stay white.
     void ApplySkin(const TSkin& skin) override;
 
-    // Lays the report out for the score and shows it. The certificate is offered after a passed
-    // closed-book test (certificateOffered). The study-guide and certificate buttons appear with
-    // the printed reports; until those exist they stay hidden.
+    // Lays the report out for the score and shows it with the study-guide button. The
+    // certificate button is offered after a passed closed-book test only (certificateOffered).
     void Show(const ExamScore& score, bool closedBook);
     // Hides every control of the report, the buttons included.
     void Hide();

@@ -199,14 +199,14 @@ TEST(ExamAnalysisPanel, CertificateOnlyAfterAPassedClosedBookTest)
         MainWindow main;
         main.panel.Show(ScoreAttempt(Attempt(c.right, 10 - c.right)), c.closedBook);
         EXPECT_EQ(main.panel.certificateOffered(), c.offered);
-        // The print buttons wait for the printed reports.
-        EXPECT_TRUE(main.panel.btnPrintCertificate->isHidden());
-        EXPECT_TRUE(main.panel.btnPrintStudyGuide->isHidden());
+        EXPECT_EQ(main.panel.btnPrintCertificate->isHidden(), !c.offered);
+        EXPECT_FALSE(main.panel.btnPrintStudyGuide->isHidden());
     }
     MainWindow main;
     main.panel.Show(ScoreAttempt(Attempt(9, 1)), true);
     main.panel.Show(ScoreAttempt(Attempt(9, 1)), false);
     EXPECT_FALSE(main.panel.certificateOffered());
+    EXPECT_TRUE(main.panel.btnPrintCertificate->isHidden());
 }
 
 TEST(ExamAnalysisPanel, HideTakesEveryControlAway)
