@@ -249,7 +249,9 @@ DemoSimulation TotalSimulation()
                           {{"FontName", "Arial"}, {"FontSize", 9}, {"AnswerText", "=SUM(B2:B5)"},
                            {"Alternatives", QJsonArray{"=sum(b2:b5)", "=SUM(B2:B5"}}})});
     view.formula = "=SUM(B2:B5)";
-    simulation.add(sheetWindow(view), noteArea, "Well done: B6 adds up the month.", {});
+    // The chime ends the simulation, and with it the question is answered.
+    simulation.add(sheetWindow(view), noteArea, "Well done: B6 adds up the month.",
+                   {with(zone(zkSound, 3), {{"SoundFile", ChimeSoundFile}})});
     return simulation;
 }
 
