@@ -19,8 +19,8 @@ QString FindPart(const QString& programFolder, const QString& fileName, const QS
     return {};
 }
 
-LoadableModule::LoadableModule(QString fileName, QString builtAt)
-    : fileName_(std::move(fileName)), builtAt_(std::move(builtAt))
+LoadableModule::LoadableModule(QString fileName, QString builtAt, QString programFolder)
+    : fileName_(std::move(fileName)), builtAt_(std::move(builtAt)), programFolder_(std::move(programFolder))
 {
 }
 
@@ -28,7 +28,9 @@ QFunctionPointer LoadableModule::resolve(const char* symbol, QString& problem)
 {
     if (!library_.isLoaded()) {
         QStringList failures;
-        for (const QString& file : PartLocations(QCoreApplication::applicationDirPath(), fileName_, builtAt_)) {
+        const QString programFolder =
+            programFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder_;
+        for (const QString& file : PartLocations(programFolder, fileName_, builtAt_)) {
             library_.setFileName(file);
             if (library_.load())
                 break;

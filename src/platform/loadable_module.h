@@ -17,11 +17,12 @@ QString FindPart(const QString& programFolder, const QString& fileName, const QS
 
 // A part of the player built as a module of its own and loaded the first time it is needed,
 // so that the libraries it uses are not loaded at start-up; looked for at PartLocations of
-// the running program.
+// the program.
 class LoadableModule {
 public:
-    // `fileName` is the module's file name; `builtAt` the path the build gave it.
-    LoadableModule(QString fileName, QString builtAt);
+    // `fileName` is the module's file name; `builtAt` the path the build gave it;
+    // `programFolder` the folder of the program it belongs to, the running program's when empty.
+    LoadableModule(QString fileName, QString builtAt, QString programFolder = {});
 
     // The entry `symbol` of the module, loading it first; null, and the problem, when it cannot
     // be had.
@@ -30,6 +31,7 @@ public:
 private:
     QString fileName_;
     QString builtAt_;
+    QString programFolder_;
     QLibrary library_;
 };
 

@@ -3,11 +3,10 @@
 # installing it (no root needed), its files, dependencies and desktop entry checked, and its
 # programs run from the unpacked tree.
 #
-# usage: package_test.sh BUILD_DIR SOURCE_DIR
+# usage: package_test.sh BUILD_DIR
 set -uo pipefail
 
 build_dir=$(cd "$1" && pwd)
-source_dir=$(cd "$2" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -116,14 +115,11 @@ fi
 check "the demo's companion program is the packaged one" \
   cmp -s "$root/usr/lib/corvala/corvala-notes" "$demo/programs/corvala-notes"
 
-# The player on the demo; the modules it loads come from the unpacked lib/corvala.
-(cd "$demo" && LD_DEBUG=files timeout 120 "$corvala" --exit-when-idle) > "$scratch/run.log" 2>&1
+# The player on the demo.
+(cd "$demo" && timeout 120 "$corvala" --exit-when-idle) > "$scratch/run.log" 2>&1
 status=$?
 check "corvala --exit-when-idle in the demo installation exits with status 0 (was $status)" test "$status" -eq 0
-if grep -q "file=[^ ]*libcorvala_" "$scratch/run.log"; then
-  check "the player's modules come from the unpacked lib/corvala" \
-    test -z "$(grep -o "file=[^ ]*libcorvala_[a-z]*\.so" "$scratch/run.log" | grep -v "file=$root/usr/bin/../lib/corvala/")"
-fi
+[ "$status" -eq 0 ] || cat "$scratch/run.log"
 
 # Outside an installation: one line on stderr naming where it looked, a non-zero status, no window.
 mkdir "$scratch/elsewhere"

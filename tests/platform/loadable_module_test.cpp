@@ -48,5 +48,28 @@ TEST(LoadableModule, PartsAreFoundBesideTheProgramThenInTheInstallationThenWhere
     }
 }
 
+// An installed program loads the module from its installation's lib/corvala/ when the build's
+// copy is not there; without either, the problem names every place tried.
+TEST(LoadableModule, AnInstalledProgramLoadsItsModuleFromTheInstallation)
+{
+    TempFolder installation;
+    std::filesystem::create_directories(installation / "usr/bin");
+    const QString programFolder = QString::fromStdString((installation / "usr/bin").string());
+    const QString missingBuild = QString::fromStdString((installation / "build/libcorvala_print.so").string());
+
+    LoadableModule absent(QStringLiteral("libcorvala_print.so"), missingBuild, programFolder);
+    QString problem;
+    EXPECT_EQ(absent.resolve("corvala_show_print_preview", problem), nullptr);
+    for (const QString& tried : {programFolder + QStringLiteral("/libcorvala_print.so"),
+                                 QStringLiteral("lib/corvala/libcorvala_print.so"), missingBuild})
+        EXPECT_TRUE(problem.contains(tried)) << tried.toStdString() << " in " << problem.toStdString();
+
+    std::filesystem::create_directories(installation / "usr/lib/corvala");
+    std::filesystem::copy_file(CORVALA_PRINT_MODULE_FILE, installation / "usr/lib/corvala/libcorvala_print.so");
+    LoadableModule installed(QStringLiteral("libcorvala_print.so"), missingBuild, programFolder);
+    problem.clear();
+    EXPECT_NE(installed.resolve("corvala_show_print_preview", problem), nullptr) << problem.toStdString();
+}
+
 }  // namespace
 }  // namespace corvala
