@@ -83,7 +83,10 @@ unset CORVALA_REGISTRY
 corvala="$root/usr/bin/corvala"
 tool="$root/usr/bin/corvala-tool"
 
-check "corvala --version names the version" test "$("$corvala" --version)" = "corvala $version"
+# Help, version and the refusal outside an installation need no display: no platform, no X server.
+without_display() { env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$@"; }
+
+check "corvala --version names the version" test "$(without_display "$corvala" --version)" = "corvala $version"
 
 # Each line of a program's help names its synopsis and options as its manual page does. The page's
 # text with the font changes and macros taken out, on one line:
@@ -94,7 +97,9 @@ manual_text() {
 # spaces in) before the run of spaces that starts its description.
 synopses() { sed -n -e 's/^usage: //p' -e 's/^       \([a-z].*\)/\1/p' -e 's/^  \([^ ].*\)/\1/p' | sed 's/  .*//'; }
 for program in corvala corvala-tool; do
-  if ! help=$("$root/usr/bin/$program" --help); then
+  check "the manual page of $program names version $version" \
+    grep -q "^\.TH .* \"Corvala $version\"" <(zcat "$root/usr/share/man/man1/$program.1.gz")
+  if ! help=$(without_display "$root/usr/bin/$program" --help); then
     fail "$program --help exits with status 0"
     continue
   fi
@@ -123,7 +128,7 @@ check "corvala --exit-when-idle in the demo installation exits with status 0 (wa
 
 # Outside an installation: one line on stderr naming where it looked, a non-zero status, no window.
 mkdir "$scratch/elsewhere"
-(cd "$scratch/elsewhere" && timeout 60 "$corvala" --exit-when-idle) > "$scratch/out.log" 2> "$scratch/err.log"
+(cd "$scratch/elsewhere" && without_display timeout 60 "$corvala" --exit-when-idle) > "$scratch/out.log" 2> "$scratch/err.log"
 status=$?
 check "corvala outside an installation exits with status 1 (was $status)" test "$status" -eq 1
 check "corvala outside an installation prints one line on stderr and nothing on stdout" \
