@@ -69,10 +69,12 @@ TEST(InstallationCheck, NamesWhatIsMissingWhereItLookedAndHowToMakeAnInstallatio
                       std::string::npos)
                 << label << ": " << problem;
         }
-        if (c.registry == Registry::MissingFromEnvironment)
+        if (c.registry == Registry::MissingFromEnvironment) {
             EXPECT_NE(problem.find(search.registryFromEnvironment + "): none found"), std::string::npos) << problem;
-        if (c.registry == Registry::InFolder)
+        }
+        if (c.registry == Registry::InFolder) {
             EXPECT_NE(problem.find("found " + (installation / "registry.ini").string()), std::string::npos) << problem;
+        }
     }
 }
 
