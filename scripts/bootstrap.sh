@@ -5,6 +5,8 @@
 # the demo courses' movies; the GStreamer plugins are what Qt Multimedia plays them with. The sound
 # tests play into a PulseAudio server of their own that outputs to nothing, and ask it with pactl.
 # The player finds running programs through libxcb; a test starts an Xvfb server of its own.
+# dpkg-dev's dpkg-shlibdeps gives the Debian package its library dependencies; desktop-file-utils
+# checks its desktop entry.
 set -euo pipefail
 
 packages=(
@@ -19,6 +21,7 @@ packages=(
   ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   pulseaudio pulseaudio-utils
   xvfb
+  dpkg-dev desktop-file-utils
 )
 
 missing=()

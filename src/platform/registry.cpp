@@ -19,11 +19,18 @@ std::string_view withoutLeadingBackslashes(std::string_view keyPath)
 
 std::string Registry::defaultLocation()
 {
-    if (const char* fromEnvironment = std::getenv("CORVALA_REGISTRY"); fromEnvironment && *fromEnvironment)
-        return fromEnvironment;
-    if (paths::exists("registry.ini"))
-        return "registry.ini";
-    return "/etc/corvala/registry.ini";
+    const char* fromEnvironment = std::getenv("CORVALA_REGISTRY");
+    return locate({}, fromEnvironment ? fromEnvironment : "", SystemLocation);
+}
+
+std::string Registry::locate(const std::filesystem::path& folder, std::string_view fromEnvironment,
+                             const std::string& systemFile)
+{
+    if (!fromEnvironment.empty())
+        return std::string(fromEnvironment);
+    if (const std::string inFolder = (folder / "registry.ini").string(); paths::exists(inFolder))
+        return inFolder;
+    return systemFile;
 }
 
 Registry::Registry(std::string path) : file_(std::make_shared<IniFile>(std::move(path))) {}

@@ -2,6 +2,7 @@
 
 #include "ini_file.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,9 +17,18 @@ class RegistryKey;
 // string value. Key paths and value names are compared without regard to case.
 class Registry {
 public:
+    // The machine's own registry file, used when neither $CORVALA_REGISTRY nor the working
+    // directory names one.
+    static constexpr const char* SystemLocation = "/etc/corvala/registry.ini";
+
     // $CORVALA_REGISTRY when set, else registry.ini in the working directory when it exists,
-    // else /etc/corvala/registry.ini.
+    // else SystemLocation.
     static std::string defaultLocation();
+
+    // The same choice for a player started in `folder`, with `fromEnvironment` the value of
+    // $CORVALA_REGISTRY (empty when not set) and `systemFile` the machine's registry file.
+    static std::string locate(const std::filesystem::path& folder, std::string_view fromEnvironment,
+                              const std::string& systemFile);
 
     explicit Registry(std::string path = defaultLocation());
 

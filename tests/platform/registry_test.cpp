@@ -34,5 +34,30 @@ TEST(Registry, LocationComesFromTheEnvironmentFirst)
     EXPECT_NE(Registry::defaultLocation(), "/somewhere/registry.ini");
 }
 
+// The environment's file is taken whether or not it exists; the folder's registry.ini when it
+// exists, in any letter case; the machine's file otherwise.
+TEST(Registry, LocationInAFolder)
+{
+    const struct {
+        const char* fromEnvironment;
+        const char* inFolder;  // nullptr: none
+        const char* expected;  // "folder" for the folder's registry.ini
+    } cases[] = {
+        {"/chosen/registry.ini", "registry.ini", "/chosen/registry.ini"},
+        {"", "registry.ini", "folder"},
+        {"", "Registry.INI", "folder"},
+        {"", nullptr, "/machine/registry.ini"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        if (c.inFolder)
+            folder.write(c.inFolder, "");
+        const std::string expected =
+            std::string(c.expected) == "folder" ? (folder / "registry.ini").string() : c.expected;
+        EXPECT_EQ(Registry::locate(folder.path(), c.fromEnvironment, "/machine/registry.ini"), expected)
+            << c.fromEnvironment << " " << (c.inFolder ? c.inFolder : "-");
+    }
+}
+
 }  // namespace
 }  // namespace corvala

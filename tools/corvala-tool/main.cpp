@@ -30,11 +30,17 @@ constexpr Command Commands[] = {
      corvala::tool::runReportCommand},
 };
 
+// The tool's command line, as its manual page gives it.
+void printUsage(std::FILE* stream)
+{
+    std::fprintf(stream, "usage: corvala-tool COMMAND [ARGUMENTS]\n       corvala-tool --help\n\ncommands:\n");
+    for (const Command& command : Commands)
+        std::fprintf(stream, "  %s\n", command.usage);
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: corvala-tool COMMAND [ARGUMENTS]\n\ncommands:\n");
-    for (const Command& command : Commands)
-        std::fprintf(stderr, "  %s\n", command.usage);
+    printUsage(stderr);
     return 2;
 }
 
@@ -44,6 +50,10 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return usage();
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "help") == 0) {
+        printUsage(stdout);
+        return 0;
+    }
     for (const Command& command : Commands)
         if (std::strcmp(argv[1], command.name) == 0)
             return command.run(std::span<char* const>(argv + 2, static_cast<std::size_t>(argc - 2)));

@@ -1,5 +1,9 @@
 #include "demo_companion.h"
 
+#include "platform/loadable_module.h"
+
+#include <QCoreApplication>
+
 namespace corvala::demo {
 
 namespace fs = std::filesystem;
@@ -38,11 +42,17 @@ DemoResult WriteDemoCompanion(const fs::path& root)
     if (!WriteTextFile(programs / "addresses.csv", Addresses) || !WriteTextFile(programs / "address-notes.sh", Starter))
         return DemoResult::failure("cannot write the companion program's files in " + programs.string());
     const fs::path viewer = programs / "corvala-notes";
+    // Installed beside corvala-tool's parts, or where the build wrote it.
+    const QString program = FindPart(QCoreApplication::applicationDirPath(), QStringLiteral("corvala-notes"),
+                                     QStringLiteral(CORVALA_NOTES_PROGRAM));
+    if (program.isEmpty())
+        return DemoResult::failure("cannot find the companion program corvala-notes beside corvala-tool, in its "
+                                   "installation or at " CORVALA_NOTES_PROGRAM);
     std::error_code error;
-    fs::copy_file(CORVALA_NOTES_PROGRAM, viewer, fs::copy_options::overwrite_existing, error);
+    fs::copy_file(program.toStdString(), viewer, fs::copy_options::overwrite_existing, error);
     if (error)
-        return DemoResult::failure("cannot copy the companion program " + std::string(CORVALA_NOTES_PROGRAM) +
-                                   " to " + viewer.string() + ": " + error.message());
+        return DemoResult::failure("cannot copy the companion program " + program.toStdString() + " to " +
+                                   viewer.string() + ": " + error.message());
     if (const DemoResult made = placeExecutable(viewer); !made.ok)
         return made;
     return placeExecutable(programs / "address-notes.sh");
