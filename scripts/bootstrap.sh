@@ -4,7 +4,8 @@
 # runtime libraries, libFuzzer among them) build the fuzz targets of scripts/fuzz.sh. ffmpeg writes
 # the demo courses' movies; the GStreamer plugins are what Qt Multimedia plays them with. The sound
 # tests play into a PulseAudio server of their own that outputs to nothing, and ask it with pactl.
-# The player finds running programs through libxcb; a test starts an Xvfb server of its own.
+# The player finds running programs through libxcb; tests start Xvfb servers of their own, and the
+# walk through the demo gives its input with xdotool.
 # dpkg-dev's dpkg-shlibdeps gives the Debian package its library dependencies; desktop-file-utils
 # checks its desktop entry.
 set -euo pipefail
@@ -20,7 +21,7 @@ packages=(
   clang libclang-rt-dev
   ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   pulseaudio pulseaudio-utils
-  xvfb
+  xvfb xdotool
   dpkg-dev desktop-file-utils
 )
 

@@ -1,0 +1,375 @@
+#!/usr/bin/python3
+"""A student's whole journey through the demo installation, given as a person gives it: real X11
+pointer and key events (xdotool, through the XTest extension) on a player that runs on an Xvfb
+server of its own. Every step leaves a screenshot; the tables, the results export and the
+certificate's PDF are checked at the end.
+
+usage: demo_walk.py PLAYER TOOL WORKDIR
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+PLAYER, TOOL, WORK = (os.path.abspath(argument) for argument in sys.argv[1:4])
+SHOTS = os.path.join(WORK, "shots")
+DEMO = os.path.join(WORK, "demo")
+CERTIFICATE = os.path.join(WORK, "certificate.pdf")
+
+# The demo's spreadsheet course test, in its order: what a student who knows the answers picks.
+# trueFalse: True or False; single: the answer's row from 1; multiple: the rows to tick;
+# simulation: the steps done in the simulation.
+TEST_ANSWERS = [
+    ("trueFalse", True), ("trueFalse", False), ("single", 2), ("single", 3), ("single", 1),
+    ("single", 2), ("multiple", [1, 3, 4]), ("multiple", [1, 2, 4]), ("multiple", [1, 2, 4]),
+    ("trueFalse", True), ("trueFalse", False), ("simulation", None), ("single", 1),
+]
+
+step_number = 0
+player = None
+
+
+def fail(message):
+    print("FAILED: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def run(*command, **options):
+    return subprocess.run(command, check=True, capture_output=True, text=True, **options).stdout
+
+
+class Display:
+    """An Xvfb server of the walk's own, found through -displayfd."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                        "-nolisten", "tcp"], pass_fds=[write_end],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            self.name = ":" + numbers.readline().strip()
+        if self.name == ":":
+            fail("Xvfb did not start")
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+
+class Player:
+    """The player started in the demo installation, and its main window."""
+
+    def __init__(self, environment):
+        self.log = open(os.path.join(WORK, "player-%d.log" % step_number), "w")
+        self.process = subprocess.Popen([PLAYER], cwd=DEMO, env=environment, stdout=self.log, stderr=self.log)
+        self.window = None
+        for _ in range(100):
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "corvala"],
+                                   capture_output=True, text=True, env=environment).stdout.split()
+            for window in found:
+                geometry = run("xdotool", "getwindowgeometry", window, env=environment)
+                if "640x480" in geometry:
+                    self.window = window
+            if self.window:
+                break
+            time.sleep(0.1)
+        if not self.window:
+            fail("the player's main window did not appear")
+        geometry = run("xdotool", "getwindowgeometry", "--shell", self.window, env=environment)
+        values = dict(line.split("=") for line in geometry.split())
+        self.left, self.top = int(values["X"]), int(values["Y"])
+
+    def wait_for_end(self, seconds):
+        try:
+            return self.process.wait(seconds)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            fail("the player did not end")
+
+
+def xdo(*arguments):
+    run("xdotool", *arguments)
+
+
+def click(x, y, button=1, settle=0.6):
+    xdo("mousemove", "--window", player.window, str(x), str(y), "click", str(button))
+    time.sleep(settle)
+
+
+def type_text(text, settle=0.4):
+    xdo("type", "--delay", "30", text)
+    time.sleep(settle)
+
+
+def press(key, settle=0.5):
+    xdo("key", key)
+    time.sleep(settle)
+
+
+class Picture:
+    """A screenshot of the player's window, read from a binary PPM."""
+
+    def __init__(self, data):
+        # "P6", width, height and the largest value, each ended by one whitespace byte.
+        fields, at = [], 0
+        while len(fields) < 4:
+            end = at
+            while data[end:end + 1] not in (b" ", b"\n", b"\t", b"\r"):
+                end += 1
+            if end > at:
+                fields.append(data[at:end])
+            at = end + 1
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = data[at:]
+
+    def pixel(self, x, y):
+        at = (y * self.width + x) * 3
+        return tuple(self.pixels[at:at + 3])
+
+
+def shot(name, settle=0.5):
+    """Saves the window as SHOTS/NN-name.png and returns its pixels."""
+    global step_number
+    time.sleep(settle)
+    step_number += 1
+    crop = "640x480+%d+%d" % (player.left, player.top)
+    path = os.path.join(SHOTS, "%02d-%s.png" % (step_number, name))
+    run("import", "-window", "root", "-crop", crop, "+repage", path)
+    return Picture(subprocess.run(["convert", path, "ppm:-"], check=True, capture_output=True).stdout)
+
+
+def shot_screen(name, settle=0.5):
+    """Saves the whole screen, for windows beside the player's."""
+    global step_number
+    time.sleep(settle)
+    step_number += 1
+    run("import", "-window", "root", os.path.join(SHOTS, "%02d-%s.png" % (step_number, name)))
+
+
+def answer_rows(picture):
+    """The rows of a question's answers: the centres of the white boxes in their column."""
+    rows, run_start = [], None
+    for y in range(80, 400):
+        white = min(picture.pixel(35, y)) > 225
+        if white and run_start is None:
+            run_start = y
+        elif not white and run_start is not None:
+            if 6 <= y - run_start <= 20:
+                rows.append((run_start + y) // 2)
+            run_start = None
+    return rows
+
+
+def registered_user():
+    dump = run(TOOL, "db", "dump", os.path.join(DEMO, "data", "Users.dbf"))
+    return "Ann" in dump and "Lee" in dump
+
+
+def wait_until(condition, seconds, what):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if condition():
+            return
+        time.sleep(0.25)
+    fail(what)
+
+
+# Buttons and fields of the screens, in window coordinates.
+NEXT_QUESTION = (113, 454)
+
+
+def take_the_test():
+    for number, (kind, answer) in enumerate(TEST_ANSWERS, start=1):
+        picture = shot("question-%d" % number, 0.8)
+        if kind == "simulation":
+            click(175, 296)            # cell B6
+            type_text("=SUM(B2:B5)")
+            press("Return", 1.5)
+        else:
+            rows = answer_rows(picture)
+            wanted = {"trueFalse": [1 if answer else 2], "single": [answer], "multiple": answer}[kind]
+            if len(rows) < max(wanted):
+                fail("question %d shows %d answers" % (number, len(rows)))
+            for row in wanted:
+                click(35, rows[row - 1], settle=0.3)
+        shot("answered-%d" % number, 0.3)
+        # A finished simulation moves on to the next question by itself.
+        if kind != "simulation":
+            click(*NEXT_QUESTION, settle=1.0)
+
+
+def window_named(prefix, seconds=10):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + prefix],
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            return found[-1]
+        time.sleep(0.2)
+    fail("no window " + prefix)
+
+
+def print_certificate():
+    """The certificate's preview, printed to a PDF file through the print dialog."""
+    click(445, 357, settle=2.0)        # Print Certificate
+    preview = window_named("Certificate")
+    # Wide enough for the toolbar to show its print button at the right end.
+    xdo("windowsize", preview, "1000", "600")
+    time.sleep(1.0)
+    shot_screen("certificate-preview")
+    xdo("mousemove", "--window", preview, "672", "18", "click", "1")
+    window_named("Print")
+    time.sleep(0.5)
+    press("alt+f")
+    press("ctrl+a", 0.2)
+    type_text(CERTIFICATE)
+    shot_screen("print-dialog")
+    press("Return", 3.0)
+    wait_until(lambda: os.path.exists(CERTIFICATE) and os.path.getsize(CERTIFICATE) > 0, 10,
+               "the certificate was not printed")
+
+
+def check_records(directory):
+    """What the walk left in the tables, as the administrator's tools read them."""
+    results = run(TOOL, "results", "export", DEMO, "--format", "csv").splitlines()
+    attempts = [line for line in results[1:] if "WS100" in line or "Spreadsheets" in line]
+    print("\n".join(results[:1] + attempts))
+    if not any("1000" in line for line in attempts):
+        fail("no closed-book attempt scored 1000 in the results")
+    reprinted = os.path.join(WORK, "certificate-again.pdf")
+    run(TOOL, "report", "certificate", DEMO, "ann", "1", "--pdf", reprinted)
+    for pdf in (CERTIFICATE, reprinted):
+        text = run("pdftotext", pdf, "-")
+        if "Ann Lee" not in text or "Working with Spreadsheets" not in text:
+            fail(pdf + " does not name the student and the course")
+    # The directory ticks what was watched: the green check mark inside a box. The first page's
+    # two buttons were watched to the end; the last page's Printing was never opened.
+    def ticked(row_y):
+        return any(g > max(r, b) + 40 for y in range(row_y - 3, row_y + 4) for x in range(309, 316)
+                   for r, g, b in [directory.pixel(x, y)])
+    if not (ticked(97) and ticked(115)) or ticked(260):
+        fail("the directory does not show the done marks of what was watched")
+
+
+def main():
+    global player
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(SHOTS)
+    run(TOOL, "demo", DEMO)
+    display = Display()
+    runtime = os.path.join(WORK, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    environment = dict(os.environ, DISPLAY=display.name, XDG_RUNTIME_DIR=runtime)
+    environment.pop("QT_QPA_PLATFORM", None)
+    os.environ.update(DISPLAY=display.name)
+    started = time.time()
+    try:
+        player = Player(environment)
+        shot("first-user", 1.0)
+        click(380, 240)
+        for text in ["Ann", "Lee", "ann", "Secret1", "Secret1"]:
+            type_text(text)
+            press("Tab", 0.2)
+        shot("registration-filled")
+        click(380, 422, settle=1.5)
+        wait_until(registered_user, 5, "the first user was not registered")
+        shot("course-list")
+        click(230, 209)                 # Working with Spreadsheets
+        click(357, 436, settle=2.5)     # Select
+        shot("introduction")
+        click(110, 228, settle=2.0)     # Continue: the introduction is skipped
+        shot("first-clip")
+        # The first button's two clips and the second button's clip play to their ends, and the
+        # next page's first clip begins.
+        time.sleep(17)
+        shot("clips-played")
+        time.sleep(6)
+        # The simulation, done right: a value, a formula, the sheet renamed, Save pointed at and
+        # the copy saved under a new name.
+        shot("simulation")
+        type_text("1250")
+        press("Tab", 0.8)
+        type_text("=B2*12")
+        press("Tab", 0.8)
+        shot("simulation-formula")
+        click(80, 283, button=3)
+        click(95, 214)                   # Rename
+        type_text("Budget")
+        press("Return", 0.8)
+        xdo("mousemove", "--window", player.window, "127", "67")
+        time.sleep(0.3)
+        xdo("mousemove", "--window", player.window, "128", "68")
+        shot("simulation-tooltip", 1.0)
+        press("ctrl+s", 1.0)
+        type_text("Budget 2024")
+        press("Return", 2.0)
+        shot("simulation-done")
+        # The practice simulation, done wrong: Help where the File menu was asked for.
+        click(109, 434, settle=2.0)      # Practice
+        shot("practice")
+        click(155, 43, settle=0.6)
+        shot("practice-incorrect", 0.2)
+        click(320, 240, settle=1.0)
+        # The directory, and a jump to another page.
+        click(426, 410, settle=1.0)
+        shot("directory")
+        click(372, 242, settle=2.0)      # Number Formats
+        shot("jumped")
+        # The closed-book test, every question answered.
+        click(584, 410, settle=1.5)      # Test
+        shot("test-type")
+        click(153, 324, settle=1.5)      # Closed Book
+        take_the_test()
+        shot("item-review")
+        # The review: back to the first question, then through to the end again.
+        click(1112 - 640, 444, settle=1.2)
+        shot("reviewing")
+        for _ in TEST_ANSWERS:
+            click(*NEXT_QUESTION, settle=0.5)
+        shot("item-review-again")
+        click(948 - 640, 444, settle=2.0)  # Finish
+        shot("exam-analysis")
+        print_certificate()
+        # Signing out: the title bar's close button, and Yes.
+        click(626, 8, settle=1.0)
+        shot_screen("exit-question")
+        click(252, 282, settle=1.0)
+        if player.wait_for_end(15) != 0:
+            fail("the player did not end the run cleanly")
+        player = None
+
+        # Back again: signed in, the course chosen, the directory with its done marks.
+        player = Player(environment)
+        shot("sign-in", 1.0)
+        click(365, 282)
+        type_text("ann")
+        click(365, 329)
+        type_text("Secret1")
+        click(316, 376, settle=2.0)        # Login
+        shot("courses-again")
+        click(230, 209)
+        click(357, 436, settle=3.0)
+        shot("course-again")
+        click(110, 228, settle=2.0)        # Continue
+        click(426, 410, settle=1.0)        # Directory
+        directory = shot("directory-again")
+        click(584, 410, settle=1.5)        # Test
+        shot("test-type-again")
+        click(626, 8, settle=1.0)
+        click(252, 282, settle=1.0)
+        player.wait_for_end(15)
+        player = None
+        check_records(directory)
+    finally:
+        walked = time.time() - started
+        print("walk: %.1f s" % walked)
+        if player:
+            player.process.terminate()
+            player.wait_for_end(10)
+        display.close()
+
+
+if __name__ == "__main__":
+    main()
