@@ -52,7 +52,15 @@ for size in 16 32 48 64 128 256; do
   expected_files+=("usr/share/icons/hicolor/${size}x${size}/apps/corvala.png")
 done
 check "the package holds exactly the programs, modules, desktop entry, icons, manual pages and README" \
-  diff <(printf '%s\n' "${expected_files[@]}" | sort) <(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
+  diff <(printf '%s\n' "${expected_files[@]}" | sort) \
+       <(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | grep -v '^usr/share/corvala/' | sort)
+for course in databases networking spreadsheets; do
+  check "the $course course's description is under share/corvala" \
+    test -s "$root/usr/share/corvala/courses/$course/$course.json"
+done
+for skin in Classic Slate; do
+  check "the $skin skin is under share/corvala" test -s "$root/usr/share/corvala/skins/$skin/scheme.ini"
+done
 for program in usr/bin/corvala usr/bin/corvala-tool usr/lib/corvala/corvala-notes; do
   check "$program is executable" test -x "$root/$program"
 done
@@ -119,6 +127,14 @@ else
 fi
 check "the demo's companion program is the packaged one" \
   cmp -s "$root/usr/lib/corvala/corvala-notes" "$demo/programs/corvala-notes"
+
+# A course built from the packaged description, as an author starts from it.
+if "$tool" course build "$root/usr/share/corvala/courses/databases/databases.json" "$demo" > "$scratch/course.log" 2>&1; then
+  pass "corvala-tool course build builds the packaged description"
+else
+  cat "$scratch/course.log"
+  fail "corvala-tool course build builds the packaged description"
+fi
 
 # The player on the demo.
 (cd "$demo" && timeout 120 "$corvala" --exit-when-idle) > "$scratch/run.log" 2>&1

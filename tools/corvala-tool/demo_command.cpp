@@ -1,28 +1,48 @@
 #include "command.h"
+#include "demo/demo_courses.h"
 #include "demo/demo_installation.h"
+#include "demo/demo_skin.h"
 
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace corvala::tool {
 
+namespace {
+
+// What an author starts from: the course descriptions with their materials, and the skins.
+demo::DemoResult WriteDemoSources(const std::filesystem::path& folder)
+{
+    if (const demo::DemoCourseSources courses = demo::WriteDemoCourseSources(folder / "courses"); !courses.result.ok)
+        return courses.result;
+    return demo::WriteDemoSkins(folder / "skins");
+}
+
+}  // namespace
+
 int runDemoCommand(CommandArguments arguments)
 {
-    if (arguments.size() != 1) {
-        std::fprintf(stderr, "usage: corvala-tool demo DIR\n");
+    const bool sourcesOnly = arguments.size() == 2 && std::strcmp(arguments[0], "--sources") == 0;
+    if (arguments.size() != 1 && !sourcesOnly) {
+        std::fprintf(stderr, "usage: corvala-tool demo DIR\n       corvala-tool demo --sources DIR\n");
         return 2;
     }
+    const char* const folder = arguments[arguments.size() - 1];
     // Pictures are drawn with fonts, which need a GUI application, but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return RunWithApplication<QGuiApplication>([&] {
-        const auto result = demo::WriteDemoInstallation(arguments[0]);
+        const auto result = sourcesOnly ? WriteDemoSources(folder) : demo::WriteDemoInstallation(folder);
         if (!result.ok) {
             std::fprintf(stderr, "corvala-tool demo: %s\n", result.error.c_str());
             return 1;
         }
-        std::printf("demo installation written to %s\n", arguments[0]);
+        std::printf(sourcesOnly ? "demo course descriptions and skins written to %s\n"
+                                : "demo installation written to %s\n",
+                    folder);
         return 0;
     });
 }

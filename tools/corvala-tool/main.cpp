@@ -14,7 +14,9 @@ struct Command {
 };
 
 constexpr Command Commands[] = {
-    {"demo", "demo DIR                      write a complete demo installation into DIR", corvala::tool::runDemoCommand},
+    {"demo", "demo DIR                      write a complete demo installation into DIR\n"
+             "  demo --sources DIR            write the demo's course descriptions and skins into DIR",
+     corvala::tool::runDemoCommand},
     {"db", "db info|dump TABLE [...]      show a table's layout or its records (db for details)", corvala::tool::runDbCommand},
     {"dqf", "dqf dump FILE                 print a simulation file (.dqf) as JSON\n"
             "  dqf build DESCRIPTION OUT     build a simulation file (.dqf) from a JSON description",

@@ -22,31 +22,48 @@ const QString CourseDescriptions = QStringLiteral(":/corvala/demo/courses");
 
 }  // namespace
 
+DemoCourseSources WriteDemoCourseSources(const fs::path& folder)
+{
+    DemoCourseSources written;
+    const QStringList names = QDir(CourseDescriptions).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    if (names.isEmpty()) {
+        written.result = DemoResult::failure("the demo course descriptions are missing from the tool");
+        return written;
+    }
+    for (const QString& name : names) {
+        // Each description lies beside the files its test embeds, where an author finds them all.
+        const std::string courseName = QFileInfo(name).completeBaseName().toStdString();
+        const fs::path sources = folder / courseName;
+        const fs::path file = sources / name.toStdString();
+        std::error_code error;
+        fs::create_directories(sources, error);
+        fs::remove(file, error);
+        if (!QFile::copy(CourseDescriptions + "/" + name, QString::fromStdString(file.string()))) {
+            written.result = DemoResult::failure("cannot write " + file.string());
+            return written;
+        }
+        if (const DemoResult materials = WriteTestMaterials(courseName, sources); !materials.ok) {
+            written.result = DemoResult::failure("demo course " + name.toStdString() + ": " + materials.error);
+            return written;
+        }
+        written.descriptions.push_back(file);
+    }
+    return written;
+}
+
 DemoResult WriteDemoCourses(const fs::path& root)
 {
     const course::CourseInstallationResult found = course::FindCourseInstallation(root);
     if (!found.installation)
         return DemoResult::failure(found.error);
-    const QStringList names = QDir(CourseDescriptions).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    if (names.isEmpty())
-        return DemoResult::failure("the demo course descriptions are missing from the tool");
+    const DemoCourseSources sources = WriteDemoCourseSources(root / "sources");
+    if (!sources.result.ok)
+        return sources.result;
     const course::MovieMaker movies;
-    for (const QString& name : names) {
-        // The description is read beside the files its test embeds, in the installation's
-        // sources folder, where an author finds them all.
-        const std::string courseName = QFileInfo(name).completeBaseName().toStdString();
-        const fs::path sources = root / "sources" / courseName;
-        const fs::path file = sources / name.toStdString();
-        std::error_code error;
-        fs::create_directories(sources, error);
-        fs::remove(file, error);
-        if (!QFile::copy(CourseDescriptions + "/" + name, QString::fromStdString(file.string())))
-            return DemoResult::failure("cannot write " + file.string());
-        if (const DemoResult written = WriteTestMaterials(courseName, sources); !written.ok)
-            return DemoResult::failure("demo course " + name.toStdString() + ": " + written.error);
+    for (const fs::path& file : sources.descriptions) {
         const course::CourseDescriptionResult description = course::ReadCourseDescriptionFile(file);
         if (!description.course)
-            return DemoResult::failure("demo course " + name.toStdString() + ": " + description.error);
+            return DemoResult::failure("demo course " + file.filename().string() + ": " + description.error);
         std::printf("course %s: %s\n", description.course->id.c_str(), description.course->title.c_str());
         const std::string failed = course::BuildCourse(*description.course, *found.installation, movies,
                                                        [](const std::string& line) {
