@@ -69,7 +69,9 @@ class Player:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "corvala"],
                                    capture_output=True, text=True, env=environment).stdout.split()
             for window in found:
-                geometry = run("xdotool", "getwindowgeometry", window, env=environment)
+                # The start-up picture's window may be gone by the time it is asked about.
+                geometry = subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True, text=True,
+                                          env=environment).stdout
                 if "640x480" in geometry:
                     self.window = window
             if self.window:
@@ -129,6 +131,31 @@ class Picture:
         return tuple(self.pixels[at:at + 3])
 
 
+def grab():
+    crop = "640x480+%d+%d" % (player.left, player.top)
+    return Picture(run_bytes("import", "-window", "root", "-crop", crop, "+repage", "-depth", "8", "ppm:-"))
+
+
+def run_bytes(*command):
+    return subprocess.run(command, check=True, capture_output=True).stdout
+
+
+def wait_for_picture(condition, seconds, what):
+    """Waits until the window shows what the condition looks for."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if condition(grab()):
+            return
+        time.sleep(0.25)
+    shot("waited-in-vain", 0)
+    fail(what)
+
+
+def simulation_shown(picture):
+    # The simulated program's window: its yellow icon at the top left of the movie area.
+    return picture.pixel(22, 22) == (255, 204, 51)
+
+
 def shot(name, settle=0.5):
     """Saves the window as SHOTS/NN-name.png and returns its pixels."""
     global step_number
@@ -137,7 +164,7 @@ def shot(name, settle=0.5):
     crop = "640x480+%d+%d" % (player.left, player.top)
     path = os.path.join(SHOTS, "%02d-%s.png" % (step_number, name))
     run("import", "-window", "root", "-crop", crop, "+repage", path)
-    return Picture(subprocess.run(["convert", path, "ppm:-"], check=True, capture_output=True).stdout)
+    return Picture(run_bytes("convert", path, "-depth", "8", "ppm:-"))
 
 
 def shot_screen(name, settle=0.5):
@@ -285,7 +312,7 @@ def main():
         # next page's first clip begins.
         time.sleep(17)
         shot("clips-played")
-        time.sleep(6)
+        wait_for_picture(simulation_shown, 30, "the simulation clip did not follow the movies")
         # The simulation, done right: a value, a formula, the sheet renamed, Save pointed at and
         # the copy saved under a new name.
         shot("simulation")
@@ -307,7 +334,8 @@ def main():
         press("Return", 2.0)
         shot("simulation-done")
         # The practice simulation, done wrong: Help where the File menu was asked for.
-        click(109, 434, settle=2.0)      # Practice
+        click(109, 434, settle=0.5)      # Practice
+        wait_for_picture(simulation_shown, 15, "the practice simulation did not start")
         shot("practice")
         click(155, 43, settle=0.6)
         shot("practice-incorrect", 0.2)
