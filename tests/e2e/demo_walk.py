@@ -265,6 +265,12 @@ def check_records(directory):
     print("\n".join(results[:1] + attempts))
     if not any("1000" in line for line in attempts):
         fail("no closed-book attempt scored 1000 in the results")
+    # The last and best results as stored in the course assignment, read by the student log.
+    log = os.path.join(WORK, "student-log.pdf")
+    run(TOOL, "report", "student-log", DEMO, "--pdf", log)
+    rows = [line.split() for line in run("pdftotext", "-layout", log, "-").splitlines()]
+    if not any("Spreadsheets" in row and row[-2:] == ["100%", "100%"] for row in rows):
+        fail("the student log does not show 100% as the last and best result of the test")
     reprinted = os.path.join(WORK, "certificate-again.pdf")
     run(TOOL, "report", "certificate", DEMO, "ann", "1", "--pdf", reprinted)
     for pdf in (CERTIFICATE, reprinted):

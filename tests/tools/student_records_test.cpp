@@ -39,9 +39,14 @@ struct ToolRun {
     std::string err;
 };
 
+// The tool runs as from a terminal without a display: its reports need no screen.
 ToolRun RunTool(const QStringList& arguments)
 {
     QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* const name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(name);
+    tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral(CORVALA_TEST_BINARY_DIR "/tools/corvala-tool/corvala-tool"), arguments);
     ToolRun run;
     if (!tool.waitForFinished(120000))

@@ -21,6 +21,10 @@ int RunWithApplication(const std::function<int()>& command)
     return command();
 }
 
+// Runs a command that draws text or pictures into files: a GUI application that needs no screen
+// (the offscreen platform unless the caller chose another), so the tool works without a display.
+int RunDrawingCommand(const std::function<int()>& command);
+
 int runDemoCommand(CommandArguments arguments);
 int runDbCommand(CommandArguments arguments);
 int runDqfCommand(CommandArguments arguments);

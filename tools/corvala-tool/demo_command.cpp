@@ -3,8 +3,6 @@
 #include "demo/demo_installation.h"
 #include "demo/demo_skin.h"
 
-#include <QGuiApplication>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -31,10 +29,7 @@ int runDemoCommand(CommandArguments arguments)
         return 2;
     }
     const char* const folder = arguments[arguments.size() - 1];
-    // Pictures are drawn with fonts, which need a GUI application, but no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return RunWithApplication<QGuiApplication>([&] {
+    return RunDrawingCommand([&] {
         const auto result = sourcesOnly ? WriteDemoSources(folder) : demo::WriteDemoInstallation(folder);
         if (!result.ok) {
             std::fprintf(stderr, "corvala-tool demo: %s\n", result.error.c_str());

@@ -19,7 +19,6 @@
 #include "testing/t_testing.h"
 #include "xbase/table_scan.h"
 
-#include <QGuiApplication>
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -318,8 +317,7 @@ int runReportCommand(CommandArguments arguments)
         std::fputs(Usage, stderr);
         return 2;
     }
-    // The reports draw text, which takes a GUI application.
-    return RunWithApplication<QGuiApplication>([&] { return writeReport(request); });
+    return RunDrawingCommand([&] { return writeReport(request); });
 }
 
 }  // namespace corvala::tool
