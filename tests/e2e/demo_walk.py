@@ -131,9 +131,13 @@ class Picture:
         return tuple(self.pixels[at:at + 3])
 
 
+def window_crop():
+    """The arguments that cut the player's window out of a picture of the screen."""
+    return ["-crop", "640x480+%d+%d" % (player.left, player.top), "+repage"]
+
+
 def grab():
-    crop = "640x480+%d+%d" % (player.left, player.top)
-    return Picture(run_bytes("import", "-window", "root", "-crop", crop, "+repage", "-depth", "8", "ppm:-"))
+    return Picture(run_bytes("import", "-window", "root", *window_crop(), "-depth", "8", "ppm:-"))
 
 
 def run_bytes(*command):
@@ -156,23 +160,24 @@ def simulation_shown(picture):
     return picture.pixel(22, 22) == (255, 204, 51)
 
 
-def shot(name, settle=0.5):
-    """Saves the window as SHOTS/NN-name.png and returns its pixels."""
+def next_shot(name, settle):
+    """The file of the next step's screenshot, once the screen has had time to settle."""
     global step_number
     time.sleep(settle)
     step_number += 1
-    crop = "640x480+%d+%d" % (player.left, player.top)
-    path = os.path.join(SHOTS, "%02d-%s.png" % (step_number, name))
-    run("import", "-window", "root", "-crop", crop, "+repage", path)
+    return os.path.join(SHOTS, "%02d-%s.png" % (step_number, name))
+
+
+def shot(name, settle=0.5):
+    """Saves the window as SHOTS/NN-name.png and returns its pixels."""
+    path = next_shot(name, settle)
+    run("import", "-window", "root", *window_crop(), path)
     return Picture(run_bytes("convert", path, "-depth", "8", "ppm:-"))
 
 
 def shot_screen(name, settle=0.5):
     """Saves the whole screen, for windows beside the player's."""
-    global step_number
-    time.sleep(settle)
-    step_number += 1
-    run("import", "-window", "root", os.path.join(SHOTS, "%02d-%s.png" % (step_number, name)))
+    run("import", "-window", "root", next_shot(name, settle))
 
 
 def answer_rows(picture):

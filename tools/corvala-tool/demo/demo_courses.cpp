@@ -24,12 +24,11 @@ const QString CourseDescriptions = QStringLiteral(":/corvala/demo/courses");
 
 DemoCourseSources WriteDemoCourseSources(const fs::path& folder)
 {
-    DemoCourseSources written;
+    const auto failure = [](const std::string& error) { return DemoCourseSources{DemoResult::failure(error), {}}; };
     const QStringList names = QDir(CourseDescriptions).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    if (names.isEmpty()) {
-        written.result = DemoResult::failure("the demo course descriptions are missing from the tool");
-        return written;
-    }
+    if (names.isEmpty())
+        return failure("the demo course descriptions are missing from the tool");
+    DemoCourseSources written;
     for (const QString& name : names) {
         // Each description lies beside the files its test embeds, where an author finds them all.
         const std::string courseName = QFileInfo(name).completeBaseName().toStdString();
@@ -38,14 +37,10 @@ DemoCourseSources WriteDemoCourseSources(const fs::path& folder)
         std::error_code error;
         fs::create_directories(sources, error);
         fs::remove(file, error);
-        if (!QFile::copy(CourseDescriptions + "/" + name, QString::fromStdString(file.string()))) {
-            written.result = DemoResult::failure("cannot write " + file.string());
-            return written;
-        }
-        if (const DemoResult materials = WriteTestMaterials(courseName, sources); !materials.ok) {
-            written.result = DemoResult::failure("demo course " + name.toStdString() + ": " + materials.error);
-            return written;
-        }
+        if (!QFile::copy(CourseDescriptions + "/" + name, QString::fromStdString(file.string())))
+            return failure("cannot write " + file.string());
+        if (const DemoResult materials = WriteTestMaterials(courseName, sources); !materials.ok)
+            return failure("demo course " + name.toStdString() + ": " + materials.error);
         written.descriptions.push_back(file);
     }
     return written;
