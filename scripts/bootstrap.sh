@@ -2,8 +2,11 @@
 # Installs the Debian packages that building, testing and running Corvala need. Safe to run
 # again: when everything is present it only checks and returns. clang and libclang-rt-dev (its
 # runtime libraries, libFuzzer among them) build the fuzz targets of scripts/fuzz.sh. ffmpeg writes
-# the demo courses' movies; the GStreamer plugins are what Qt Multimedia plays them with. The sound
-# tests play into a PulseAudio server of their own that outputs to nothing, and ask it with pactl.
+# the demo courses' movies; the player plays them through GStreamer (its development files, and the
+# plugins that read AVI files and decode their pictures and sound). The movie benchmark compares it
+# with gst-play-1.0 (gstreamer1.0-plugins-base-apps) and with the other players that were candidates, Qt
+# Multimedia and libmpv. The sound tests play into a PulseAudio server of their own that outputs to
+# nothing, and ask it with pactl.
 # The player finds running programs through libxcb; tests start Xvfb servers of their own, and the
 # walk through the demo gives its input with xdotool.
 # dpkg-dev's dpkg-shlibdeps gives the Debian package its library dependencies; desktop-file-utils
@@ -20,6 +23,7 @@ packages=(
   imagemagick poppler-utils xdg-utils
   clang libclang-rt-dev
   ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base-apps libmpv-dev
   pulseaudio pulseaudio-utils
   xvfb xdotool
   dpkg-dev desktop-file-utils

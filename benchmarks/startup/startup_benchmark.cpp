@@ -9,16 +9,13 @@
 // Without INSTALLATION a demo installation is written into a temporary folder first. Both
 // programs start in the installation folder with the same environment; without a display they
 // run on Qt's offscreen platform.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
+#include "process_run.h"
+
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,89 +24,17 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
+namespace corvala {
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr double RatioLimit = 1.5;
 
-// One finished run of a program.
-struct Run {
-    double milliseconds = 0;
-    long peakKiB = 0;  // the largest resident set the process reached
-    int exitStatus = -1;  // -1 when it did not exit normally
-};
-
-// Runs the program with its output thrown away and waits for it.
-std::optional<Run> runProgram(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
-        return std::nullopt;
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) {
-        std::fprintf(stderr, "cannot wait for %s: %s\n", argv[0], std::strerror(errno));
-        return std::nullopt;
-    }
-    const auto end = std::chrono::steady_clock::now();
-
-    Run run;
-    run.milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
-    run.peakKiB = usage.ru_maxrss;
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-// A folder of its own in the temporary folder, removed with everything in it at the end.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "corvala-startup-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    bool ok() const { return !path_.empty(); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using benchmarks::Median;
+using benchmarks::ProcessRun;
+using benchmarks::RunProcess;
+using benchmarks::ScratchFolder;
 
 // The figures of one program over every counted run.
 struct Summary {
@@ -117,15 +42,15 @@ struct Summary {
     double medianPeakMiB, maxPeakMiB;
 };
 
-Summary summarize(const std::vector<Run>& runs)
+Summary summarize(const std::vector<ProcessRun>& runs)
 {
     std::vector<double> times, peaks;
-    for (const Run& run : runs) {
+    for (const ProcessRun& run : runs) {
         times.push_back(run.milliseconds);
         peaks.push_back(static_cast<double>(run.peakKiB) / 1024);
     }
-    return {median(times), *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
-            median(peaks), *std::max_element(peaks.begin(), peaks.end())};
+    return {Median(times), *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
+            Median(peaks), *std::max_element(peaks.begin(), peaks.end())};
 }
 
 void printSummary(const char* name, const Summary& summary)
@@ -158,15 +83,17 @@ std::optional<Options> parseOptions(int argc, char** argv)
 }
 
 }  // namespace
+}  // namespace corvala
 
 int main(int argc, char** argv)
 {
+    using namespace corvala;
     const auto options = parseOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: %s [--pairs N] [INSTALLATION]\n", argv[0]);
         return 2;
     }
-    const ScratchFolder scratch;
+    const ScratchFolder scratch("corvala-startup");
     if (!scratch.ok()) {
         std::fprintf(stderr, "cannot create a temporary folder\n");
         return 1;
@@ -177,7 +104,7 @@ int main(int argc, char** argv)
         installation = *options->installation;
     } else {
         installation = scratch.path() / "demo";
-        const auto written = runProgram({CORVALA_TOOL, "demo", installation.string()});
+        const auto written = RunProcess({CORVALA_TOOL, "demo", installation.string()});
         if (!written || written->exitStatus != 0) {
             std::fprintf(stderr, "corvala-tool could not write the demo installation\n");
             return 1;
@@ -205,12 +132,12 @@ int main(int argc, char** argv)
 
     const std::vector<std::string> player{CORVALA_PLAYER, "--exit-when-idle"};
     const std::vector<std::string> yardstick{CORVALA_EMPTY_WINDOW};
-    std::vector<Run> playerRuns, yardstickRuns;
+    std::vector<ProcessRun> playerRuns, yardstickRuns;
     std::vector<double> ratios;
     // The first pair warms the file cache and is not counted.
     for (int pair = 0; pair <= options->pairs; ++pair) {
-        const auto playerRun = runProgram(player);
-        const auto yardstickRun = runProgram(yardstick);
+        const auto playerRun = RunProcess(player);
+        const auto yardstickRun = RunProcess(yardstick);
         if (!playerRun || !yardstickRun)
             return 1;
         if (playerRun->exitStatus != 0 || yardstickRun->exitStatus != 0) {
@@ -227,7 +154,7 @@ int main(int argc, char** argv)
 
     const Summary playerSummary = summarize(playerRuns);
     const Summary yardstickSummary = summarize(yardstickRuns);
-    const double timeRatio = median(ratios);
+    const double timeRatio = Median(ratios);
     const double memoryRatio = playerSummary.medianPeakMiB / yardstickSummary.medianPeakMiB;
 
     std::printf("%d pairs: corvala --exit-when-idle in %s against an empty 640 x 480 window\n", options->pairs,

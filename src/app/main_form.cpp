@@ -1,5 +1,4 @@
 #include "main_form.h"
-
 #include "about_forms.h"
 #include "admin_screen.h"
 #include "app_icon.h"
@@ -40,6 +39,7 @@
 #include "store/t_courses.h"
 #include "store/t_user.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "reports/band_report.h"
 #include "platform/registry.h"
 #include "unattended.h"
@@ -294,7 +294,7 @@ void TForm1::placeCompanionWindows()
 
 void TForm1::playMovieFailed(const QString& file, const QString& reason)
 {
-    services_.dialogs.showMessage(QStringLiteral("The movie %1 cannot be played: %2.").arg(file, reason));
+    services_.dialogs.showMessage(CannotBePlayed(QStringLiteral("The movie ") + file, reason));
     // A coaching movie that cannot be played gives the challenge back.
     if (currentScreen_ == TScreenKind::skChallenge)
         Challenge().MovieEnded();

@@ -370,6 +370,7 @@ void MoviePageScreen::AdvanceClip()
     auto line = directory_.lineOf(session.CurrentPage, session.CurrentButton);
     if (line) {
         marks_->setDone(*line, true);
+        SaveProgressMarks();
         form_.Directory().setMark(static_cast<int>(*line), true);
         TavrexMoviePanel1->SetButtonState(session.CurrentButton - 1, 1);
     } else {
@@ -421,6 +422,7 @@ void MoviePageScreen::DirectoryMarkChanged(std::size_t line, bool done)
     if (!marks_ || line >= directory_.size())
         return;
     marks_->setDone(line, done);
+    SaveProgressMarks();
     const CourseDirectory::Line& changed = directory_[line];
     if (changed.page == form_.Session().CurrentPage)
         TavrexMoviePanel1->SetButtonState(changed.button - 1, done ? 1 : 0);
@@ -428,8 +430,10 @@ void MoviePageScreen::DirectoryMarkChanged(std::size_t line, bool done)
 
 void MoviePageScreen::ChallengeMarkChanged(std::size_t challenge, bool done)
 {
-    if (marks_)
-        marks_->setChallengeDone(challenge, done);
+    if (!marks_)
+        return;
+    marks_->setChallengeDone(challenge, done);
+    SaveProgressMarks();
 }
 
 }  // namespace corvala

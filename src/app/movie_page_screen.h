@@ -53,6 +53,7 @@ public:
     // next entry.
     void ForgetCourse();
     // Writes the marks into the student's course assignment; nothing before the first entry.
+    // Each change of a mark is written at once, so a run that ends abruptly loses none.
     void SaveProgressMarks();
     const ProgressMarks* Marks() const { return marks_ ? &*marks_ : nullptr; }
     int CurrentClip() const { return currentClip_; }

@@ -3,6 +3,7 @@
 #include "main_form.h"
 
 #include "aids/info_form.h"
+#include "platform/text.h"
 #include "simulation/player/demo_q_engine.h"
 
 namespace corvala {
@@ -55,7 +56,7 @@ SimulationLoad SimulationStage::Start(const QString& file, bool testMode, const 
     if (!load.loaded()) {
         Hide();
         if (load.outcome == SimulationLoad::Outcome::Failed)
-            form_.Dialogs().showMessage(QStringLiteral("The simulation %1 cannot be played: %2.").arg(file, load.message));
+            form_.Dialogs().showMessage(CannotBePlayed(QStringLiteral("The simulation ") + file, load.message));
         return load;
     }
     verdicts_ = std::move(verdicts);

@@ -18,10 +18,14 @@ namespace corvala {
 // playing and keeps the report of the Play it interrupts, so a movie paused and resumed still
 // reports its end.
 //
-// A movie that cannot be played (a missing file, a file that is no movie the back end decodes)
-// is reported through OnFailure with the file and the reason; the Play in force then ends at
-// once, reporting its end as a finished movie would, so that whatever waits for it goes on. A
-// file that has not loaded five seconds after Open counts as one that cannot be played.
+// A movie that cannot be played (a missing, empty, damaged or truncated file, one whose pictures
+// no decoder takes) is reported once through OnFailure with the file and the reason, posted
+// like a window message; after it, the Play in force ends, reporting its end as a finished
+// movie would, so that whatever waits for it goes on. A file whose first picture has not been
+// decoded ten seconds after Open counts as one that cannot be played. A machine without a
+// sound output plays the movies silently; that is no failure.
+//
+// Nothing the player posts outlives it, and nothing reported of a movie reaches the next one.
 //
 // The player lives in the media module, loaded when the first movie is shown (MakeMediaPlayer):
 // the multimedia libraries are not loaded at start-up.

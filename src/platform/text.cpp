@@ -13,4 +13,12 @@ QString FromFileText(std::string_view text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString CannotBePlayed(const QString& what, QString reason)
+{
+    reason = reason.trimmed();
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
+    return QStringLiteral("%1 cannot be played: %2.").arg(what, reason);
+}
+
 }  // namespace corvala

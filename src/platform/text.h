@@ -10,4 +10,8 @@ namespace corvala {
 // Windows text of older installations, taken as Latin-1.
 QString FromFileText(std::string_view text);
 
+// "<what> cannot be played: <reason>." with one full stop, whether or not the reason (a
+// library's own message, say) ends in one.
+QString CannotBePlayed(const QString& what, QString reason);
+
 }  // namespace corvala

@@ -207,10 +207,11 @@ TEST_F(CourseFlow, ClipsPlayInTurnButtonsAreMarkedDoneAndTheMarksSurviveARestart
     EXPECT_EQ(area().MoviePanel->geometry(), QRect(positions.motionMovie, QSize(619, 325)));
     EXPECT_FALSE(area().MovieFrame->isVisible());
 
-    // The first button is done; the flow goes on with the second.
+    // The first button is done, and stored as done at once; the flow goes on with the second.
     ASSERT_TRUE(waitFor([this] { return onClip(1, 2, 1); }));
     EXPECT_EQ(panelStates(), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(moviePage().TavrexMoviePanel1->ActiveButton(), 1);
+    EXPECT_EQ(storedMarks(), "\0\1\0\0\0"s);
 
     // The next page's clip plays nothing: the flow waits for Play.
     ASSERT_TRUE(waitFor([this] { return form->Session().CurrentPage == 2 && !area().PlayerOpen; }));
@@ -287,6 +288,8 @@ TEST_F(CourseFlow, AMissingOrDamagedClipIsNamedAndTheFlowGoesOn)
     ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
     EXPECT_TRUE(shown[0].contains(QString::fromStdString(mediaOf("qc01.avi"))));
     EXPECT_TRUE(shown[1].contains(QString::fromStdString(mediaOf("qc02.avi"))));
+    for (const QString& text : shown)
+        EXPECT_FALSE(text.endsWith(QStringLiteral(".."))) << text.toStdString();
     EXPECT_EQ(panelStates(), (std::vector<bool>{true, false, false}));
 }
 
@@ -306,6 +309,7 @@ TEST_F(CourseFlow, TheDirectoryJumpsAndTicksButtonsOff)
     directory.setMark(2, true);
     directory.OnToggle(2, true);
     EXPECT_EQ(moviePage().Marks()->bytes(), "\0\0\1\0\0"s);
+    EXPECT_EQ(storedMarks(), "\0\0\1\0\0"s);
 
     directory.OnJump(2, 1);
     EXPECT_EQ(form->Session().CurrentPage, 2);

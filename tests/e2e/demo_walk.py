@@ -12,6 +12,8 @@ import subprocess
 import sys
 import time
 
+from x11_session import Display, Player, directory_ticks, fail, press, run, type_text, wait_until, xdo
+
 PLAYER, TOOL, WORK = (os.path.abspath(argument) for argument in sys.argv[1:4])
 SHOTS = os.path.join(WORK, "shots")
 DEMO = os.path.join(WORK, "demo")
@@ -30,125 +32,11 @@ step_number = 0
 player = None
 
 
-def fail(message):
-    print("FAILED: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def run(*command, **options):
-    return subprocess.run(command, check=True, capture_output=True, text=True, **options).stdout
-
-
-class Display:
-    """An Xvfb server of the walk's own, found through -displayfd."""
-
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                                        "-nolisten", "tcp"], pass_fds=[write_end],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            self.name = ":" + numbers.readline().strip()
-        if self.name == ":":
-            fail("Xvfb did not start")
-
-    def close(self):
-        self.server.terminate()
-        self.server.wait()
-
-
-class Player:
-    """The player started in the demo installation, and its main window."""
-
-    def __init__(self, environment):
-        self.log = open(os.path.join(WORK, "player-%d.log" % step_number), "w")
-        self.process = subprocess.Popen([PLAYER], cwd=DEMO, env=environment, stdout=self.log, stderr=self.log)
-        self.window = None
-        for _ in range(100):
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "corvala"],
-                                   capture_output=True, text=True, env=environment).stdout.split()
-            for window in found:
-                # The start-up picture's window may be gone by the time it is asked about.
-                geometry = subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True, text=True,
-                                          env=environment).stdout
-                if "640x480" in geometry:
-                    self.window = window
-            if self.window:
-                break
-            time.sleep(0.1)
-        if not self.window:
-            fail("the player's main window did not appear")
-        geometry = run("xdotool", "getwindowgeometry", "--shell", self.window, env=environment)
-        values = dict(line.split("=") for line in geometry.split())
-        self.left, self.top = int(values["X"]), int(values["Y"])
-
-    def wait_for_end(self, seconds):
-        try:
-            return self.process.wait(seconds)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            fail("the player did not end")
-
-
-def xdo(*arguments):
-    run("xdotool", *arguments)
-
-
-def click(x, y, button=1, settle=0.6):
-    xdo("mousemove", "--window", player.window, str(x), str(y), "click", str(button))
-    time.sleep(settle)
-
-
-def type_text(text, settle=0.4):
-    xdo("type", "--delay", "30", text)
-    time.sleep(settle)
-
-
-def press(key, settle=0.5):
-    xdo("key", key)
-    time.sleep(settle)
-
-
-class Picture:
-    """A screenshot of the player's window, read from a binary PPM."""
-
-    def __init__(self, data):
-        # "P6", width, height and the largest value, each ended by one whitespace byte.
-        fields, at = [], 0
-        while len(fields) < 4:
-            end = at
-            while data[end:end + 1] not in (b" ", b"\n", b"\t", b"\r"):
-                end += 1
-            if end > at:
-                fields.append(data[at:end])
-            at = end + 1
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.pixels = data[at:]
-
-    def pixel(self, x, y):
-        at = (y * self.width + x) * 3
-        return tuple(self.pixels[at:at + 3])
-
-
-def window_crop():
-    """The arguments that cut the player's window out of a picture of the screen."""
-    return ["-crop", "640x480+%d+%d" % (player.left, player.top), "+repage"]
-
-
-def grab():
-    return Picture(run_bytes("import", "-window", "root", *window_crop(), "-depth", "8", "ppm:-"))
-
-
-def run_bytes(*command):
-    return subprocess.run(command, check=True, capture_output=True).stdout
-
-
 def wait_for_picture(condition, seconds, what):
     """Waits until the window shows what the condition looks for."""
     deadline = time.time() + seconds
     while time.time() < deadline:
-        if condition(grab()):
+        if condition(player.grab()):
             return
         time.sleep(0.25)
     shot("waited-in-vain", 0)
@@ -170,9 +58,7 @@ def next_shot(name, settle):
 
 def shot(name, settle=0.5):
     """Saves the window as SHOTS/NN-name.png and returns its pixels."""
-    path = next_shot(name, settle)
-    run("import", "-window", "root", *window_crop(), path)
-    return Picture(run_bytes("convert", path, "-depth", "8", "ppm:-"))
+    return player.save(next_shot(name, settle))
 
 
 def shot_screen(name, settle=0.5):
@@ -199,13 +85,8 @@ def registered_user():
     return "Ann" in dump and "Lee" in dump
 
 
-def wait_until(condition, seconds, what):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if condition():
-            return
-        time.sleep(0.25)
-    fail(what)
+def click(x, y, button=1, settle=0.6):
+    player.click(x, y, button, settle)
 
 
 # Buttons and fields of the screens, in window coordinates.
@@ -284,11 +165,12 @@ def check_records(directory):
             fail(pdf + " does not name the student and the course")
     # The directory ticks what was watched: the green check mark inside a box. The first page's
     # two buttons were watched to the end; the last page's Printing was never opened.
-    def ticked(row_y):
-        return any(g > max(r, b) + 40 for y in range(row_y - 3, row_y + 4) for x in range(309, 316)
-                   for r, g, b in [directory.pixel(x, y)])
-    if not (ticked(97) and ticked(115)) or ticked(260):
+    if not (directory_ticks(directory, 97) and directory_ticks(directory, 115)) or directory_ticks(directory, 260):
         fail("the directory does not show the done marks of what was watched")
+
+
+def start_player(environment):
+    return Player(PLAYER, DEMO, environment, os.path.join(WORK, "player-%d.log" % step_number))
 
 
 def main():
@@ -304,7 +186,7 @@ def main():
     os.environ.update(DISPLAY=display.name)
     started = time.time()
     try:
-        player = Player(environment)
+        player = start_player(environment)
         shot("first-user", 1.0)
         click(380, 240)
         for text in ["Ann", "Lee", "ann", "Secret1", "Secret1"]:
@@ -380,13 +262,9 @@ def main():
         player = None
 
         # Back again: signed in, the course chosen, the directory with its done marks.
-        player = Player(environment)
+        player = start_player(environment)
         shot("sign-in", 1.0)
-        click(365, 282)
-        type_text("ann")
-        click(365, 329)
-        type_text("Secret1")
-        click(316, 376, settle=2.0)        # Login
+        player.sign_in("ann", "Secret1")
         shot("courses-again")
         click(230, 209)
         click(357, 436, settle=3.0)
@@ -396,8 +274,7 @@ def main():
         directory = shot("directory-again")
         click(584, 410, settle=1.5)        # Test
         shot("test-type-again")
-        click(626, 8, settle=1.0)
-        click(252, 282, settle=1.0)
+        player.exit_with_yes()
         player.wait_for_end(15)
         player = None
         check_records(directory)

@@ -1,5 +1,6 @@
 #include "platform/media_module.h"
 #include "platform/video_panel.h"
+#include "sound_output_environment.h"
 #include "temp_folder.h"
 #include "test_movies.h"
 
@@ -13,6 +14,12 @@ namespace corvala {
 namespace {
 
 using Mode = MediaPlayer::TMPModes;
+
+// The tests run twice: with a sound server of their own, which the movies' sound must reach, and
+// with none, where movies play silently and that is no failure.
+testing::SoundOutputEnvironment* const Output =
+    static_cast<testing::SoundOutputEnvironment*>(::testing::AddGlobalTestEnvironment(
+        new testing::SoundOutputEnvironment(CORVALA_SOUND_OUTPUT)));
 
 // A player in a display window, counting what it reports.
 class MediaPlayerTest : public ::testing::Test {
@@ -101,21 +108,81 @@ TEST_F(MediaPlayerTest, PauseTwiceResumesAndTheResumedMovieStillReportsItsEnd)
     EXPECT_TRUE(waitFor([this] { return ends == 1; }));
 }
 
-TEST_F(MediaPlayerTest, AMovieThatCannotBePlayedIsReportedAndEndsAsIfFinished)
+// Damaged movies of every kind, each given its notice once and ended as if finished, each
+// followed by a sound movie that must then play in the same player.
+TEST_F(MediaPlayerTest, AMovieThatCannotBePlayedIsReportedOnceAndTheNextOnePlays)
 {
     testing::TempFolder folder;
-    for (const auto& file : {folder / "missing.avi", folder.write("damaged.avi", std::string("RIFF\x10\0\0\0AVI LIST", 16))}) {
-        SCOPED_TRACE(file.string());
+    const auto sound = movie(folder, 1);
+    const std::string whole = testing::readFile(sound);
+    std::string unknownCodec = whole;
+    for (std::size_t at = unknownCodec.find("MJPG"); at != std::string::npos; at = unknownCodec.find("MJPG", at))
+        unknownCodec.replace(at, 4, "QQQQ");
+    const struct {
+        const char* what;
+        std::filesystem::path file;
+    } damaged[] = {
+        {"missing", folder / "missing.avi"},
+        {"empty", folder.write("empty.avi", "")},
+        {"header only", folder.write("header.avi", std::string("RIFF\x10\0\0\0AVI LIST", 16))},
+        {"truncated", folder.write("truncated.avi", whole.substr(0, 3000))},
+        {"garbage", folder.write("garbage.avi", std::string(40000, '\x5a'))},
+        {"unknown codec", folder.write("unknown-codec.avi", unknownCodec)},
+    };
+    for (const auto& [what, file] : damaged) {
+        SCOPED_TRACE(what);
         ends = 0;
         failures.clear();
         start(file);
         EXPECT_TRUE(waitFor([this] { return ends == 1; }));
-        ASSERT_EQ(failures.size(), 1);
+        QTest::qWait(100);
+        EXPECT_EQ(ends, 1);
+        ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
         EXPECT_TRUE(failures.front().startsWith(QString::fromStdString(file.string())));
         EXPECT_EQ(player.Mode(), Mode::mpStopped);
-        EXPECT_FALSE(panel.showsPicture());
+
+        ends = 0;
+        failures.clear();
+        start(sound);
+        EXPECT_TRUE(waitFor([this] { return ends == 1; }));
+        EXPECT_TRUE(panel.showsPicture());
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
         player.Close();
     }
+}
+
+// The notice of a failure is a modal window: while the student reads it, events go on, among
+// them whatever the failed movie still had on its way; closing it, the flow opens the next
+// movie. Nothing of the failed one may reach the next, and nothing may reach a player that is
+// gone.
+TEST_F(MediaPlayerTest, EventsOfAFailedMovieNeverReachTheNextOneWhileItsNoticeIsShown)
+{
+    testing::TempFolder folder;
+    const auto sound = movie(folder, 1);
+    const auto damaged = folder.write("damaged.avi", testing::readFile(sound).substr(0, 6000));
+    bool reopened = false;
+    player.OnFailure = [&](const QString& file, const QString& reason) {
+        failures.push_back(file + QStringLiteral(": ") + reason);
+        QTest::qWait(300);  // the notice is up, the event loop runs
+        if (!reopened) {
+            reopened = true;
+            player.Close();
+            start(sound);
+        }
+    };
+    start(damaged);
+    ASSERT_TRUE(waitFor([this] { return failures.size() == 1; }));
+    EXPECT_TRUE(waitFor([this] { return ends == 1; }));
+    EXPECT_TRUE(panel.showsPicture());
+    QTest::qWait(300);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+
+    // A failure whose notice is still waiting when the player goes reaches nobody.
+    start(damaged);
+    QTest::qWait(50);
+    owned.reset();
+    QTest::qWait(500);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "platform/media_module.h"
 #include "platform/wav_file.h"
-#include "test_sound_server.h"
+#include "sound_output_environment.h"
 #include "test_sounds.h"
 
 #include <QAudioDevice>
@@ -28,34 +28,17 @@ QByteArray Tone(double seconds)
 // as on a machine without sound, where every sound is refused, naming that, and nothing plays.
 constexpr bool WithOutput = CORVALA_SOUND_OUTPUT;
 
-// The server the sound goes to, while the tests run with one.
-testing::TestSoundServer* Server = nullptr;
-
-class SoundOutput : public ::testing::Environment {
+class SoundOutput : public testing::SoundOutputEnvironment {
 public:
+    SoundOutput() : SoundOutputEnvironment(WithOutput) {}
     void SetUp() override
     {
-        if (WithOutput) {
-            server_ = std::make_unique<testing::TestSoundServer>();
-            const QString problem = server_->start();
-            ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-            Server = server_.get();
-        } else {
-            qputenv("PULSE_SERVER", "unix:/nonexistent/corvala-tests/no-sound-server");
-        }
+        SoundOutputEnvironment::SetUp();
         ASSERT_EQ(!QMediaDevices::defaultAudioOutput().isNull(), WithOutput);
     }
-    void TearDown() override
-    {
-        Server = nullptr;
-        server_.reset();
-    }
-
-private:
-    std::unique_ptr<testing::TestSoundServer> server_;
 };
 
-[[maybe_unused]] ::testing::Environment* const Output = ::testing::AddGlobalTestEnvironment(new SoundOutput);
+SoundOutput* const Output = static_cast<SoundOutput*>(::testing::AddGlobalTestEnvironment(new SoundOutput));
 
 // The player from the media module.
 class SoundPlayerTest : public ::testing::Test {
@@ -80,10 +63,11 @@ protected:
     // Expects the sound server to come to hold this many streams (with no server: nothing to see).
     static void expectStreams(int count)
     {
-        if (!Server)
+        const testing::TestSoundServer* server = Output->server();
+        if (!server)
             return;
         int streams = -1;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (streams = Server->streams()) == count; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (streams = server->streams()) == count; }, 5000))
             << "streams: " << streams << ", expected " << count;
     }
 

@@ -8,7 +8,7 @@
 namespace corvala::course {
 
 // Makes a course's movies with the ffmpeg program: MJPEG pictures and 16-bit mono PCM sound in
-// an AVI file, which Qt Multimedia plays with the GStreamer plug-ins Debian ships. A movie shows
+// an AVI file, which the player plays with the GStreamer plug-ins Debian ships. A movie shows
 // its title over slowly moving colours with a box crossing the picture, and sounds a tone that
 // beeps once a second; colours and tone follow from the file name, so equal movies come out equal.
 class MovieMaker {
