@@ -4,6 +4,8 @@
 #include <QMutexLocker>
 #include <QUrl>
 
+#include <deque>
+
 #include <gst/app/gstappsink.h>
 #include <gst/video/video.h>
 
@@ -92,6 +94,9 @@ private:
 // fetch it is on its way. Shared with the posted events, which may outlive the pipeline.
 struct MoviePipeline::Handover {
     QMutex mutex;
+    // The bus's messages, taken off it as they are posted: a message left on the bus could be
+    // looked for before it is there, and then wait unnoticed.
+    std::deque<GstMessageHolder> messages;
     QImage picture;
     bool picturePosted = false;
     bool messagesPosted = false;
@@ -149,7 +154,6 @@ MoviePipeline::~MoviePipeline()
     // Going to NULL joins every streaming thread, so no callback runs past this line.
     gst_element_set_state(playbin_, GST_STATE_NULL);
     gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
-    gst_bus_set_flushing(bus_, TRUE);
     gst_object_unref(bus_);
     gst_object_unref(playbin_);
 }
@@ -172,7 +176,12 @@ void MoviePipeline::rewind()
 
 GstMessageHolder MoviePipeline::takeMessage()
 {
-    return GstMessageHolder(gst_bus_pop(bus_));
+    QMutexLocker lock(&handover_->mutex);
+    if (handover_->messages.empty())
+        return {};
+    GstMessageHolder message = std::move(handover_->messages.front());
+    handover_->messages.pop_front();
+    return message;
 }
 
 bool MoviePipeline::isFromPipeline(const GstMessage* message) const
@@ -187,12 +196,13 @@ int MoviePipeline::pictureStreams() const
     return streams;
 }
 
-GstBusSyncReply MoviePipeline::messagePosted(GstBus*, GstMessage*, gpointer self)
+GstBusSyncReply MoviePipeline::messagePosted(GstBus*, GstMessage* message, gpointer self)
 {
-    // Any thread. The message stays on the bus; the application's thread takes it from there.
+    // Any thread. The message is kept for the application's thread, which takes it from here.
     auto* pipeline = static_cast<MoviePipeline*>(self);
     const std::shared_ptr<Handover>& handover = pipeline->handover_;
     QMutexLocker lock(&handover->mutex);
+    handover->messages.emplace_back(gst_message_ref(message));
     if (!handover->messagesPosted) {
         handover->messagesPosted = true;
         QMetaObject::invokeMethod(
@@ -207,7 +217,7 @@ GstBusSyncReply MoviePipeline::messagePosted(GstBus*, GstMessage*, gpointer self
             },
             Qt::QueuedConnection);
     }
-    return GST_BUS_PASS;
+    return GST_BUS_DROP;
 }
 
 GstFlowReturn MoviePipeline::firstPictureDecoded(GstAppSink* sink, gpointer self)

@@ -55,7 +55,8 @@ public:
     // Back to the beginning, paused there.
     void rewind();
 
-    // The next message of the pipeline's bus; empty when there is none.
+    // The next message of the pipeline's bus, in the order they were posted; empty when there
+    // is none.
     GstMessageHolder takeMessage();
     // Whether the message is about the pipeline as a whole (not one of its elements).
     bool isFromPipeline(const GstMessage* message) const;

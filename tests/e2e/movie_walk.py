@@ -14,6 +14,7 @@ when it ended and whether it could not be played; every pass leaves screenshots.
 
 usage: movie_walk.py PLAYER TOOL WORKDIR
 """
+import json
 import os
 import re
 import shutil
@@ -136,10 +137,21 @@ class MoviePass:
             fail("%s: the player did not end the run cleanly" % self.name)
 
 
+def table(name):
+    return json.loads(run(TOOL, "db", "dump", os.path.join(DEMO, "data", name + ".dbf"), "--format", "json"))
+
+
 def stored_marks():
-    """The progress marks of Ann's spreadsheet course, as the tables hold them."""
-    dump = run(TOOL, "db", "dump", os.path.join(DEMO, "data", "Assign.dbf"), "--format", "json")
-    return dump
+    """The progress marks of Ann's spreadsheet course as the tables hold them: a count byte, then
+    a byte per directory line (1 done)."""
+    ann = next(user["ID"] for user in table("Users") if user["USERNAME"] == "ann")
+    course = next(row for row in table("Assign") if row["USERID"] == ann and row["PRODID"] == "1")
+    marks = bytes.fromhex(course["EXCEPTIONS"])
+    return list(marks[1:1 + marks[0]])
+
+
+def ann_status():
+    return next(user["STATUS"] for user in table("Users") if user["USERNAME"] == "ann")
 
 
 def main():
@@ -169,8 +181,12 @@ def main():
         time.sleep(1.0)
         current.player.process.send_signal(signal.SIGKILL)
         current.player.process.wait()
+        # What was watched before the kill is stored; the clip under way is not done.
         marks = stored_marks()
-        print(marks)
+        if marks[WORKSHEET_LINE] != 1 or marks[ENTERING_DATA_LINE] != 0:
+            fail("after the kill the stored marks are %s" % marks)
+        if ann_status() == 0:
+            fail("the killed run left Ann signed out: the walk did not kill a run in the middle of a course")
 
         # 2. No sound server at all; Ann signs in again after the killed run.
         current = MoviePass("no-sound-server",
@@ -189,6 +205,8 @@ def main():
         current.watch_introduction_and_first_clips()
         current.exit()
         current = None
+        if ann_status() != 0:
+            fail("Ann is still marked signed in after a run that ended cleanly")
     finally:
         print("walk: %.1f s" % (time.time() - started))
         if busy:

@@ -66,10 +66,32 @@ TEST_F(MediaPlayerTest, AMoviePlaysToItsEndShowingPicturesAndReportsTheEndOnce)
     testing::TempFolder folder;
     start(movie(folder, 1));
     EXPECT_TRUE(waitFor([this] { return panel.showsPicture(); }));
+    if (const testing::TestSoundServer* server = Output->server()) {
+        EXPECT_TRUE(waitFor([server] { return server->streams() == 1; }, 5000)) << "the sound did not reach the server";
+    }
     EXPECT_TRUE(waitFor([this] { return ends == 1; }));
     QTest::qWait(200);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(player.Mode(), Mode::mpStopped);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+
+    // Play on a movie that has ended plays it again from its beginning.
+    player.Play();
+    EXPECT_EQ(player.Mode(), Mode::mpPlaying);
+    EXPECT_TRUE(waitFor([this] { return ends == 2; }));
+}
+
+// The end of a movie is the last thing its pipeline says: were it missed now and then, the
+// course would wait for it for ever.
+TEST_F(MediaPlayerTest, EveryShowingOfAMovieReportsItsEnd)
+{
+    testing::TempFolder folder;
+    const auto file = folder / "short.avi";
+    ASSERT_TRUE(testing::WriteTestMovie(file, 0.3));
+    for (int showing = 1; showing <= 12; ++showing) {
+        start(file);
+        ASSERT_TRUE(waitFor([&] { return ends == showing; }, 10000)) << "showing " << showing;
+    }
     EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
 
