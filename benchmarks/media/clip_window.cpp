@@ -41,8 +41,9 @@ int RunClipPlayer(int argc, char** argv, const MakeCandidate& make)
 {
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+    const int showings = arguments.size() == 3 ? arguments.at(2).toInt() : 1;
+    if (arguments.size() < 2 || arguments.size() > 3 || showings < 1) {
+        std::fprintf(stderr, "usage: %s FILE [SHOWINGS]\n", argv[0]);
         return 2;
     }
     // Libraries of the candidates read numbers the C way.
@@ -56,11 +57,16 @@ int RunClipPlayer(int argc, char** argv, const MakeCandidate& make)
     QElapsedTimer clock;
     FirstPicture firstPicture(*panel, clock);
     int status = 1;
-    auto candidate = make(*panel, [&](int ended, const QString& reason) {
+    int shown = 0;
+    std::unique_ptr<Candidate> candidate;
+    candidate = make(*panel, [&](int ended, const QString& reason) {
         status = ended;
         if (!reason.isEmpty())
             std::fprintf(stderr, "cannot be played: %s\n", qPrintable(reason));
-        application.quit();
+        if (ended == 0 && ++shown < showings)
+            QMetaObject::invokeMethod(&application, [&] { candidate->play(arguments.at(1)); }, Qt::QueuedConnection);
+        else
+            application.quit();
     });
     clock.start();
     candidate->play(arguments.at(1));

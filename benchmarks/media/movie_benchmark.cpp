@@ -7,11 +7,13 @@
 // CPU seconds spent per second of movie, the peak resident memory, the time from the start of
 // playing to the first picture, and the ratios to gst-play-1.0.
 //
-//   movie_benchmark [--rounds N] [--busy N] [FILE SECONDS]
+//   movie_benchmark [--rounds N] [--busy N] [--showings N] [FILE SECONDS]
 //
 // Without FILE, a 6-second movie like the demo's motion clips (640 × 336 MJPEG pictures at 12
-// per second, 16-bit PCM sound) is written with ffmpeg first. --busy N keeps N processes
-// spinning on the cores while the movies play. Needs a display (DISPLAY; xvfb-run gives one);
+// per second, 16-bit PCM sound) is written with ffmpeg first. Each process shows the movie
+// --showings times in a row (3 unless told), as a run of the player shows clip after clip, so
+// that starting a process weighs no more than it does there. --busy N keeps N processes spinning
+// on the cores while the movies play. Needs a display (DISPLAY; xvfb-run gives one);
 // the sound goes wherever the environment sends it (PULSE_SERVER).
 #include "process_run.h"
 
@@ -40,6 +42,7 @@ constexpr const char* Yardstick = "gst-play-1.0";
 struct Options {
     int rounds = 5;
     int busy = 0;
+    int showings = 3;
     std::optional<fs::path> file;
     double seconds = 6;
 };
@@ -54,12 +57,14 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             options.rounds = std::atoi(argv[++i]);
         else if (argument == "--busy" && i + 1 < argc)
             options.busy = std::atoi(argv[++i]);
+        else if (argument == "--showings" && i + 1 < argc)
+            options.showings = std::atoi(argv[++i]);
         else if (!argument.empty() && argument[0] != '-')
             rest.push_back(argument);
         else
             return std::nullopt;
     }
-    if (options.rounds < 1 || options.busy < 0 || (rest.size() != 0 && rest.size() != 2))
+    if (options.rounds < 1 || options.busy < 0 || options.showings < 1 || (rest.size() != 0 && rest.size() != 2))
         return std::nullopt;
     if (rest.size() == 2) {
         options.file = fs::absolute(rest[0]);
@@ -122,7 +127,7 @@ int main(int argc, char** argv)
     using namespace corvala;
     const auto options = ParseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: %s [--rounds N] [--busy N] [FILE SECONDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--rounds N] [--busy N] [--showings N] [FILE SECONDS]\n", argv[0]);
         return 2;
     }
     if (!std::getenv("DISPLAY")) {
@@ -142,11 +147,14 @@ int main(int argc, char** argv)
         }
     }
 
+    const std::string showings = std::to_string(options->showings);
+    std::vector<std::string> gstPlay{"/usr/bin/gst-play-1.0", "--no-interactive", "-q"};
+    gstPlay.insert(gstPlay.end(), static_cast<std::size_t>(options->showings), movie.string());
     const std::vector<std::pair<std::string, std::vector<std::string>>> players{
-        {"corvala", {CORVALA_CLIP_PLAYER, movie.string()}},
-        {Yardstick, {"/usr/bin/gst-play-1.0", "--no-interactive", "-q", movie.string()}},
-        {"qt-multimedia", {QT_MULTIMEDIA_CLIP_PLAYER, movie.string()}},
-        {"mpv", {MPV_CLIP_PLAYER, movie.string()}},
+        {"corvala", {CORVALA_CLIP_PLAYER, movie.string(), showings}},
+        {Yardstick, gstPlay},
+        {"qt-multimedia", {QT_MULTIMEDIA_CLIP_PLAYER, movie.string(), showings}},
+        {"mpv", {MPV_CLIP_PLAYER, movie.string(), showings}},
     };
     std::map<std::string, Figures> figures;
     const BusyCores busy(options->busy);
@@ -157,14 +165,14 @@ int main(int argc, char** argv)
             if (!run)
                 return 1;
             if (round > 0)
-                Record(figures[name], *run, options->seconds);
+                Record(figures[name], *run, options->seconds * options->showings);
         }
 
     const Figures& yardstick = figures[Yardstick];
     const double yardstickCpu = Median(yardstick.cpuPerSecond);
     const double yardstickPeak = Median(yardstick.peakMiB);
-    std::printf("%d rounds of %s (%.1f s), %d busy processes\n", options->rounds, movie.c_str(), options->seconds,
-                options->busy);
+    std::printf("%d rounds of %s (%.1f s) shown %d times in a row, %d busy processes\n", options->rounds, movie.c_str(),
+                options->seconds, options->showings, options->busy);
     std::printf("%-14s %8s %14s %10s %12s %10s %10s\n", "", "played", "CPU s per s", "peak MiB", "1st picture",
                 "CPU ratio", "RSS ratio");
     for (const auto& [name, command] : players) {

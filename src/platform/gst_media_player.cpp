@@ -42,28 +42,36 @@ void GstMediaPlayer::Open()
     qCDebug(media) << "open" << fileName_;
     takeNotify();
     supersedePlay();
-    pipeline_.reset();
-    loading_.stop();
+    unload();
     state_ = State::Opened;
     failed_ = false;
     ended_ = false;
     pictureShown_ = false;
-    const unsigned serial = ++serial_;
+    ++serial_;
     display_.clear();
     if (!QFileInfo(fileName_).isFile()) {
         fail(tr("the file does not exist"));
         return;
     }
-    QString problem;
-    pipeline_ = MoviePipeline::Load(fileName_, *this,
-                                    {[this, serial] { readMessages(serial); },
-                                     [this, serial](QImage picture) { showPicture(serial, std::move(picture)); }},
-                                    problem);
     if (!pipeline_) {
-        fail(problem);
-        return;
+        QString problem;
+        pipeline_ = MoviePipeline::Make(*this, {[this] { readMessages(); }, [this](QImage picture) { showPicture(std::move(picture)); }},
+                                        problem);
+        if (!pipeline_) {
+            fail(problem);
+            return;
+        }
     }
+    pipeline_->load(fileName_, shownAt());
+    loaded_ = true;
     loading_.start();
+}
+
+QSize GstMediaPlayer::shownAt() const
+{
+    // A display window collapsed to a point while it waits says nothing of the size to come.
+    const QSize size = display_.size ? display_.size() : QSize();
+    return size.width() > 1 && size.height() > 1 ? size : QSize();
 }
 
 void GstMediaPlayer::Play()
@@ -92,7 +100,7 @@ void GstMediaPlayer::Stop()
     supersedePlay();
     if (state_ != State::Playing && state_ != State::Paused)
         return;
-    if (pipeline_)
+    if (loaded_)
         pipeline_->pause();
     state_ = State::Stopped;
 }
@@ -102,8 +110,7 @@ void GstMediaPlayer::Close()
     qCDebug(media) << "close" << fileName_;
     takeNotify();
     supersedePlay();
-    pipeline_.reset();
-    loading_.stop();
+    unload();
     ++serial_;
     state_ = State::Closed;
     failed_ = false;
@@ -113,7 +120,7 @@ void GstMediaPlayer::Close()
 void GstMediaPlayer::Pause()
 {
     takeNotify();
-    if (!pipeline_ || failed_)
+    if (!loaded_ || failed_)
         return;
     if (state_ == State::Playing) {
         pipeline_->pause();
@@ -159,8 +166,7 @@ void GstMediaPlayer::fail(const QString& reason)
         return;
     qCDebug(media) << "cannot play" << fileName_ << reason;
     failed_ = true;
-    loading_.stop();
-    pipeline_.reset();
+    unload();
     const unsigned serial = serial_;
     const QString shown = reason.isEmpty() ? tr("the movie cannot be decoded") : reason;
     QMetaObject::invokeMethod(
@@ -177,9 +183,18 @@ void GstMediaPlayer::fail(const QString& reason)
         Qt::QueuedConnection);
 }
 
-void GstMediaPlayer::readMessages(unsigned serial)
+void GstMediaPlayer::unload()
 {
-    while (serial == serial_ && pipeline_) {
+    loading_.stop();
+    if (loaded_)
+        pipeline_->unload();
+    loaded_ = false;
+}
+
+void GstMediaPlayer::readMessages()
+{
+    // A message may end the movie (a failure unloads it, which drops the rest).
+    while (loaded_) {
         const GstMessageHolder message = pipeline_->takeMessage();
         if (!message)
             return;
@@ -225,9 +240,9 @@ void GstMediaPlayer::handle(GstMessage* message)
     }
 }
 
-void GstMediaPlayer::showPicture(unsigned serial, QImage picture)
+void GstMediaPlayer::showPicture(QImage picture)
 {
-    if (serial != serial_)
+    if (!loaded_)
         return;
     if (!pictureShown_)
         qCDebug(media) << "first picture" << fileName_;
@@ -235,7 +250,7 @@ void GstMediaPlayer::showPicture(unsigned serial, QImage picture)
     display_.show(std::move(picture));
 }
 
-// The media module's entry: the player for the display window.
+// The movie module's entry: the player for the display window.
 extern "C" Q_DECL_EXPORT void corvala_make_media_player(PictureOutput display, std::unique_ptr<MediaPlayer>& player)
 {
     player = std::make_unique<GstMediaPlayer>(std::move(display));

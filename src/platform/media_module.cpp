@@ -89,10 +89,17 @@ private:
     QString reason_;
 };
 
-// The entry of the media module named `symbol`; null, and the problem, when it cannot be had.
-QFunctionPointer ResolveInMediaModule(const char* symbol, QString& problem)
+// The entry `symbol` of the movie module and of the sound module; null, and the problem, when
+// it cannot be had.
+QFunctionPointer ResolveInMovieModule(const char* symbol, QString& problem)
 {
     static LoadableModule module(QStringLiteral("libcorvala_media.so"), QStringLiteral(CORVALA_MEDIA_MODULE));
+    return module.resolve(symbol, problem);
+}
+
+QFunctionPointer ResolveInSoundModule(const char* symbol, QString& problem)
+{
+    static LoadableModule module(QStringLiteral("libcorvala_sound.so"), QStringLiteral(CORVALA_SOUND_MODULE));
     return module.resolve(symbol, problem);
 }
 
@@ -102,9 +109,9 @@ std::unique_ptr<MediaPlayer> MakeMediaPlayer(VideoPanel& display)
 {
     QString problem;
     std::unique_ptr<MediaPlayer> player;
-    if (const auto make = reinterpret_cast<MakeMediaPlayerEntry>(ResolveInMediaModule("corvala_make_media_player", problem)))
+    if (const auto make = reinterpret_cast<MakeMediaPlayerEntry>(ResolveInMovieModule("corvala_make_media_player", problem)))
         make({[&display](QImage picture) { display.showPicture(std::move(picture)); },
-              [&display] { display.clearPicture(); }},
+              [&display] { display.clearPicture(); }, [&display] { return display.size(); }},
              player);
     if (!player)
         player = std::make_unique<UnavailableMediaPlayer>(
@@ -116,7 +123,7 @@ std::unique_ptr<SoundPlayer> MakeSoundPlayer()
 {
     QString problem;
     std::unique_ptr<SoundPlayer> player;
-    if (const auto make = reinterpret_cast<MakeSoundPlayerEntry>(ResolveInMediaModule("corvala_make_sound_player", problem)))
+    if (const auto make = reinterpret_cast<MakeSoundPlayerEntry>(ResolveInSoundModule("corvala_make_sound_player", problem)))
         make(player);
     if (!player)
         player = std::make_unique<UnavailableSoundPlayer>(QObject::tr("the sound player cannot be loaded (%1)").arg(problem));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -27,14 +28,16 @@ namespace corvala {
 //
 // Nothing the player posts outlives it, and nothing reported of a movie reaches the next one.
 //
-// The player lives in the media module, loaded when the first movie is shown (MakeMediaPlayer):
+// The player lives in the movie module, loaded when the first movie is shown (MakeMediaPlayer):
 // the multimedia libraries are not loaded at start-up.
 // Where a player shows the movie's pictures: each picture as it comes, and the display cleared
-// for the next movie. Plain functions, so that the media module needs nothing of the program's
-// own classes.
+// for the next movie; the size the pictures are shown at, which the player makes them as (a
+// picture of another size is scaled when it is drawn). Plain functions, so that the movie module
+// needs nothing of the program's own classes.
 struct PictureOutput {
     std::function<void(QImage)> show;
     std::function<void()> clear;
+    std::function<QSize()> size;
 };
 
 class MediaPlayer {

@@ -19,10 +19,20 @@ constexpr guint PlayVideo = 1U << 0;
 constexpr guint PlayAudio = 1U << 1;
 constexpr guint PlayNativeVideo = 1U << 6;
 
-// The element holding the pictures' sink: a converter to 32-bit RGB in the streaming thread,
-// then the application sink that hands each picture over at its time.
-constexpr const char* PictureSink =
-    "videoconvert ! appsink name=pictures caps=video/x-raw,format=BGRx sync=true max-buffers=1 drop=true";
+// The pictures' sink: converted to 32-bit RGB and scaled to the size they are shown at on the
+// streaming thread, then handed over by the application sink at their time.
+constexpr const char* PictureSink = "videoconvert ! videoscale add-borders=false ! appsink name=pictures sync=true "
+                                    "max-buffers=1 drop=true";
+
+// What the application sink takes: 32-bit RGB, as large as it is shown when that is known.
+GstCaps* PictureCaps(QSize shownAt)
+{
+    if (shownAt.isEmpty())
+        return gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+    return gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, shownAt.width(),
+                               "height", G_TYPE_INT, shownAt.height(), "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1,
+                               nullptr);
+}
 
 bool InitGStreamer(QString& problem)
 {
@@ -103,8 +113,7 @@ struct MoviePipeline::Handover {
     Listener listener;
 };
 
-std::unique_ptr<MoviePipeline> MoviePipeline::Load(const QString& fileName, QObject& receiver, Listener listener,
-                                                   QString& problem)
+std::unique_ptr<MoviePipeline> MoviePipeline::Make(QObject& receiver, Listener listener, QString& problem)
 {
     if (!InitGStreamer(problem))
         return nullptr;
@@ -113,49 +122,63 @@ std::unique_ptr<MoviePipeline> MoviePipeline::Load(const QString& fileName, QObj
         problem = QObject::tr("GStreamer's playbin is missing (Debian package gstreamer1.0-plugins-base)");
         return nullptr;
     }
+    gst_object_ref_sink(playbin);
     GError* error = nullptr;
     GstElement* pictures = gst_parse_bin_from_description(PictureSink, TRUE, &error);
-    if (!pictures) {
+    GstElement* sink = pictures ? gst_bin_get_by_name(GST_BIN(pictures), "pictures") : nullptr;
+    if (!sink) {
         problem = QObject::tr("the picture output cannot be made: %1").arg(error ? QString::fromUtf8(error->message) : QString());
         g_clear_error(&error);
+        if (pictures)
+            gst_object_unref(gst_object_ref_sink(pictures));
         gst_object_unref(playbin);
         return nullptr;
     }
-    const QByteArray uri = QUrl::fromLocalFile(fileName).toEncoded();
-    g_object_set(playbin, "uri", uri.constData(), "video-sink", pictures, "flags", PlayVideo | PlayAudio | PlayNativeVideo,
-                 nullptr);
-    auto pipeline = std::unique_ptr<MoviePipeline>(new MoviePipeline(playbin, receiver, std::move(listener)));
-    // Loads the file and decodes its first picture, ready to play.
-    gst_element_set_state(playbin, GST_STATE_PAUSED);
-    return pipeline;
+    g_object_set(playbin, "video-sink", pictures, "flags", PlayVideo | PlayAudio | PlayNativeVideo, nullptr);
+    return std::unique_ptr<MoviePipeline>(new MoviePipeline(playbin, GST_APP_SINK(sink), receiver, std::move(listener)));
 }
 
-MoviePipeline::MoviePipeline(GstElement* playbin, QObject& receiver, Listener listener)
-    : playbin_(playbin), bus_(gst_element_get_bus(playbin)), receiver_(receiver), handover_(std::make_shared<Handover>())
+MoviePipeline::MoviePipeline(GstElement* playbin, GstAppSink* pictures, QObject& receiver, Listener listener)
+    : playbin_(playbin), pictures_(pictures), bus_(gst_element_get_bus(playbin)), receiver_(receiver),
+      handover_(std::make_shared<Handover>())
 {
     handover_->listener = std::move(listener);
     gst_bus_set_sync_handler(bus_, &MoviePipeline::messagePosted, this, nullptr);
-    GstElement* pictures = nullptr;
-    g_object_get(playbin_, "video-sink", &pictures, nullptr);
-    if (!pictures)
-        return;
-    if (GstElement* sink = gst_bin_get_by_name(GST_BIN(pictures), "pictures")) {
-        GstAppSinkCallbacks callbacks{};
-        callbacks.new_preroll = &MoviePipeline::firstPictureDecoded;
-        callbacks.new_sample = &MoviePipeline::pictureDecoded;
-        gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
-        gst_object_unref(sink);
-    }
-    gst_object_unref(pictures);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_preroll = &MoviePipeline::firstPictureDecoded;
+    callbacks.new_sample = &MoviePipeline::pictureDecoded;
+    gst_app_sink_set_callbacks(pictures_, &callbacks, this, nullptr);
 }
 
 MoviePipeline::~MoviePipeline()
 {
-    // Going to NULL joins every streaming thread, so no callback runs past this line.
-    gst_element_set_state(playbin_, GST_STATE_NULL);
+    unload();
     gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
     gst_object_unref(bus_);
+    gst_object_unref(pictures_);
     gst_object_unref(playbin_);
+}
+
+void MoviePipeline::load(const QString& fileName, QSize shownAt)
+{
+    unload();
+    const QByteArray uri = QUrl::fromLocalFile(fileName).toEncoded();
+    GstCaps* caps = PictureCaps(shownAt);
+    g_object_set(pictures_, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    g_object_set(playbin_, "uri", uri.constData(), nullptr);
+    gst_element_set_state(playbin_, GST_STATE_PAUSED);
+}
+
+void MoviePipeline::unload()
+{
+    // Going to NULL joins every streaming thread, so no callback of the movie runs past this line.
+    gst_element_set_state(playbin_, GST_STATE_NULL);
+    // What it left for the application's thread goes with it: nothing of one movie reaches the
+    // next.
+    QMutexLocker lock(&handover_->mutex);
+    handover_->messages.clear();
+    handover_->picture = QImage();
 }
 
 void MoviePipeline::play()

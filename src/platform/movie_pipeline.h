@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <gst/app/gstappsink.h>
@@ -18,19 +19,21 @@ struct GstMessageRelease {
 };
 using GstMessageHolder = std::unique_ptr<GstMessage, GstMessageRelease>;
 
-// One movie file on its way to the screen: GStreamer's playbin decodes it on threads of its
-// own, the pictures are converted to 32-bit RGB there and handed to the application's thread,
-// the sound goes to the desktop's sound output (or, where there is none, is played to nothing
-// at the movie's pace).
+// Movie files on their way to the screen, one at a time: GStreamer's playbin decodes the
+// loaded one on threads of its own, the pictures are converted to 32-bit RGB there and handed to
+// the application's thread, the sound goes to the desktop's sound output (or, where there is
+// none, is played to nothing at the movie's pace). One playbin serves every movie, as its
+// elements (the sound output found among others) are made once.
 //
 // Nothing a streaming thread does ever waits for the application's thread: a picture is left
 // for it, replacing one it has not taken yet, and one event is posted. So a busy machine or a
 // slow repaint drops pictures but never stalls or fails the movie.
 //
 // What the pipeline has to say reaches the application's thread as events posted to the
-// `receiver` given at Load, which outlives the pipeline: the events die with the receiver, and
-// none is posted once the pipeline is destroyed, which stops its streaming threads before
-// anything else. Made and used on the application's thread only.
+// `receiver` given at Make, which outlives the pipeline: the events die with the receiver, none
+// is posted once the pipeline is destroyed, which stops its streaming threads before anything
+// else, and what a movie left undelivered is dropped when the next is loaded or the movie is
+// unloaded. Made and used on the application's thread only.
 class MoviePipeline {
 public:
     struct Listener {
@@ -40,12 +43,16 @@ public:
         std::function<void(QImage)> pictureDue;
     };
 
-    // Starts loading the file (taken as a local path, whatever its characters); its first
-    // picture is delivered as soon as it is decoded. Null, and the reason, when GStreamer or a
-    // part every movie needs is missing.
-    static std::unique_ptr<MoviePipeline> Load(const QString& fileName, QObject& receiver, Listener listener,
-                                               QString& problem);
+    // Null, and the reason, when GStreamer or a part every movie needs is missing.
+    static std::unique_ptr<MoviePipeline> Make(QObject& receiver, Listener listener, QString& problem);
     ~MoviePipeline();
+
+    // Lets go of the movie loaded before and starts loading the file (taken as a local path,
+    // whatever its characters); its first picture is delivered as soon as it is decoded, made
+    // as large as `shownAt` (its own size when that is empty).
+    void load(const QString& fileName, QSize shownAt);
+    // Lets go of the movie loaded: nothing of it is delivered any more.
+    void unload();
 
     MoviePipeline(const MoviePipeline&) = delete;
     MoviePipeline& operator=(const MoviePipeline&) = delete;
@@ -65,7 +72,7 @@ public:
 
 private:
     struct Handover;
-    MoviePipeline(GstElement* playbin, QObject& receiver, Listener listener);
+    MoviePipeline(GstElement* playbin, GstAppSink* pictures, QObject& receiver, Listener listener);
 
     static GstBusSyncReply messagePosted(GstBus* bus, GstMessage* message, gpointer self);
     static GstFlowReturn firstPictureDecoded(GstAppSink* sink, gpointer self);
@@ -74,6 +81,7 @@ private:
     void handOver(GstSample* sample);
 
     GstElement* playbin_;
+    GstAppSink* pictures_;
     GstBus* bus_;
     QObject& receiver_;
     std::shared_ptr<Handover> handover_;

@@ -1,5 +1,5 @@
 // The sound player on Qt Multimedia: the samples of a WAV sound, read from memory, go through an
-// audio sink to the default sound output. Part of the media module.
+// audio sink to the default sound output. The sound module.
 
 #include "sound_player.h"
 #include "wav_file.h"
@@ -142,7 +142,7 @@ private:
 
 }  // namespace
 
-// The media module's entry: the sound player.
+// The sound module's entry: the sound player.
 extern "C" Q_DECL_EXPORT void corvala_make_sound_player(std::unique_ptr<SoundPlayer>& player)
 {
     player = std::make_unique<QtSoundPlayer>();

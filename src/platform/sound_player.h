@@ -15,7 +15,7 @@ namespace corvala {
 // that played before. Stop silences whatever plays. Destroying the player stops its sound. A
 // sound played to its end leaves no stream open on the sound output.
 //
-// The player lives in the media module, loaded when the first sound or movie is played
+// The player lives in the sound module, loaded when the first sound is played
 // (MakeSoundPlayer): the multimedia libraries are not loaded at start-up.
 class SoundPlayer {
 public:

@@ -12,12 +12,18 @@ VideoPanel::VideoPanel(QWidget* parent) : QWidget(parent)
 void VideoPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
     if (!picture_.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), picture_);
+        // The player makes its pictures as large as the window; one of another size (the
+        // window changed while it played) is scaled.
+        if (picture_.size() == size()) {
+            painter.drawImage(0, 0, picture_);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(rect(), picture_);
+        }
         return;
     }
+    painter.fillRect(rect(), Qt::black);
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(32);
     font.setItalic(true);

@@ -42,6 +42,7 @@ expected_files=(
   usr/lib/corvala/corvala-notes
   usr/lib/corvala/libcorvala_media.so
   usr/lib/corvala/libcorvala_print.so
+  usr/lib/corvala/libcorvala_sound.so
   usr/share/applications/corvala.desktop
   usr/share/doc/corvala/README.md
   usr/share/icons/hicolor/scalable/apps/corvala.svg
