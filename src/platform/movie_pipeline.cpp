@@ -19,9 +19,10 @@ constexpr guint PlayVideo = 1U << 0;
 constexpr guint PlayAudio = 1U << 1;
 constexpr guint PlayNativeVideo = 1U << 6;
 
-// The pictures' sink: converted to 32-bit RGB and scaled to the size they are shown at on the
-// streaming thread, then handed over by the application sink at their time.
-constexpr const char* PictureSink = "videoconvert ! videoscale add-borders=false ! appsink name=pictures sync=true "
+// The pictures' sink: scaled to the size they are shown at while they are still in the
+// decoder's smaller YUV format, converted to 32-bit RGB, both on the streaming thread, then
+// handed over by the application sink at their time.
+constexpr const char* PictureSink = "videoscale add-borders=false ! videoconvert ! appsink name=pictures sync=true "
                                     "max-buffers=1 drop=true";
 
 // What the application sink takes: 32-bit RGB, as large as it is shown when that is known.

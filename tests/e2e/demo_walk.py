@@ -7,12 +7,11 @@ certificate's PDF are checked at the end.
 usage: demo_walk.py PLAYER TOOL WORKDIR
 """
 import os
-import shutil
 import subprocess
 import sys
 import time
 
-from x11_session import Display, Player, directory_ticks, fail, press, run, type_text, wait_until, xdo
+from x11_session import Player, directory_ticks, fail, prepare, press, run, type_text, wait_until, xdo
 
 PLAYER, TOOL, WORK = (os.path.abspath(argument) for argument in sys.argv[1:4])
 SHOTS = os.path.join(WORK, "shots")
@@ -175,15 +174,7 @@ def start_player(environment):
 
 def main():
     global player
-    shutil.rmtree(WORK, ignore_errors=True)
-    os.makedirs(SHOTS)
-    run(TOOL, "demo", DEMO)
-    display = Display()
-    runtime = os.path.join(WORK, "runtime")
-    os.makedirs(runtime, mode=0o700)
-    environment = dict(os.environ, DISPLAY=display.name, XDG_RUNTIME_DIR=runtime)
-    environment.pop("QT_QPA_PLATFORM", None)
-    os.environ.update(DISPLAY=display.name)
+    display, environment = prepare(TOOL, WORK, SHOTS)
     started = time.time()
     try:
         player = start_player(environment)

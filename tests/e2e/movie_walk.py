@@ -24,7 +24,7 @@ import sys
 import tempfile
 import time
 
-from x11_session import Display, Player, fail, run, wait_until
+from x11_session import Player, fail, prepare, run, wait_until
 
 PLAYER, TOOL, WORK = (os.path.abspath(argument) for argument in sys.argv[1:4])
 SHOTS = os.path.join(WORK, "shots")
@@ -155,16 +155,8 @@ def ann_status():
 
 
 def main():
-    shutil.rmtree(WORK, ignore_errors=True)
-    os.makedirs(SHOTS)
-    run(TOOL, "demo", DEMO)
-    display = Display()
-    runtime = os.path.join(WORK, "runtime")
-    os.makedirs(runtime, mode=0o700)
-    environment = dict(os.environ, DISPLAY=display.name, XDG_RUNTIME_DIR=runtime,
-                       QT_LOGGING_RULES="corvala.media.debug=true", QT_MESSAGE_PATTERN="%{category}: %{message}")
-    environment.pop("QT_QPA_PLATFORM", None)
-    os.environ.update(DISPLAY=display.name)
+    display, environment = prepare(TOOL, WORK, SHOTS)
+    environment.update(QT_LOGGING_RULES="corvala.media.debug=true", QT_MESSAGE_PATTERN="%{category}: %{message}")
     sound = SoundServer()
     busy = None
     started = time.time()

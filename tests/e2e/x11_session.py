@@ -1,6 +1,7 @@
 """What the walks through the player share: an Xvfb server of their own, the player started on
 it, and a person's input through real X11 events (xdotool, through the XTest extension)."""
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -26,6 +27,21 @@ def wait_until(condition, seconds, what):
             return
         time.sleep(0.25)
     fail(what)
+
+
+def prepare(tool, work, shots):
+    """Starts a walk afresh: WORK emptied, a demo installation in WORK/demo written by the tool,
+    an Xvfb server of the walk's own. The display and the environment the player starts in."""
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(shots)
+    run(tool, "demo", os.path.join(work, "demo"))
+    display = Display()
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    environment = dict(os.environ, DISPLAY=display.name, XDG_RUNTIME_DIR=runtime)
+    environment.pop("QT_QPA_PLATFORM", None)
+    os.environ.update(DISPLAY=display.name)
+    return display, environment
 
 
 class Display:
