@@ -208,11 +208,6 @@ GstMessageHolder MoviePipeline::takeMessage()
     return message;
 }
 
-bool MoviePipeline::isFromPipeline(const GstMessage* message) const
-{
-    return GST_MESSAGE_SRC(message) == GST_OBJECT(playbin_);
-}
-
 int MoviePipeline::pictureStreams() const
 {
     gint streams = 0;

@@ -65,8 +65,6 @@ public:
     // The next message of the pipeline's bus, in the order they were posted; empty when there
     // is none.
     GstMessageHolder takeMessage();
-    // Whether the message is about the pipeline as a whole (not one of its elements).
-    bool isFromPipeline(const GstMessage* message) const;
     // The number of picture streams the movie has that can be decoded.
     int pictureStreams() const;
 
