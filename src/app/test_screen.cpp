@@ -219,6 +219,7 @@ void TestScreen::Enter()
         startClock();
         break;
     case Mode::ReviewIncomplete:
+        testInProgress_ = attemptOpen_;
         btnItemReview->show();
         run_.SetPosition(form_.IncompleteItems().First());
         break;
@@ -227,6 +228,8 @@ void TestScreen::Enter()
         startClock();
         break;
     case Mode::ReviewOne:
+        // Back from the item review to a question of the attempt, which is still running.
+        testInProgress_ = attemptOpen_;
         mode_ = Mode::NewTest;
         btnItemReview->show();
         break;
@@ -301,6 +304,15 @@ void TestScreen::startClock()
     clock_.Start(Now(), ClosedBookTimeLimit(run_.Count()));
     Timer2Timer();
     Timer2.start();
+}
+
+void TestScreen::resumeClock()
+{
+    if (!clock_.Running())
+        return;
+    Timer2Timer();
+    if (clock_.Running())
+        Timer2.start();
 }
 
 void TestScreen::showQuestionAtPosition()
@@ -505,14 +517,21 @@ void TestScreen::btnMainClick()
 {
     if (navigating_ || form_.CurrentScreen() != TScreenKind::skTest)
         return;
-    StopClock();
     if (testInProgress_) {
         const BusyFlag busy(navigating_);
         // The choice on screen is kept, whatever becomes of the attempt.
         RecordAnswer();
+        // The time goes on while the student decides; it is told only after the answer.
+        Timer2.stop();
         TBookmarkTest question(&form_);
         question.SetSkinDir(form_.Skin().folder);
-        form_.Session().HasBookMark = question.Ask(&form_);
+        const TBookmarkTest::Answer answer = question.Ask(&form_);
+        if (answer == TBookmarkTest::Answer::Cancel) {
+            resumeClock();
+            return;
+        }
+        StopClock();
+        form_.Session().HasBookMark = answer == TBookmarkTest::Answer::Keep;
         ShowStoreFailure(form_.Dialogs(), writeBookmark());
         if (form_.Session().HasBookMark) {
             SaveTestSession(false);
@@ -522,6 +541,7 @@ void TestScreen::btnMainClick()
         }
         testInProgress_ = false;
     }
+    StopClock();
     form_.ShowScreen(TScreenKind::skMoviePage);
 }
 

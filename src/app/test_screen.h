@@ -132,6 +132,8 @@ private:
     xbase::Status writeBookmark();
     void startSession();
     void startClock();
+    // Goes on telling the time of a running clock, after a pause of its display.
+    void resumeClock();
     void showQuestionAtPosition();
     void showMark(bool marked);
     void presentSimulation(int NumAnswer, const QString& title, const QString& question);

@@ -14,6 +14,9 @@ namespace corvala {
 namespace {
 
 constexpr QSize WindowSize(326, 165);
+// The result of the window when No is pressed; Accepted is Yes, Rejected a window closed
+// without an answer.
+constexpr int DiscardCode = QDialog::Accepted + 1;
 
 // The area of the screen a widget covers: a window with its frame, a control by its own bounds.
 QRect ScreenArea(const QWidget* widget)
@@ -48,7 +51,7 @@ TBookmarkTest::TBookmarkTest(QWidget* parent)
     btnNo->setGeometry(180, 109, 87, 37);
     btnNo->setText(tr("No"));
     connect(btnYes, &QAbstractButton::clicked, this, &QDialog::accept);
-    connect(btnNo, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(btnNo, &QAbstractButton::clicked, this, [this] { done(DiscardCode); });
 }
 
 QPoint TBookmarkTest::PlacementOver(const QRect& area, QSize own)
@@ -56,10 +59,17 @@ QPoint TBookmarkTest::PlacementOver(const QRect& area, QSize own)
     return {area.left() + (area.width() - own.width()) / 2, area.top() + (area.height() - own.height()) / 2};
 }
 
-bool TBookmarkTest::Ask(QWidget* over)
+TBookmarkTest::Answer TBookmarkTest::Ask(QWidget* over)
 {
     move(PlacementOver(ScreenArea(over), size()));
-    return exec() == QDialog::Accepted;
+    switch (exec()) {
+    case QDialog::Accepted:
+        return Answer::Keep;
+    case DiscardCode:
+        return Answer::Discard;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 void TBookmarkTest::showEvent(QShowEvent* event)

@@ -24,9 +24,12 @@ public:
     void SetSkinDir(const QString& skinDir) { skinDir_ = skinDir; }
     const QString& SkinDir() const { return skinDir_; }
 
+    enum class Answer { Keep, Discard, Cancel };
+
     // Shows the question modally, centred over the widget (over the primary screen without
-    // one), and waits for the answer: true for Yes, false for No or any other way of closing it.
-    bool Ask(QWidget* over);
+    // one), and waits for the answer: Keep for Yes, Discard for No, and Cancel when the window
+    // is closed without either (Escape), which leaves the student on the test.
+    Answer Ask(QWidget* over);
 
     // The top-left corner that centres a window of the given size over the area; the halves
     // are whole pixels, rounded towards zero.

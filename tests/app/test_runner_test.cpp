@@ -452,6 +452,78 @@ TEST_F(TestRunner, LeavingByTheMainButtonOrEndingTheProgramStoresTheAttemptAsFin
     EXPECT_EQ(stored.bestPost, 50);
 }
 
+TEST_F(TestRunner, EscapeOnTheBookmarkQuestionGoesBackToTheQuestionAndStoresNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    ASSERT_NO_FATAL_FAILURE(startTest(true));
+    choose(0);
+    const StoredSession before = storedSession();
+    {
+        ModalWatcher watcher;
+        watcher.then([](QDialog& question) { QTest::keyClick(&question, Qt::Key_Escape); });
+        test().btnMain->click();
+        ASSERT_EQ(watcher.seen.size(), 1u);
+    }
+    EXPECT_EQ(form->CurrentScreen(), TScreenKind::skTest);
+    EXPECT_TRUE(test().TestInProgress());
+    EXPECT_TRUE(test().Timer2.isActive());
+    EXPECT_EQ(current().Num, 1);
+    const StoredSession after = storedSession();
+    EXPECT_FALSE(after.attempt.Complete);
+    EXPECT_EQ(after.lastPost, before.lastPost);
+    EXPECT_FALSE(form->Session().HasBookMark);
+}
+
+// Back from the item review, the attempt is still running: leaving it asks for a bookmark and
+// stores what the student chose.
+TEST_F(TestRunner, AnAttemptTakenUpAgainFromTheItemReviewIsStoredWhenTheStudentLeaves)
+{
+    struct Case {
+        const char* name;
+        bool throughIncomplete;
+        bool keepBookmark;
+    };
+    // A bookmark would be offered at the next visit: it comes last.
+    for (const Case& leaving : {Case{"the unanswered ones, finished", true, false},
+                                Case{"one question, bookmarked", false, true}}) {
+        SCOPED_TRACE(leaving.name);
+        form.reset();
+        ASSERT_NO_FATAL_FAILURE(openCourse());
+        ASSERT_NO_FATAL_FAILURE(startTest(true));
+        choose(0);
+        for (int question = 0; question < QuestionCount; ++question)
+            test().btnRight->click();
+        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skItemReview);
+        ItemReviewScreen& review = form->ItemReview();
+        if (leaving.throughIncomplete) {
+            review.btnReviewIncomplete->click();
+        } else {
+            review.edtReviewItem->setValue(2);
+            review.btnReview->click();
+        }
+        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skTest);
+        ASSERT_EQ(current().Num, 2);
+        EXPECT_TRUE(test().TestInProgress());
+        choose(1);
+        {
+            ModalWatcher watcher;
+            watcher.then([&](QDialog& question) {
+                auto& bookmark = dynamic_cast<TBookmarkTest&>(question);
+                (leaving.keepBookmark ? bookmark.btnYes : bookmark.btnNo)->click();
+            });
+            test().btnMain->click();
+            ASSERT_EQ(watcher.seen.size(), 1u);
+        }
+        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
+        const StoredSession stored = storedSession();
+        EXPECT_EQ(stored.attempt.Complete, !leaving.keepBookmark);
+        EXPECT_EQ(stored.right, 2);
+        // A closed-book attempt counts, bookmarked or not: two of four.
+        EXPECT_EQ(stored.lastPost, 50);
+        EXPECT_EQ(form->Session().HasBookMark, leaving.keepBookmark);
+    }
+}
+
 TEST_F(TestRunner, ABookmarkedAttemptIsOfferedAtTheNextVisitAndGoesOnWhereItStopped)
 {
     ASSERT_NO_FATAL_FAILURE(openCourse());
