@@ -301,6 +301,8 @@ void MoviePageScreen::PlayCurrentClip()
     TMovieArea& area = form_.MovieArea();
     if (area.PlayerOpen)
         area.StopAndClose();
+    // A simulation passed over unsolved is put away with its verdicts, whatever comes next.
+    form_.Simulations().Hide();
     const MoviePositions& positions = form_.Skin().moviePositions;
     switch (kind) {
     case ClipKind::FramedMovie:

@@ -164,6 +164,32 @@ struct CourseFlow : ::testing::Test {
                 done.push_back(directory.isDone(line));
         return done;
     }
+    // Makes the clip a simulation of two screens: a click on the button of the first leads to
+    // the second, which ends it.
+    void makeSimulationClip(int page, int button, int clip)
+    {
+        SimulationModel model;
+        TZone& target = model.Frames.emplace_back().AddZone();
+        target.Number = 1;
+        target.Kind = zkClick;
+        target.TargetFrame = 2;
+        target.Points[0] = {100, 100};
+        target.Points[1] = {200, 150};
+        TZone& end = model.Frames.emplace_back().AddZone();
+        end = target;
+        end.Number = 2;
+        std::vector<QImage> screens(2, QImage(619, 325, QImage::Format_RGB32));
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            screens[i].fill(i == 0 ? Qt::lightGray : Qt::darkCyan);
+            QPainter(&screens[i]).fillRect(100, 100, 100, 50, Qt::darkBlue);
+        }
+        const SimulationWriteResult written = WriteSimulation(model, screens);
+        ASSERT_TRUE(written.ok()) << written.error;
+        std::ofstream(mediaOf("qcsim.dqf"), std::ios::binary).write(written.file.constData(), written.file.size());
+        EngineContext context;
+        TIndex index(context, (demo / "data/quick/").string());
+        ASSERT_TRUE(index.ChangeClipInfo(page, button, clip, "Try it", "", "", "", "", "qcsim", 0, 261).ok());
+    }
 };
 
 TEST_F(CourseFlow, TheIntroductionPlaysAndTheMoviePagesFollowOnceWhicheverComesFirst)
@@ -320,31 +346,7 @@ TEST_F(CourseFlow, TheDirectoryJumpsAndTicksButtonsOff)
 
 TEST_F(CourseFlow, ASimulationClipWaitsForTheRightActionAndAWrongOneIsToldForAMoment)
 {
-    // The clip of page "More" becomes a simulation of two screens: a click on the button of the
-    // first leads to the second, which ends it.
-    SimulationModel model;
-    TZone& button = model.Frames.emplace_back().AddZone();
-    button.Number = 1;
-    button.Kind = zkClick;
-    button.TargetFrame = 2;
-    button.Points[0] = {100, 100};
-    button.Points[1] = {200, 150};
-    TZone& end = model.Frames.emplace_back().AddZone();
-    end = button;
-    end.Number = 2;
-    std::vector<QImage> screens(2, QImage(619, 325, QImage::Format_RGB32));
-    for (std::size_t i = 0; i < screens.size(); ++i) {
-        screens[i].fill(i == 0 ? Qt::lightGray : Qt::darkCyan);
-        QPainter(&screens[i]).fillRect(100, 100, 100, 50, Qt::darkBlue);
-    }
-    const SimulationWriteResult written = WriteSimulation(model, screens);
-    ASSERT_TRUE(written.ok()) << written.error;
-    std::ofstream(mediaOf("qc04.dqf"), std::ios::binary).write(written.file.constData(), written.file.size());
-    {
-        EngineContext context;
-        TIndex index(context, (demo / "data/quick/").string());
-        ASSERT_TRUE(index.ChangeClipInfo(2, 1, 1, "Try it", "", "", "", "", "qc04", 0, 261).ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(makeSimulationClip(2, 1, 1));
 
     start();
     signIn();
@@ -378,6 +380,25 @@ TEST_F(CourseFlow, ASimulationClipWaitsForTheRightActionAndAWrongOneIsToldForAMo
     ASSERT_TRUE(waitFor([this] { return form->MoviesDone().isVisible(); }));
     EXPECT_FALSE(player.isVisible());
     EXPECT_EQ(panelStates(), (std::vector<bool>{false, false, true}));
+}
+
+TEST_F(CourseFlow, PlayPassesOverAnUnsolvedSimulationToTheNextMovieAndPutsTheSimulationAway)
+{
+    ASSERT_NO_FATAL_FAILURE(makeSimulationClip(1, 1, 1));
+    start();
+    signIn();
+    choose(QStringLiteral("Quick Course"));
+    form->Genesis().btnGenesisContinue->click();
+    TTXDemoQEngine& player = form->Simulations().TXDemoQEngine1();
+    ASSERT_TRUE(waitFor([&] { return player.isVisible(); }));
+    moviePage().BtnPlay->click();
+    ASSERT_TRUE(waitFor([this] { return onClip(1, 1, 2); }));
+    EXPECT_FALSE(player.isVisible());
+    EXPECT_FALSE(form->Simulations().Active());
+    // Its verdicts reach nobody: the right action no longer moves the course on.
+    QTest::mouseClick(player.GIFImage1, Qt::LeftButton, {}, QPoint(150, 120));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(onClip(1, 1, 2));
 }
 
 TEST_F(CourseFlow, AMediumThatIsNotInTheDriveIsAskedForUntilCancel)
