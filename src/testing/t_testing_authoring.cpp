@@ -72,7 +72,7 @@ xbase::Status TTesting::renumber(xbase::Data4& table, std::string_view field,
         if (table.go(record) != xbase::r4success)
             return xbase::Status(xbase::e4data, "record " + std::to_string(record) + " of " + table.path().string() +
                                                     " has gone");
-        if (xbase::Status stored = ChangeRecord(table, {[&] { return value.assignLong(number); }}); !stored)
+        if (xbase::Status stored = ChangeRecord(table, {[&value, number = number] { return value.assignLong(number); }}); !stored)
             return stored;
     }
     return xbase::Status();
