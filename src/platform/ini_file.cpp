@@ -2,6 +2,7 @@
 
 #include "paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -112,6 +113,19 @@ bool readsBackAsWritten(std::string_view section, std::string_view key, std::str
            !keyName.empty() && keyName.front() != '[' && keyName.front() != ';';
 }
 
+// The line end that new lines of the file get: CR LF when the file has one or has no line end at
+// all, else its line feeds, else its carriage returns.
+std::string lineEndingOf(std::string_view content)
+{
+    if (content.find("\r\n") != std::string_view::npos)
+        return "\r\n";
+    if (content.find('\n') != std::string_view::npos)
+        return "\n";
+    if (content.find('\r') != std::string_view::npos)
+        return "\r";
+    return "\r\n";
+}
+
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path))
@@ -120,24 +134,21 @@ IniFile::IniFile(std::string path) : path_(std::move(path))
     existed_ = file.exists;
     readError_ = std::move(file.error);
     const std::string content = std::move(file.content);
-    if (content.find("\r\n") == std::string::npos && content.find('\n') != std::string::npos)
-        lineEnding_ = "\n";
-    // A line ends at a line feed; one carriage return before it (or before the end of the file)
-    // belongs to the line end. Each line keeps its own end, so that a write gives back the
-    // same bytes.
+    lineEnding_ = lineEndingOf(content);
+    // A line ends at a carriage return and line feed, a lone line feed or a lone carriage return
+    // (the line end of files written on older systems): none of them is ever part of a name or a
+    // value, as none can be written into one. Each line keeps its own end, so that a write gives
+    // back the same bytes.
     std::size_t start = 0;
     while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        std::string ending = end == std::string::npos ? "" : "\n";
+        std::size_t end = content.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = content.size();
-        std::string line = content.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-            ending.insert(0, "\r");
-        }
-        lines_.push_back(parseLine(std::move(line), std::move(ending)));
-        start = end + 1;
+        std::size_t next = std::min(end + 1, content.size());
+        if (content.compare(end, 2, "\r\n") == 0)
+            ++next;
+        lines_.push_back(parseLine(content.substr(start, end - start), content.substr(end, next - end)));
+        start = next;
     }
 }
 
@@ -151,10 +162,12 @@ IniFile::Line IniFile::parseLine(std::string text, std::string ending)
         line.isSection = true;
         line.section = std::string(trimmed(content.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
     } else if (!content.empty() && content.front() != ';') {
+        // A line without a name before its "=" names no key: no key without a name can be written.
         const auto equals = content.find('=');
-        if (equals != std::string_view::npos) {
+        const std::string_view key = trimmed(content.substr(0, equals));
+        if (equals != std::string_view::npos && !key.empty()) {
             line.isKey = true;
-            line.key = std::string(trimmed(content.substr(0, equals)));
+            line.key = std::string(key);
             line.value = std::string(trimmed(content.substr(equals + 1)));
         }
     }
@@ -223,15 +236,9 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const
 
 void IniFile::insertLine(std::size_t at, std::string text)
 {
-    // The line before it may be the file's last, without a line end of its own: it gets one, a
-    // line feed after a carriage return that it kept, so that it reads as before.
-    if (at > 0) {
-        std::string& before = lines_[at - 1].ending;
-        if (before.empty())
-            before = lineEnding_;
-        else if (before.back() != '\n')
-            before += '\n';
-    }
+    // The line before it may be the file's last, without a line end of its own: it gets one.
+    if (at > 0 && lines_[at - 1].ending.empty())
+        lines_[at - 1].ending = lineEnding_;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), parseLine(std::move(text), lineEnding_));
 }
 

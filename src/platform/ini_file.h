@@ -48,8 +48,8 @@ public:
 private:
     struct Line {
         std::string text;
-        // The bytes that ended the line in the file: "\r\n", "\n", a carriage return that
-        // stood before the end of the file, or nothing for a last line without one.
+        // The bytes that ended the line in the file: "\r\n", "\n", "\r", or nothing for a last
+        // line without one.
         std::string ending;
         std::string section;  // set for section headers
         std::string key;      // set for key lines

@@ -123,6 +123,53 @@ TEST(IniFile, AWriteChangesNoOtherKeyWhateverTheLineEnds)
     }
 }
 
+// A lone carriage return ends a line as a line feed does (files written on older systems), and a
+// line without a key name before its "=" is no key: the reader finds only names that can be
+// written, and every name it finds takes a new value that reads back.
+TEST(IniFile, EveryNameReadIsOneThatCanBeWritten)
+{
+    using Values = std::map<std::pair<std::string, std::string>, std::string>;
+    struct Case {
+        const char* name;
+        std::string content;
+        Values values;
+    };
+    const std::vector<Case> cases{
+        {"carriage return in a section header", "[a\rb]\r\nk=v\r\n", {{{"a", "k"}, "v"}}},
+        {"carriage return in a key", "[s]\r\nk\rj=v\r\n", {{{"s", "j"}, "v"}}},
+        {"carriage returns only", "[s]\ra=1\rb=2\r", {{{"s", "a"}, "1"}, {{"s", "b"}, "2"}}},
+        {"carriage return within a value", "[s]\na=1\rb=2\n", {{{"s", "a"}, "1"}, {{"s", "b"}, "2"}}},
+        {"no key name", "[s]\r\n=x\r\n \t= y\r\nk=v", {{{"s", "k"}, "v"}}},
+    };
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.name);
+        TempFolder folder;
+        const auto file = folder.write("case.ini", example.content);
+        ASSERT_EQ(allValues(IniFile(file.string())), example.values);
+        for (const auto& entry : example.values) {
+            const auto& name = entry.first;
+            IniFile ini(file.string());
+            Values expected = allValues(ini);
+            expected[name] = "written";
+            ASSERT_TRUE(ini.writeString(name.first, name.second, "written"));
+            EXPECT_EQ(allValues(IniFile(file.string())), expected);
+        }
+    }
+}
+
+// A file of carriage returns only keeps them: a write there changes one line and adds lines with
+// the file's own line end.
+TEST(IniFile, AFileOfCarriageReturnsKeepsThem)
+{
+    TempFolder folder;
+    const auto file = folder.write("old.ini", "[s]\ra=1\r\r[t]\rb=2");
+    IniFile ini(file.string());
+    ASSERT_TRUE(ini.writeString("s", "a", "3"));
+    ASSERT_TRUE(ini.writeString("s", "c", "4"));
+    ASSERT_TRUE(ini.writeString("t", "d", "5"));
+    EXPECT_EQ(readFile(file), "[s]\ra=3\rc=4\r\r[t]\rb=2\rd=5\r");
+}
+
 TEST(IniFile, AnExistingKeysLineChangesAndEveryOtherByteStays)
 {
     TempFolder folder;
