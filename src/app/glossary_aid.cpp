@@ -1,6 +1,5 @@
 #include "glossary_aid.h"
 
-#include "aids/directory.h"
 #include "aids/glossary_forms.h"
 #include "main_form.h"
 #include "movie_area.h"
@@ -52,8 +51,7 @@ void GlossaryAid::SearchFieldClick()
     }
     if (TMoviesDone* moviesDone = form_.MoviesDoneIfMade())
         moviesDone->hide();
-    if (TDirectory* directory = form_.DirectoryIfMade())
-        directory->hide();
+    form_.HideStudyWindows();
     if (!listRead_)
         readTerms();
     list.placeBeside(form_.pos());

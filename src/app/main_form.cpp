@@ -799,7 +799,7 @@ void TForm1::DirectoryFieldClick()
     }
     if (TMoviesDone* moviesDone = moviesDone_.made())
         moviesDone->hide();
-    glossaryWindows_->HideAll();
+    HideStudyWindows();
     window.placeBeside(pos());
     window.show();
     if (area)

@@ -7,7 +7,10 @@
 #include "app/challenge_incorrect.h"
 #include "app/challenge_screen.h"
 #include "app/course_selection_screen.h"
+#include "aids/directory.h"
+#include "aids/glossary_forms.h"
 #include "app/genesis_screen.h"
+#include "app/glossary_aid.h"
 #include "app/login_screen.h"
 #include "app/main_form.h"
 #include "app/movie_area.h"
@@ -252,6 +255,34 @@ TEST_F(Challenges, TheTrainingCompleteWindowLeadsToTheFirstChallenge)
     EXPECT_FALSE(done.isVisible());
     EXPECT_EQ(form->CurrentScreen(), TScreenKind::skChallenge);
     EXPECT_EQ(questionNumber(), QStringLiteral("Question 1 of 2"));
+}
+
+// The directory, the challenge list and the glossary list share the place beside the player:
+// opening one puts away whichever other is open.
+TEST_F(Challenges, OneStudyListIsOpenAtATime)
+{
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    struct StudyList {
+        const char* name;
+        QAbstractButton* field;
+        QWidget* window;
+    };
+    const std::vector<StudyList> lists{{"directory", form->DirectoryField, &form->Directory()},
+                                       {"challenges", form->ChallengeField, &list()},
+                                       {"glossary", form->SearchField, &form->GlossaryWindows().GlossaryForm()}};
+    for (const StudyList& first : lists)
+        for (const StudyList& second : lists) {
+            if (&first == &second)
+                continue;
+            SCOPED_TRACE(std::string(first.name) + " then " + second.name);
+            first.field->click();
+            ASSERT_TRUE(first.window->isVisible());
+            second.field->click();
+            for (const StudyList& each : lists)
+                EXPECT_EQ(each.window->isVisible(), &each == &second) << each.name;
+            second.field->click();
+            ASSERT_FALSE(second.window->isVisible());
+        }
 }
 
 }  // namespace
