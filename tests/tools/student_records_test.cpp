@@ -401,6 +401,28 @@ TEST_F(ResultsExport, DamagedSessionsAreRefusedNamingThem)
     }
 }
 
+// A new installation, where no session was ever stored, has no TestSess table yet: the export is
+// the empty document of its format, and the table is not created by reading it.
+TEST(ResultsExportOfNewInstallation, WritesNoSessions)
+{
+    const DemoFolder fresh;
+    struct Case {
+        const char* format;
+        const char* document;
+    };
+    for (const Case& c : {Case{"csv", "session,user,course,course_title,test,test_title,mode,status,score,percent,"
+                                      "passed,duration,date,time\r\n"},
+                          Case{"xapi", "[]\n"}}) {
+        const ToolRun run =
+            RunTool({"results", "export", QString::fromStdString(fresh.path().string()), "--format", c.format});
+        EXPECT_EQ(run.exitCode, 0) << c.format << ": " << run.err;
+        EXPECT_TRUE(run.err.empty()) << c.format << ": " << run.err;
+        EXPECT_EQ(run.out, c.document) << c.format;
+    }
+    for (const auto& entry : fs::directory_iterator(fresh / "data"))
+        EXPECT_NE(QString::fromStdString(entry.path().filename().string()).toLower(), "testsess.dbf");
+}
+
 using ReportCommand = AttemptsTaken;
 
 struct PdfFile {

@@ -291,6 +291,10 @@ xbase::Result<HistorySkipped> SessionHistory::read(std::optional<std::chrono::ye
                                      {"QTAKEN", 'N'},
                                      {"QRIGHT", 'N'},
                                      {"ANSWERS", 'M'}});
+    // The player creates TestSess with the first session it stores: an installation without the
+    // table has no sessions yet.
+    if (!table && table.status().code() == xbase::e4missing)
+        return HistorySkipped{};
     if (!table)
         return table.status();
     const std::chrono::sys_days first = since ? std::chrono::sys_days(*since) : std::chrono::sys_days::min();

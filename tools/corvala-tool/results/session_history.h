@@ -46,7 +46,8 @@ struct HistorySkipped {
 // Reads the sessions of the data folder's tables TestSess, Assign, Users, Courses and gtest in
 // the order of TestSess, without changing anything. Tables that cannot be read (missing,
 // damaged, lacking a field) and stored answers that cannot be read are refused, the failure
-// naming the table (and the session) and the reason.
+// naming the table (and the session) and the reason; only TestSess may be missing, in an
+// installation where no session was stored yet, which then has none.
 class SessionHistory {
 public:
     static xbase::Result<SessionHistory> open(const std::filesystem::path& dataDir);
