@@ -1,4 +1,5 @@
 #include "command.h"
+#include "command_line.h"
 #include "course/course_builder.h"
 
 #include "platform/installation_lock.h"
@@ -6,17 +7,18 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstring>
 
 namespace corvala::tool {
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr, "usage: corvala-tool course build DESCRIPTION.json INSTALLDIR\n");
-    return 2;
-}
+constexpr CommandSyntax CourseSyntax{
+    "course",
+    "usage: corvala-tool course build DESCRIPTION.json INSTALLDIR\n",
+    "Writes the course a JSON description describes into an installation: its tables, index,\n"
+    "glossary, test, registry key and movies. The whole description is checked before anything is\n"
+    "written; a course of an ID that is installed is replaced.\n",
+    {}};
 
 int fail(const std::string& message)
 {
@@ -54,10 +56,15 @@ int build(const char* descriptionFile, const char* folder)
 
 int runCourseCommand(CommandArguments arguments)
 {
-    if (arguments.size() != 3 || std::strcmp(arguments[0], "build") != 0)
-        return usage();
-    // Simulation pictures are read through Qt's image plug-ins.
-    return RunWithApplication<QCoreApplication>([&] { return build(arguments[1], arguments[2]); });
+    return RunCommandLine(CourseSyntax, arguments, [](const CommandLine& line) {
+        if (const auto problem = ActionProblem(line, {"build"}))
+            return RefuseCommandLine(CourseSyntax, *problem);
+        if (const auto problem = OperandCountProblem(line, 3))
+            return RefuseCommandLine(CourseSyntax, *problem);
+        // Simulation pictures are read through Qt's image plug-ins.
+        return RunWithApplication<QCoreApplication>(
+            [&] { return build(line.operands[1].c_str(), line.operands[2].c_str()); });
+    });
 }
 
 }  // namespace corvala::tool

@@ -1,5 +1,6 @@
 // corvala-tool db: looks into the player's tables without the player.
 #include "command.h"
+#include "command_line.h"
 #include "table_dump.h"
 
 #include "platform/paths.h"
@@ -9,7 +10,6 @@
 #include "xbase/xbase.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,8 +22,19 @@ namespace {
 using xbase::Data4;
 using xbase::Field4;
 
-constexpr const char* Usage = "usage: corvala-tool db info TABLE\n"
-                              "       corvala-tool db dump TABLE [--format csv|json] [--deleted]\n";
+constexpr OptionSpec DbOptions[] = {
+    {"--format", "csv|json", "dump: the records as CSV (the default) or as a JSON array"},
+    {"--deleted", "", "dump: deleted records too, marked in a _DELETED column"},
+};
+
+constexpr CommandSyntax DbSyntax{
+    "db",
+    "usage: corvala-tool db info TABLE\n"
+    "       corvala-tool db dump TABLE [--format csv|json] [--deleted]\n",
+    "info shows a table's fields, tags, record and deleted counts; dump writes its records on\n"
+    "stdout, memo text as text and all other text in UTF-8, binary memos as hexadecimal digits.\n"
+    "TABLE is a .dbf file; its name is matched without regard to case and .dbf may be left out.\n",
+    DbOptions};
 
 // The engine context of the tool: errors are collected to be printed on stderr.
 struct ToolContext {
@@ -97,37 +108,26 @@ int dump(ToolContext& context, const std::string& path, DumpFormat format, bool 
 
 int runDbCommand(CommandArguments arguments)
 {
-    if (arguments.size() < 2) {
-        std::fputs(Usage, stderr);
-        return 2;
-    }
-    const std::string_view action = arguments[0];
-    const std::string path = arguments[1];
-    ToolContext context;
-    // The whole read sees one state of the table: a writer's batch (the player's, or the demo
-    // writer's) ends before it starts, and the next waits until it is done.
-    const TableReadLock readLock(paths::resolve(path));
-    if (action == "info" && arguments.size() == 2)
-        return info(context, path);
-    if (action != "dump") {
-        std::fputs(Usage, stderr);
-        return 2;
-    }
-    DumpFormat format = DumpFormat::Csv;
-    bool withDeleted = false;
-    for (std::size_t i = 2; i < arguments.size(); ++i) {
-        const std::string_view option = arguments[i];
-        if (option == "--deleted") {
-            withDeleted = true;
-        } else if (option == "--format" && i + 1 < arguments.size() &&
-                   (std::strcmp(arguments[i + 1], "csv") == 0 || std::strcmp(arguments[i + 1], "json") == 0)) {
-            format = std::strcmp(arguments[++i], "csv") == 0 ? DumpFormat::Csv : DumpFormat::Json;
-        } else {
-            std::fputs(Usage, stderr);
-            return 2;
-        }
-    }
-    return dump(context, path, format, withDeleted);
+    return RunCommandLine(DbSyntax, arguments, [](const CommandLine& line) {
+        if (const auto problem = ActionProblem(line, {"info", "dump"}))
+            return RefuseCommandLine(DbSyntax, *problem);
+        if (const auto problem = OperandCountProblem(line, 2))
+            return RefuseCommandLine(DbSyntax, *problem);
+        const std::string_view action = line.operands.front();
+        if (action == "info" && !line.options.empty())
+            return RefuseCommandLine(DbSyntax, "info takes no options");
+        const std::string format = line.value("--format").value_or("csv");
+        if (format != "csv" && format != "json")
+            return RefuseCommandLine(DbSyntax, "--format takes csv or json, not '" + format + "'");
+        const std::string& path = line.operands[1];
+        ToolContext context;
+        // The whole read sees one state of the table: a writer's batch (the player's, or the demo
+        // writer's) ends before it starts, and the next waits until it is done.
+        const TableReadLock readLock(paths::resolve(path));
+        if (action == "info")
+            return info(context, path);
+        return dump(context, path, format == "csv" ? DumpFormat::Csv : DumpFormat::Json, line.has("--deleted"));
+    });
 }
 
 }  // namespace corvala::tool

@@ -1,4 +1,5 @@
 #include "command.h"
+#include "command_line.h"
 
 #include "simulation/simulation.h"
 #include "simulation/simulation_description.h"
@@ -7,18 +8,18 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstring>
 
 namespace corvala::tool {
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr, "usage: corvala-tool dqf dump FILE\n"
-                         "       corvala-tool dqf build DESCRIPTION.json OUT.dqf\n");
-    return 2;
-}
+constexpr CommandSyntax DqfSyntax{
+    "dqf",
+    "usage: corvala-tool dqf dump FILE\n"
+    "       corvala-tool dqf build DESCRIPTION.json OUT.dqf\n",
+    "dump prints a simulation file (.dqf) of any version as JSON; build writes a simulation file\n"
+    "from a JSON description (its pictures named relative to the description).\n",
+    {}};
 
 int dump(const char* file)
 {
@@ -45,13 +46,16 @@ int build(const char* description, const char* output)
 
 int runDqfCommand(CommandArguments arguments)
 {
-    // Picture formats come from Qt's plug-ins.
-    return RunWithApplication<QCoreApplication>([&] {
-        if (arguments.size() == 2 && std::strcmp(arguments[0], "dump") == 0)
-            return dump(arguments[1]);
-        if (arguments.size() == 3 && std::strcmp(arguments[0], "build") == 0)
-            return build(arguments[1], arguments[2]);
-        return usage();
+    return RunCommandLine(DqfSyntax, arguments, [](const CommandLine& line) {
+        if (const auto problem = ActionProblem(line, {"dump", "build"}))
+            return RefuseCommandLine(DqfSyntax, *problem);
+        const bool dumping = line.operands.front() == "dump";
+        if (const auto problem = OperandCountProblem(line, dumping ? 2 : 3))
+            return RefuseCommandLine(DqfSyntax, *problem);
+        // Picture formats come from Qt's plug-ins.
+        return RunWithApplication<QCoreApplication>([&] {
+            return dumping ? dump(line.operands[1].c_str()) : build(line.operands[1].c_str(), line.operands[2].c_str());
+        });
     });
 }
 

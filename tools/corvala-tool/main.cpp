@@ -1,9 +1,10 @@
 // corvala-tool: the command line of a Corvala installation's authors and administrators.
 #include "command.h"
+#include "command_line.h"
 
 #include <cstdio>
-#include <cstring>
 #include <span>
+#include <string_view>
 
 namespace {
 
@@ -17,7 +18,8 @@ constexpr Command Commands[] = {
     {"demo", "demo DIR                      write a complete demo installation into DIR\n"
              "  demo --sources DIR            write the demo's course descriptions and skins into DIR",
      corvala::tool::runDemoCommand},
-    {"db", "db info|dump TABLE [...]      show a table's layout or its records (db for details)", corvala::tool::runDbCommand},
+    {"db", "db info|dump TABLE [...]      show a table's layout or its records (db --help for details)",
+     corvala::tool::runDbCommand},
     {"dqf", "dqf dump FILE                 print a simulation file (.dqf) as JSON\n"
             "  dqf build DESCRIPTION OUT     build a simulation file (.dqf) from a JSON description",
      corvala::tool::runDqfCommand},
@@ -35,9 +37,12 @@ constexpr Command Commands[] = {
 // The tool's command line, as its manual page gives it.
 void printUsage(std::FILE* stream)
 {
-    std::fprintf(stream, "usage: corvala-tool COMMAND [ARGUMENTS]\n       corvala-tool --help\n\ncommands:\n");
+    std::fprintf(stream, "usage: corvala-tool COMMAND [ARGUMENTS]\n"
+                         "       corvala-tool --help\n"
+                         "       corvala-tool --version\n\ncommands:\n");
     for (const Command& command : Commands)
         std::fprintf(stream, "  %s\n", command.usage);
+    std::fprintf(stream, "\nEvery command takes --help (its own help) and --version; \"--\" ends its options.\n");
 }
 
 int usage()
@@ -52,12 +57,21 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return usage();
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "help") == 0) {
+    const std::string_view first = argv[1];
+    if (first == "--help" || first == "-h" || first == "help") {
         printUsage(stdout);
         return 0;
     }
+    if (first == "--version") {
+        corvala::tool::PrintVersion();
+        return 0;
+    }
+    if (first.starts_with('-')) {
+        std::fprintf(stderr, "corvala-tool: unknown option '%s'\n", argv[1]);
+        return usage();
+    }
     for (const Command& command : Commands)
-        if (std::strcmp(argv[1], command.name) == 0)
+        if (first == command.name)
             return command.run(std::span<char* const>(argv + 2, static_cast<std::size_t>(argc - 2)));
     std::fprintf(stderr, "corvala-tool: unknown command '%s'\n", argv[1]);
     return usage();

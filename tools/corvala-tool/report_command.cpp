@@ -1,5 +1,6 @@
 // corvala-tool report: the printed reports of an installation as PDF files, without a window.
 #include "command.h"
+#include "command_line.h"
 #include "course/course_installation.h"
 
 #include "app/shell_config.h"
@@ -23,7 +24,6 @@
 #include <QSaveFile>
 
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -34,9 +34,19 @@ namespace corvala::tool {
 
 namespace {
 
-constexpr const char* Usage = "usage: corvala-tool report certificate INSTALLDIR USERNAME COURSEID --pdf OUT.pdf\n"
-                              "       corvala-tool report study-guide INSTALLDIR USERNAME COURSEID --pdf OUT.pdf\n"
-                              "       corvala-tool report student-log INSTALLDIR --pdf OUT.pdf\n";
+constexpr OptionSpec ReportOptions[] = {
+    {"--pdf", "OUT.pdf", "the PDF file to write (required); replaced only when the report prints"},
+};
+
+constexpr CommandSyntax ReportSyntax{
+    "report",
+    "usage: corvala-tool report certificate INSTALLDIR USERNAME COURSEID --pdf OUT.pdf\n"
+    "       corvala-tool report study-guide INSTALLDIR USERNAME COURSEID --pdf OUT.pdf\n"
+    "       corvala-tool report student-log INSTALLDIR --pdf OUT.pdf\n",
+    "Prints one of the installation's reports into a PDF file, as the player prints it: the\n"
+    "certificate of a passed closed-book test, the study guide of the student's last finished\n"
+    "attempt, or the student log of every user and test.\n",
+    ReportOptions};
 
 // Why a report cannot be written, as told to the administrator.
 struct Refusal {
@@ -300,24 +310,24 @@ int writeReport(const ReportRequest& request)
 
 int runReportCommand(CommandArguments arguments)
 {
-    const std::size_t count = arguments.size();
-    if (count < 4 || std::strcmp(arguments[count - 2], "--pdf") != 0) {
-        std::fputs(Usage, stderr);
-        return 2;
-    }
-    ReportRequest request;
-    request.kind = arguments[0];
-    request.folder = arguments[1];
-    request.pdf = QString::fromLocal8Bit(arguments[count - 1]);
-    const bool perStudent = request.kind == "certificate" || request.kind == "study-guide";
-    if (perStudent && count == 6) {
-        request.userName = arguments[2];
-        request.courseId = arguments[3];
-    } else if (request.kind != "student-log" || count != 4) {
-        std::fputs(Usage, stderr);
-        return 2;
-    }
-    return RunDrawingCommand([&] { return writeReport(request); });
+    return RunCommandLine(ReportSyntax, arguments, [](const CommandLine& line) {
+        if (const auto problem = ActionProblem(line, {"certificate", "study-guide", "student-log"}))
+            return RefuseCommandLine(ReportSyntax, *problem);
+        ReportRequest request;
+        request.kind = line.operands[0];
+        if (const auto problem = OperandCountProblem(line, request.kind == "student-log" ? 2 : 4))
+            return RefuseCommandLine(ReportSyntax, *problem);
+        const auto pdf = line.value("--pdf");
+        if (!pdf)
+            return RefuseCommandLine(ReportSyntax, "--pdf OUT.pdf is missing");
+        request.folder = line.operands[1];
+        request.pdf = QString::fromLocal8Bit(*pdf);
+        if (request.kind != "student-log") {
+            request.userName = line.operands[2];
+            request.courseId = line.operands[3];
+        }
+        return RunDrawingCommand([&] { return writeReport(request); });
+    });
 }
 
 }  // namespace corvala::tool

@@ -1,6 +1,7 @@
 // corvala-tool results: what the students did, for an administrator's records or a learning
 // record store.
 #include "command.h"
+#include "command_line.h"
 #include "course/course_installation.h"
 #include "output_buffer.h"
 #include "results/results_csv.h"
@@ -10,16 +11,23 @@
 #include "platform/table_locks.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <string_view>
 
 namespace corvala::tool {
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: corvala-tool results export INSTALLDIR [--format csv|xapi] [--since YYYY-MM-DD]\n";
+constexpr OptionSpec ResultsOptions[] = {
+    {"--format", "csv|xapi", "CSV with a header line (the default), or a JSON array of xAPI statements"},
+    {"--since", "YYYY-MM-DD", "only the sessions begun on or after that day"},
+};
+
+constexpr CommandSyntax ResultsSyntax{
+    "results",
+    "usage: corvala-tool results export INSTALLDIR [--format csv|xapi] [--since YYYY-MM-DD]\n",
+    "Writes on stdout what the students of the installation did: a line (CSV) or statement (xAPI)\n"
+    "per finished or bookmarked test attempt and per visit to a course's movie pages.\n",
+    ResultsOptions};
 
 enum class ResultsFormat { Csv, Xapi };
 
@@ -82,30 +90,22 @@ int exportResults(const std::filesystem::path& folder, ResultsFormat format,
 
 int runResultsCommand(CommandArguments arguments)
 {
-    if (arguments.size() < 2 || std::strcmp(arguments[0], "export") != 0) {
-        std::fputs(Usage, stderr);
-        return 2;
-    }
-    ResultsFormat format = ResultsFormat::Csv;
-    std::optional<std::chrono::year_month_day> since;
-    for (std::size_t i = 2; i < arguments.size(); ++i) {
-        const std::string_view option = arguments[i];
-        const bool valued = i + 1 < arguments.size();
-        if (option == "--format" && valued && std::strcmp(arguments[i + 1], "csv") == 0) {
-            format = ResultsFormat::Csv;
-        } else if (option == "--format" && valued && std::strcmp(arguments[i + 1], "xapi") == 0) {
-            format = ResultsFormat::Xapi;
-        } else if (option == "--since" && valued) {
-            since = ParseIsoDate(arguments[i + 1]);
+    return RunCommandLine(ResultsSyntax, arguments, [](const CommandLine& line) {
+        if (const auto problem = ActionProblem(line, {"export"}))
+            return RefuseCommandLine(ResultsSyntax, *problem);
+        if (const auto problem = OperandCountProblem(line, 2))
+            return RefuseCommandLine(ResultsSyntax, *problem);
+        const std::string format = line.value("--format").value_or("csv");
+        if (format != "csv" && format != "xapi")
+            return RefuseCommandLine(ResultsSyntax, "--format takes csv or xapi, not '" + format + "'");
+        std::optional<std::chrono::year_month_day> since;
+        if (const auto day = line.value("--since")) {
+            since = ParseIsoDate(*day);
             if (!since)
-                return fail(std::string("--since takes a day as YYYY-MM-DD, not '") + arguments[i + 1] + "'");
-        } else {
-            std::fputs(Usage, stderr);
-            return 2;
+                return fail("--since takes a day as YYYY-MM-DD, not '" + *day + "'");
         }
-        ++i;
-    }
-    return exportResults(arguments[1], format, since);
+        return exportResults(line.operands[1], format == "csv" ? ResultsFormat::Csv : ResultsFormat::Xapi, since);
+    });
 }
 
 }  // namespace corvala::tool
