@@ -1,7 +1,6 @@
 #include "item_review_screen.h"
 
 #include "main_form.h"
-#include "platform/paths.h"
 #include "screen_controls.h"
 #include "test_screen.h"
 #include "testing/item_review_list.h"
@@ -48,7 +47,7 @@ void ItemReviewScreen::Enter()
     form_.SetCurrentScreen(TScreenKind::skItemReview);
     const TestScreen& test = form_.Test();
     const QString closedBookBackground = form_.Skin().backgroundFile(SkinBackground::ItemReviewPost);
-    if (test.ClosedBook() && QFileInfo(QString::fromStdString(paths::resolve(closedBookBackground.toStdString()).string())).isFile())
+    if (test.ClosedBook() && QFileInfo(closedBookBackground).isFile())
         form_.DrawBackground(SkinBackground::ItemReviewPost);
     else
         form_.DrawBackground(SkinBackground::ItemReview);

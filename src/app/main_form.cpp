@@ -701,7 +701,7 @@ void TForm1::applySkin()
 
 void TForm1::DrawBackground(SkinBackground screen)
 {
-    if (!Background->loadFile(QString::fromStdString(paths::resolve(skin_.backgroundFile(screen).toStdString()).string())))
+    if (!Background->loadFile(skin_.backgroundFile(screen)))
         Background->clear();
 }
 

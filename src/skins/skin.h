@@ -153,7 +153,8 @@ struct TSkin {
     QRect movieButtonCords{18, 378, 373, 95};
 
     QString background(SkinBackground screen) const { return backgrounds[static_cast<std::size_t>(screen)]; }
-    QString backgroundFile(SkinBackground screen) const { return folder + background(screen); }
+    // The picture's file as the file system names it (the folder may be written with "\\").
+    QString backgroundFile(SkinBackground screen) const;
     const std::optional<ButtonImageFile>& button(SkinButton which) const { return buttons[static_cast<std::size_t>(which)]; }
     const std::optional<PictureFile>& picture(SkinPicture which) const { return pictures[static_cast<std::size_t>(which)]; }
 };

@@ -324,4 +324,9 @@ SkinLoadResult LoadSkin(const std::string& graphicDir, const std::string& skinDi
     return result;
 }
 
+QString TSkin::backgroundFile(SkinBackground screen) const
+{
+    return QString::fromStdString(paths::resolve((folder + background(screen)).toStdString()).string());
+}
+
 }  // namespace corvala

@@ -35,10 +35,12 @@
 #include "aids/links_form.h"
 #include "aids/steps_form.h"
 #include "skins/image_button.h"
+#include "skins/picture_box.h"
 #include "testing/answer_row.h"
 #include "testing/bookmark_question.h"
 #include "testing/exam_analysis_panel.h"
 #include "testing/question_area.h"
+#include "testing/report_popup.h"
 #include "testing/t_testing.h"
 #include "demo_installation.h"
 #include "fake_dialogs.h"
@@ -271,6 +273,14 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
         button->click();
         return QString();
     };
+    // The running report, over the first question.
+    test.btnTReport->click();
+    ASSERT_TRUE(test.ReportPopup().isVisible());
+    EXPECT_FALSE(test.ReportPopup().GIFImage1->isEmpty());
+    EXPECT_EQ(test.ReportPopup().GIFImage1->geometry(), test.ReportPopup().rect());
+    EXPECT_TRUE(test.ReportPopup().GIFImage1->isVisible());
+    shoot(test.ReportPopup(), "46-running-report");
+    test.btnTReport->click();
     QString exhibitShot = "25-exhibit", hintShot = "26-hint", referenceShot = "27-reference";
     for (int question = 0; question < test.Run().Count(); ++question) {
         if (const auto shot = typeShots.find(test.Run().Current().QuestionType); shot != typeShots.end()) {
