@@ -102,7 +102,7 @@ TEST(BookmarkQuestion, PlacementCentresOverTheAreaRoundingHalvesTowardsZero)
 }
 
 // The answer of each way of closing it; the look and place are checked while it is open.
-TEST(BookmarkQuestion, YesIsTrueAndNoEscapeOrAnyOtherCloseIsFalse)
+TEST(BookmarkQuestion, YesKeepsNoDiscardsAndEscapeOrAnyOtherCloseCancels)
 {
     const SkinFolder skin(CompleteScheme);
     QWidget mainWindow(nullptr, Qt::FramelessWindowHint);
@@ -113,13 +113,13 @@ TEST(BookmarkQuestion, YesIsTrueAndNoEscapeOrAnyOtherCloseIsFalse)
     struct Case {
         const char* name;
         std::function<void(TBookmarkTest&)> answer;
-        bool expected;
+        TBookmarkTest::Answer expected;
     };
     for (const Case& test : {
-             Case{"Yes", [](TBookmarkTest& window) { QTest::mouseClick(window.btnYes, Qt::LeftButton); }, true},
-             Case{"No", [](TBookmarkTest& window) { QTest::mouseClick(window.btnNo, Qt::LeftButton); }, false},
-             Case{"Escape", [](TBookmarkTest& window) { QTest::keyClick(&window, Qt::Key_Escape); }, false},
-             Case{"closed", [](TBookmarkTest& window) { window.close(); }, false},
+             Case{"Yes", [](TBookmarkTest& window) { QTest::mouseClick(window.btnYes, Qt::LeftButton); }, TBookmarkTest::Answer::Keep},
+             Case{"No", [](TBookmarkTest& window) { QTest::mouseClick(window.btnNo, Qt::LeftButton); }, TBookmarkTest::Answer::Discard},
+             Case{"Escape", [](TBookmarkTest& window) { QTest::keyClick(&window, Qt::Key_Escape); }, TBookmarkTest::Answer::Cancel},
+             Case{"closed", [](TBookmarkTest& window) { window.close(); }, TBookmarkTest::Answer::Cancel},
          }) {
         SCOPED_TRACE(test.name);
         TBookmarkTest window(&mainWindow);
