@@ -12,13 +12,19 @@ namespace {
 constexpr int TextWidth = 535;
 constexpr int Gap = 7;
 constexpr int AreaWidth = 621;
+constexpr int TextPixels = 16;
+// A simulation's heading stands in a strip above the simulation: it takes the whole width, and
+// its text is made smaller, down to the least that still reads well, until all of it shows.
+constexpr int HeadingWidth = AreaWidth - 2 * 19;
+constexpr int HeadingLeastPixels = 11;
+constexpr int HeadingMargin = 2;
 const QColor AreaColor(99, 82, 99);
 
 QLabel* MakeText(QWidget& parent, const QColor& colour, QRect geometry)
 {
     auto* label = new QLabel(&parent);
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(16);
+    font.setPixelSize(TextPixels);
     label->setFont(font);
     label->setWordWrap(true);
     label->setAttribute(Qt::WA_TranslucentBackground);
@@ -28,6 +34,13 @@ QLabel* MakeText(QWidget& parent, const QColor& colour, QRect geometry)
     label->setPalette(palette);
     label->setGeometry(geometry);
     return label;
+}
+
+void SetPixelSize(QLabel& label, int pixels)
+{
+    QFont font = label.font();
+    font.setPixelSize(pixels);
+    label.setFont(font);
 }
 
 // Sets the text and lets the label grow downwards to hold it at its width.
@@ -92,18 +105,20 @@ void QuestionArea::AddAnswerRow(const QString& text, bool multiSelect, bool chec
     row.setVisible(true);
 }
 
-void QuestionArea::setHeading(const QString& title, const QString& question, int gap)
+void QuestionArea::setHeading(const QString& title, const QString& question, int gap, int width, int pixels)
 {
-    Fill(*Title, title, TextWidth);
+    for (QLabel* label : {Title, Question})
+        SetPixelSize(*label, pixels);
+    Fill(*Title, title, width);
     Question->move(Question->x(), Title->y() + Title->height() + gap);
-    Fill(*Question, question, TextWidth);
+    Fill(*Question, question, width);
 }
 
 void QuestionArea::ShowQuestion(const QString& title, const QString& question, int questionType, const QStringList& answers,
                                 const std::vector<bool>& checked)
 {
     HideAnswers();
-    setHeading(title, question, Gap);
+    setHeading(title, question, Gap, TextWidth, TextPixels);
     const auto isChecked = [&checked](int row) { return row < static_cast<int>(checked.size()) && checked[static_cast<std::size_t>(row)]; };
     int top = below(*Question);
     const auto add = [&](const QString& text, bool multiSelect, bool showLetter) {
@@ -131,8 +146,15 @@ void QuestionArea::ShowQuestion(const QString& title, const QString& question, i
 void QuestionArea::ShowSimulationHeading(const QString& title, const QString& question)
 {
     HideAnswers();
-    setHeading(title, question, -1);
-    content_->resize(AreaWidth, below(*Question));
+    const int room = height() - 2 * frameWidth();
+    const auto bottom = [this] { return Question->y() + Question->height() + HeadingMargin; };
+    for (int pixels = TextPixels; pixels >= HeadingLeastPixels; --pixels) {
+        setHeading(title, question, -1, HeadingWidth, pixels);
+        if (bottom() <= room)
+            break;
+    }
+    // Text too long even at the least size stays whole: the area scrolls.
+    content_->resize(AreaWidth, bottom());
     verticalScrollBar()->setValue(0);
 }
 

@@ -26,7 +26,8 @@ public:
     // types show no rows); the rows checked as given.
     void ShowQuestion(const QString& title, const QString& question, int questionType, const QStringList& answers,
                       const std::vector<bool>& checked);
-    // The title and text of a simulation question, which the simulation player answers below.
+    // The title and text of a simulation question, which the simulation player answers below;
+    // the text is made smaller where that lets all of it show in the area's height.
     void ShowSimulationHeading(const QString& title, const QString& question);
 
     void HideAnswers();
@@ -42,7 +43,7 @@ public:
     QLabel* AnswerLabelTemplate;
 
 private:
-    void setHeading(const QString& title, const QString& question, int gap);
+    void setHeading(const QString& title, const QString& question, int gap, int width, int pixels);
     // Top of a control placed below the widget, or below the row.
     static int below(const QWidget& widget);
     int belowRow(int index) const;

@@ -361,6 +361,8 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
                       challenges.ListBox1->visualItemRect(challenges.ListBox1->item(0)).center());
     ASSERT_EQ(form.CurrentScreen(), TScreenKind::skChallenge);
     shoot(form, "38-challenge-page");
+    // The whole question shows above the simulation.
+    EXPECT_LE(test.TestScrollBox->widget()->height(), test.TestScrollBox->viewport()->height());
     test.btnSteps->click();
     ASSERT_TRUE(test.Steps().isVisible());
     shoot(test.Steps(), "39-steps");

@@ -41,5 +41,35 @@ TEST(QuestionArea, RowsAreReusedAndShowTheRecordedChoice)
     EXPECT_EQ(area.Question->y(), area.Title->y() + area.Title->height() - 1);
 }
 
+// The heading of a simulation stands in the strip above it: all of its text shows there,
+// smaller when it must be, never below a readable size.
+TEST(QuestionArea, ASimulationHeadingFitsItsStrip)
+{
+    const QString sentence = QStringLiteral("Put the monthly total of the costs into cell B6 with the SUM function. ");
+    const struct {
+        const char* name;
+        QString question;
+        bool fits;
+    } cases[] = {{"one line", QStringLiteral("Save the workbook."), true},
+                 {"two lines", sentence + sentence, true},
+                 {"three lines", sentence + sentence + sentence, true},
+                 {"a page", sentence.repeated(12), false}};
+    for (const auto& heading : cases) {
+        SCOPED_TRACE(heading.name);
+        QuestionArea area;
+        area.setGeometry(10, 26, 621, 58);
+        area.show();
+        area.ShowSimulationHeading(QStringLiteral("Monthly total"), heading.question);
+        const int bottom = area.Question->y() + area.Question->height();
+        EXPECT_EQ(bottom <= 58, heading.fits) << bottom;
+        EXPECT_GE(area.Question->font().pixelSize(), 11);
+        EXPECT_EQ(area.Question->height(), area.Question->heightForWidth(area.Question->width()));
+        EXPECT_EQ(area.Title->font().pixelSize(), area.Question->font().pixelSize());
+        // A question answered in rows has its own size again.
+        area.ShowQuestion("", "Again.", TrueFalseQuestion, {}, {});
+        EXPECT_EQ(area.Question->font().pixelSize(), 16);
+    }
+}
+
 }  // namespace
 }  // namespace corvala
