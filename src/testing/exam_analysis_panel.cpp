@@ -6,6 +6,7 @@
 #include "skins/skin.h"
 #include "store/utilities.h"
 
+#include <QFontInfo>
 #include <QLabel>
 
 namespace corvala {
@@ -102,6 +103,26 @@ void placeAt(QLabel& label, const QPoint& place)
     label.move(place);
 }
 
+// Puts the captions at their places in the main window's font, all made smaller alike where one
+// would otherwise run past the right edge; never below a readable least.
+void fitCaptions(std::initializer_list<std::pair<QLabel*, QPoint>> captions, QWidget& window, int right)
+{
+    constexpr int LeastPixels = 9;
+    QFont font = window.font();
+    for (int pixels = QFontInfo(font).pixelSize(); pixels >= LeastPixels; --pixels) {
+        font.setPixelSize(pixels);
+        bool fit = true;
+        for (const auto& [label, place] : captions) {
+            label->setFont(font);
+            label->adjustSize();
+            label->move(place);
+            fit = fit && label->geometry().right() < right;
+        }
+        if (fit)
+            break;
+    }
+}
+
 void putText(QLabel& label, const QString& text, const QPoint& place)
 {
     label.setText(text);
@@ -179,8 +200,9 @@ std::array<QWidget*, 21> ExamAnalysisPanel::reportControls() const
 void ExamAnalysisPanel::placeFrames()
 {
     ScoreBorder->setGeometry(ScoreBorderGeometry);
-    placeAt(*RequiredScore, RequiredScorePlace);
-    placeAt(*YourScore, YourScorePlace);
+    // The captions end clear of the bar frame.
+    fitCaptions({{RequiredScore, RequiredScorePlace}, {YourScore, YourScorePlace}}, *RequiredScore->parentWidget(),
+                BarBorderGeometry.x() - 2);
     BarBorder->setGeometry(BarBorderGeometry);
     const int left = BarBorderGeometry.x();
     const int width = BarBorderGeometry.width();

@@ -78,16 +78,24 @@ TEST(ExamAnalysisPanel, LaysOutTheFramesScaleAndTicks)
 {
     MainWindow main;
     const ExamAnalysisPanel& panel = main.panel;
-    // The main window takes its font after the report was made; the labels are sized in it.
+    // The main window takes its font after the report was made; the captions are sized in it,
+    // smaller where they would run under the bar frame, and show their whole text.
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(18);
-    main.window.setFont(font);
-    main.panel.Show(ScoreAttempt(Attempt(8, 2)), true);
-    for (QLabel* label : {panel.RequiredScore, panel.YourScore}) {
-        SCOPED_TRACE(label->objectName().toStdString());
-        EXPECT_EQ(label->font().pixelSize(), 18);
-        EXPECT_EQ(label->size(), label->sizeHint());
+    for (const int pixels : {18, 11}) {
+        SCOPED_TRACE(pixels);
+        font.setPixelSize(pixels);
+        main.window.setFont(font);
+        main.panel.Show(ScoreAttempt(Attempt(8, 2)), true);
+        for (QLabel* label : {panel.RequiredScore, panel.YourScore}) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_LE(label->font().pixelSize(), pixels);
+            EXPECT_GE(label->font().pixelSize(), 9);
+            EXPECT_EQ(label->size(), label->sizeHint());
+            EXPECT_LT(label->geometry().right(), panel.BarBorder->x());
+        }
     }
+    EXPECT_LT(panel.RequiredScore->font().pixelSize(), 18);
+    EXPECT_EQ(panel.YourScore->font(), panel.RequiredScore->font());
     for (QWidget* control : main.reportControls()) {
         SCOPED_TRACE(control->objectName().toStdString());
         EXPECT_TRUE(control->isVisible());
