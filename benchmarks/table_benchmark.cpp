@@ -1,18 +1,23 @@
 // Open, append + unlock, seek on the ID tag and the scan of one ASSIGNID key, on tables shaped
 // like the test sessions with 10k, 100k and 1M records: the table engine and SQLite (WAL,
-// synchronous=NORMAL, one transaction per change, indexes on the keys) side by side.
+// synchronous=NORMAL, one transaction per change, indexes on the keys) side by side. The tables
+// are written once per run into a scratch folder of the run's own, removed when the run ends.
+#include "scratch_folder.h"
 #include "xbase/xbase.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
-#include <unistd.h>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -28,38 +33,17 @@ const std::vector<Tag4Info> SessionTags{{"ID", "ID", NotDeletedFilter}, {"ASSIGN
 // Ten sessions per assignment on average.
 long assignmentsFor(long records) { return records / 10; }
 
-fs::path benchmarkFolder()
+// A benchmark measures nothing useful past a failed call: it stops with the reason, and the run
+// goes on with the next one.
+bool Failed(benchmark::State& state, const Status& status)
 {
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("corvala-bench-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        return path;
-    }();
-    return folder;
+    if (status.ok())
+        return false;
+    state.SkipWithError(status.message().c_str());
+    return true;
 }
 
-struct FolderCleanup {
-    ~FolderCleanup() { std::error_code e; fs::remove_all(benchmarkFolder(), e); }
-} cleanup;
-
-std::string fileName(const char* kind, long records) { return std::string(kind) + std::to_string(records); }
-
-// A benchmark measures nothing useful past a failed call: it stops with the reason.
-void require(const corvala::xbase::Status& status)
-{
-    if (!status.ok()) {
-        std::fprintf(stderr, "benchmark setup failed: %s\n", status.message().c_str());
-        std::abort();
-    }
-}
-
-std::unique_ptr<Data4> require(corvala::xbase::Result<std::unique_ptr<Data4>> table)
-{
-    require(table.status());
-    return std::move(table).value();
-}
-
-void appendSession(Data4& table, long id, long assignment)
+Status appendSession(Data4& table, long id, long assignment)
 {
     corvala::xbase::FirstFailure failure;
     failure += table.appendBlank();
@@ -72,134 +56,239 @@ void appendSession(Data4& table, long id, long assignment)
     failure += table.field("QTAKEN")->assignLong(40);
     failure += table.field("QRIGHT")->assignLong(33);
     failure += table.unlock();
-    require(failure.status());
+    return failure.status();
 }
 
-// The xBase table with that many records, written once per run.
-fs::path xbaseTable(long records)
+// SQLite's outcome of a call on the database, as the engine tells its own.
+Status sqliteStatus(sqlite3* db, int result)
 {
-    const fs::path path = benchmarkFolder() / fileName("xbase", records);
-    if (!fs::exists(path.string() + ".dbf")) {
-        Code4 code;
-        auto table = require(Data4::create(code, path.string(), SessionFields, SessionTags));
-        std::mt19937 random(1);
-        for (long id = 1; id <= records; ++id)
-            appendSession(*table, id, static_cast<long>(random() % assignmentsFor(records)) + 1);
-    }
-    return path;
+    if (result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE)
+        return {};
+    return Status(e4write, std::string("sqlite: ") + sqlite3_errmsg(db));
 }
 
-fs::path copyOf(const fs::path& table, const char* name)
+Status exec(sqlite3* db, const char* sql)
 {
-    const fs::path copy = benchmarkFolder() / name;
-    for (const char* extension : {".dbf", ".fpt"})
-        fs::copy_file(table.string() + extension, copy.string() + extension, fs::copy_options::overwrite_existing);
-    return copy;
-}
-
-void exec(sqlite3* db, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", error);
-        sqlite3_free(error);
-        std::abort();
-    }
+    return sqliteStatus(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
 }
 
 struct Statement {
     sqlite3_stmt* statement = nullptr;
     Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); }
     ~Statement() { sqlite3_finalize(statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
 };
 
 struct Database {
     sqlite3* db = nullptr;
+    Status opened;
     explicit Database(const fs::path& path)
     {
-        sqlite3_open(path.c_str(), &db);
-        exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        opened = sqliteStatus(db, sqlite3_open(path.c_str(), &db));
+        if (opened.ok())
+            opened = exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     }
     ~Database() { sqlite3_close(db); }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 };
 
 const char* InsertSession =
     "INSERT INTO testsess VALUES (?1, ?2, 2, '20240105', 36000, 39600, 40, 33, NULL, NULL)";
 
-fs::path sqliteDatabase(long records)
+Status writeXbaseTable(const fs::path& path, long records)
 {
-    const fs::path path = benchmarkFolder() / (fileName("sqlite", records) + ".db");
-    if (!fs::exists(path)) {
-        Database database(path);
-        exec(database.db, "CREATE TABLE testsess (id INTEGER, assignid INTEGER, typeflag INTEGER, date TEXT, "
-                          "timestart REAL, timeend REAL, qtaken INTEGER, qright INTEGER, answers BLOB, history BLOB);"
-                          "CREATE INDEX testsess_id ON testsess(id); CREATE INDEX testsess_assignid ON testsess(assignid);"
-                          "BEGIN");
-        Statement insert(database.db, InsertSession);
-        std::mt19937 random(1);
-        for (long id = 1; id <= records; ++id) {
-            sqlite3_bind_int64(insert.statement, 1, id);
-            sqlite3_bind_int64(insert.statement, 2, static_cast<long>(random() % assignmentsFor(records)) + 1);
-            sqlite3_step(insert.statement);
-            sqlite3_reset(insert.statement);
-        }
-        exec(database.db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);");
-    }
-    return path;
+    Code4 code;
+    auto table = Data4::create(code, path.string(), SessionFields, SessionTags);
+    if (!table)
+        return table.status();
+    std::mt19937 random(1);
+    for (long id = 1; id <= records; ++id)
+        if (Status appended = appendSession(**table, id, static_cast<long>(random() % assignmentsFor(records)) + 1);
+            !appended.ok())
+            return appended;
+    return {};
 }
 
-void Xbase_Open(benchmark::State& state)
+Status writeSqliteDatabase(const fs::path& path, long records)
 {
-    const fs::path path = xbaseTable(state.range(0));
+    Database database(path);
+    if (!database.opened.ok())
+        return database.opened;
+    const char* const create =
+        "CREATE TABLE testsess (id INTEGER, assignid INTEGER, typeflag INTEGER, date TEXT, timestart REAL, "
+        "timeend REAL, qtaken INTEGER, qright INTEGER, answers BLOB, history BLOB);"
+        "CREATE INDEX testsess_id ON testsess(id); CREATE INDEX testsess_assignid ON testsess(assignid);"
+        "BEGIN";
+    if (Status created = exec(database.db, create); !created.ok())
+        return created;
+    Statement insert(database.db, InsertSession);
+    std::mt19937 random(1);
+    for (long id = 1; id <= records; ++id) {
+        sqlite3_bind_int64(insert.statement, 1, id);
+        sqlite3_bind_int64(insert.statement, 2, static_cast<long>(random() % assignmentsFor(records)) + 1);
+        if (Status inserted = sqliteStatus(database.db, sqlite3_step(insert.statement)); !inserted.ok())
+            return inserted;
+        sqlite3_reset(insert.statement);
+    }
+    return exec(database.db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);");
+}
+
+Status copyFile(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (error)
+        return Status(e4write, "cannot copy " + from.string() + " to " + to.string() + ": " + error.message());
+    return {};
+}
+
+// The tables of one run, each written the first time a benchmark asks for it, in the folder the
+// run owns. A benchmark gets the path of a table with its number of records (its range), or
+// nothing when it cannot be had, the benchmark then stopped with the reason.
+class SessionTables {
+public:
+    explicit SessionTables(fs::path folder) : folder_(std::move(folder)) {}
+
+    std::optional<fs::path> xbase(benchmark::State& state) const
+    {
+        const fs::path path = folder_ / ("xbase" + std::to_string(state.range(0)));
+        return written(state, path, {".dbf", ".fpt"}, [&] { return writeXbaseTable(path, state.range(0)); });
+    }
+
+    std::optional<fs::path> sqlite(benchmark::State& state) const
+    {
+        const fs::path path = folder_ / ("sqlite" + std::to_string(state.range(0)) + ".db");
+        return written(state, path, {"", "-wal", "-shm"}, [&] { return writeSqliteDatabase(path, state.range(0)); });
+    }
+
+    // A copy of the xBase table under the name, for a benchmark that changes it.
+    std::optional<fs::path> xbaseCopy(benchmark::State& state, const char* name) const
+    {
+        const auto table = xbase(state);
+        if (!table)
+            return std::nullopt;
+        const fs::path copy = folder_ / name;
+        for (const char* extension : {".dbf", ".fpt"})
+            if (Failed(state, copyFile(table->string() + extension, copy.string() + extension)))
+                return std::nullopt;
+        return copy;
+    }
+
+    // A copy of the SQLite database under the name, without a write-ahead log.
+    std::optional<fs::path> sqliteCopy(benchmark::State& state, const char* name) const
+    {
+        const auto database = sqlite(state);
+        if (!database)
+            return std::nullopt;
+        const fs::path copy = folder_ / name;
+        if (Failed(state, copyFile(*database, copy)))
+            return std::nullopt;
+        std::error_code noLog;
+        fs::remove(copy.string() + "-wal", noLog);
+        return copy;
+    }
+
+private:
+    // The path once its files are written: by an earlier benchmark, or now. Files written in part
+    // are removed, so that no later benchmark takes them for a whole table.
+    static std::optional<fs::path> written(benchmark::State& state, const fs::path& path,
+                                           std::initializer_list<const char*> extensions,
+                                           const std::function<Status()>& write)
+    {
+        std::error_code unknown;
+        if (fs::exists(path.string() + *extensions.begin(), unknown))
+            return path;
+        if (!Failed(state, write()))
+            return path;
+        for (const char* extension : extensions)
+            fs::remove(path.string() + extension, unknown);
+        return std::nullopt;
+    }
+
+    fs::path folder_;
+};
+
+// Opens the xBase table for a benchmark; nothing, the benchmark stopped with the reason, when it
+// cannot be had or opened.
+std::unique_ptr<Data4> openXbase(benchmark::State& state, Code4& code, const std::optional<fs::path>& path)
+{
+    if (!path)
+        return nullptr;
+    auto table = Data4::open(code, path->string(), SessionTags);
+    if (Failed(state, table.status()))
+        return nullptr;
+    return std::move(table).value();
+}
+
+void Xbase_Open(benchmark::State& state, const SessionTables& tables)
+{
+    const auto path = tables.xbase(state);
+    if (!path)
+        return;
     Code4 code;
     for (auto _ : state) {
-        auto table = require(Data4::open(code, path.string(), SessionTags));
+        const auto table = openXbase(state, code, path);
+        if (!table)
+            break;
         benchmark::DoNotOptimize(table->recCount());
     }
 }
 
 // Open and the first seek on the ID tag, which builds that tag; the other tag stays unbuilt.
-void Xbase_OpenThenSeekId(benchmark::State& state)
+void Xbase_OpenThenSeekId(benchmark::State& state, const SessionTables& tables)
 {
-    const fs::path path = xbaseTable(state.range(0));
+    const auto path = tables.xbase(state);
+    if (!path)
+        return;
     Code4 code;
     for (auto _ : state) {
-        auto table = require(Data4::open(code, path.string(), SessionTags));
+        const auto table = openXbase(state, code, path);
+        if (!table)
+            break;
         table->tagSelect(table->tag("ID"));
         benchmark::DoNotOptimize(table->seekDouble(1));
     }
 }
 
-void Sqlite_Open(benchmark::State& state)
+void Sqlite_Open(benchmark::State& state, const SessionTables& tables)
 {
-    const fs::path path = sqliteDatabase(state.range(0));
+    const auto path = tables.sqlite(state);
+    if (!path)
+        return;
     for (auto _ : state) {
-        Database database(path);
+        Database database(*path);
+        if (Failed(state, database.opened))
+            break;
         Statement count(database.db, "SELECT id FROM testsess WHERE id = 1");
         benchmark::DoNotOptimize(sqlite3_step(count.statement));
     }
 }
 
-void Xbase_AppendUnlock(benchmark::State& state)
+void Xbase_AppendUnlock(benchmark::State& state, const SessionTables& tables)
 {
     const long records = state.range(0);
-    const fs::path path = copyOf(xbaseTable(records), "xbase-append");
     Code4 code;
-    auto table = require(Data4::open(code, path.string(), SessionTags));
+    const auto table = openXbase(state, code, tables.xbaseCopy(state, "xbase-append"));
+    if (!table)
+        return;
     std::mt19937 random(2);
     long id = records;
     for (auto _ : state)
-        appendSession(*table, ++id, static_cast<long>(random() % assignmentsFor(records)) + 1);
+        if (Failed(state, appendSession(*table, ++id, static_cast<long>(random() % assignmentsFor(records)) + 1)))
+            break;
 }
 
-void Sqlite_AppendCommit(benchmark::State& state)
+void Sqlite_AppendCommit(benchmark::State& state, const SessionTables& tables)
 {
     const long records = state.range(0);
-    const fs::path path = benchmarkFolder() / "sqlite-append.db";
-    fs::copy_file(sqliteDatabase(records), path, fs::copy_options::overwrite_existing);
-    std::error_code error;
-    fs::remove(path.string() + "-wal", error);
-    Database database(path);
+    const auto path = tables.sqliteCopy(state, "sqlite-append.db");
+    if (!path)
+        return;
+    Database database(*path);
+    if (Failed(state, database.opened))
+        return;
     Statement begin(database.db, "BEGIN");
     Statement commit(database.db, "COMMIT");
     Statement insert(database.db, InsertSession);
@@ -217,11 +306,13 @@ void Sqlite_AppendCommit(benchmark::State& state)
     }
 }
 
-void Xbase_SeekId(benchmark::State& state)
+void Xbase_SeekId(benchmark::State& state, const SessionTables& tables)
 {
     const long records = state.range(0);
     Code4 code;
-    auto table = require(Data4::open(code, xbaseTable(records).string(), SessionTags));
+    const auto table = openXbase(state, code, tables.xbase(state));
+    if (!table)
+        return;
     table->tagSelect(table->tag("ID"));
     Field4* qright = table->field("QRIGHT");
     std::mt19937 random(3);
@@ -231,10 +322,15 @@ void Xbase_SeekId(benchmark::State& state)
     }
 }
 
-void Sqlite_SeekId(benchmark::State& state)
+void Sqlite_SeekId(benchmark::State& state, const SessionTables& tables)
 {
     const long records = state.range(0);
-    Database database(sqliteDatabase(records));
+    const auto path = tables.sqlite(state);
+    if (!path)
+        return;
+    Database database(*path);
+    if (Failed(state, database.opened))
+        return;
     Statement select(database.db, "SELECT qright FROM testsess WHERE id = ?1");
     std::mt19937 random(3);
     for (auto _ : state) {
@@ -245,11 +341,13 @@ void Sqlite_SeekId(benchmark::State& state)
     }
 }
 
-void Xbase_ScanAssignment(benchmark::State& state)
+void Xbase_ScanAssignment(benchmark::State& state, const SessionTables& tables)
 {
     const long records = state.range(0);
     Code4 code;
-    auto table = require(Data4::open(code, xbaseTable(records).string(), SessionTags));
+    const auto table = openXbase(state, code, tables.xbase(state));
+    if (!table)
+        return;
     table->tagSelect(table->tag("ASSIGNID"));
     Field4* assignment = table->field("ASSIGNID");
     Field4* id = table->field("ID");
@@ -264,10 +362,15 @@ void Xbase_ScanAssignment(benchmark::State& state)
     }
 }
 
-void Sqlite_ScanAssignment(benchmark::State& state)
+void Sqlite_ScanAssignment(benchmark::State& state, const SessionTables& tables)
 {
     const long records = state.range(0);
-    Database database(sqliteDatabase(records));
+    const auto path = tables.sqlite(state);
+    if (!path)
+        return;
+    Database database(*path);
+    if (Failed(state, database.opened))
+        return;
     Statement select(database.db, "SELECT id FROM testsess WHERE assignid = ?1 ORDER BY assignid");
     std::mt19937 random(4);
     for (auto _ : state) {
@@ -280,16 +383,45 @@ void Sqlite_ScanAssignment(benchmark::State& state)
     }
 }
 
-#define TABLE_SIZES RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMicrosecond)
+using TableBenchmark = void (*)(benchmark::State&, const SessionTables&);
 
-BENCHMARK(Xbase_Open)->TABLE_SIZES->Unit(benchmark::kMillisecond);
-BENCHMARK(Xbase_OpenThenSeekId)->TABLE_SIZES->Unit(benchmark::kMillisecond);
-BENCHMARK(Sqlite_Open)->TABLE_SIZES;
-BENCHMARK(Xbase_AppendUnlock)->TABLE_SIZES;
-BENCHMARK(Sqlite_AppendCommit)->TABLE_SIZES;
-BENCHMARK(Xbase_SeekId)->TABLE_SIZES;
-BENCHMARK(Sqlite_SeekId)->TABLE_SIZES;
-BENCHMARK(Xbase_ScanAssignment)->TABLE_SIZES;
-BENCHMARK(Sqlite_ScanAssignment)->TABLE_SIZES;
+// Every benchmark on the run's tables, at 10k, 100k and 1M records.
+void RegisterTableBenchmarks(const SessionTables& tables)
+{
+    const auto add = [&tables](const char* name, TableBenchmark run, benchmark::TimeUnit unit) {
+        benchmark::RegisterBenchmark(name, [&tables, run](benchmark::State& state) { run(state, tables); })
+            ->RangeMultiplier(10)
+            ->Range(10000, 1000000)
+            ->Unit(unit);
+    };
+    add("Xbase_Open", Xbase_Open, benchmark::kMillisecond);
+    add("Xbase_OpenThenSeekId", Xbase_OpenThenSeekId, benchmark::kMillisecond);
+    add("Sqlite_Open", Sqlite_Open, benchmark::kMicrosecond);
+    add("Xbase_AppendUnlock", Xbase_AppendUnlock, benchmark::kMicrosecond);
+    add("Sqlite_AppendCommit", Sqlite_AppendCommit, benchmark::kMicrosecond);
+    add("Xbase_SeekId", Xbase_SeekId, benchmark::kMicrosecond);
+    add("Sqlite_SeekId", Sqlite_SeekId, benchmark::kMicrosecond);
+    add("Xbase_ScanAssignment", Xbase_ScanAssignment, benchmark::kMicrosecond);
+    add("Sqlite_ScanAssignment", Sqlite_ScanAssignment, benchmark::kMicrosecond);
+}
 
 }  // namespace
+
+// The scratch folder belongs to main(): it outlives every benchmark and every table written into
+// it, and goes when the run ends, with nothing left to static destruction.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const corvala::benchmarks::ScratchFolder scratch("corvala-table-benchmark");
+    if (!scratch.ok()) {
+        std::fprintf(stderr, "table_benchmark: cannot make a scratch folder in the temporary folder\n");
+        return 1;
+    }
+    const SessionTables tables(scratch.path());
+    RegisterTableBenchmarks(tables);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

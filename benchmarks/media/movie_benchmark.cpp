@@ -16,6 +16,7 @@
 // on the cores while the movies play. Needs a display (DISPLAY; xvfb-run gives one);
 // the sound goes wherever the environment sends it (PULSE_SERVER).
 #include "process_run.h"
+#include "scratch_folder.h"
 
 #include <signal.h>
 #include <sys/wait.h>

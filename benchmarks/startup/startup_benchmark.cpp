@@ -10,6 +10,7 @@
 // programs start in the installation folder with the same environment; without a display they
 // run on Qt's offscreen platform.
 #include "process_run.h"
+#include "scratch_folder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -11,14 +11,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 extern char** environ;
 
 namespace corvala::benchmarks {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -107,20 +104,6 @@ std::optional<ProcessRun> RunProcess(const std::vector<std::string>& arguments, 
     run.peakKiB = usage.ru_maxrss;
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
-}
-
-ScratchFolder::ScratchFolder(const std::string& prefix)
-{
-    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()))
-        path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    if (!path_.empty())
-        fs::remove_all(path_, ignored);
 }
 
 double Median(std::vector<double> values)

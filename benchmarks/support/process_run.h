@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,21 +23,6 @@ std::optional<ProcessRun> RunProcess(const std::vector<std::string>& arguments, 
 // Starts the program with no input and its output thrown away, and leaves it running; its
 // process id, or empty, with the reason on stderr, when it cannot be started.
 std::optional<int> StartProcess(const std::vector<std::string>& arguments);
-
-// A folder of its own in the temporary folder, removed with everything in it at the end.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& prefix);
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    bool ok() const { return !path_.empty(); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 double Median(std::vector<double> values);
 
