@@ -50,6 +50,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -58,6 +59,9 @@
 namespace corvala {
 
 namespace {
+
+// What a course's author should mend; the student is not troubled with it.
+Q_LOGGING_CATEGORY(courseLog, "corvala.course", QtWarningMsg)
 
 // The background a screen shows again when another skin is loaded while it is current.
 std::optional<SkinBackground> RedrawnBackground(TScreenKind kind)
@@ -311,6 +315,8 @@ void TForm1::OpenCourse(const std::string& courseId, const std::string& streamDi
 
     const std::string courseDir = config_.DatabaseDir + session_.CoursePath;
     index_ = std::make_unique<TIndex>(*engine_, courseDir);
+    if (const std::string unplaced = index_->UnplacedReport(); !unplaced.empty())
+        qCWarning(courseLog).noquote() << QString::fromStdString(unplaced);
     glossary_ = std::make_unique<TGlossary>(*engine_, courseDir);
     glossaryWindows_->CourseOpened();
     if (MoviePageScreen* moviePage = moviePageScreen_.made())

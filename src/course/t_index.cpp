@@ -2,6 +2,7 @@
 
 #include "index_schema.h"
 #include "sibling_chain.h"
+#include "platform/paths.h"
 #include "store/utilities.h"
 
 #include <algorithm>
@@ -20,15 +21,6 @@ xbase::Status missing(const std::string& what)
     return xbase::Status(xbase::r4eof, "the course index has no " + what);
 }
 
-std::string unplacedMessage(const std::string& courseDirectory, const std::vector<int>& ids)
-{
-    std::string list;
-    for (int id : ids)
-        list += (list.empty() ? "" : ", ") + std::to_string(id);
-    return "The course index in " + courseDirectory +
-           " has entries that belong to no page or button and are left out: " + (ids.size() == 1 ? "ID " : "IDs ") +
-           list + ".";
-}
 
 // "clip 3 on page 1, button 2": the position that was not found, after the ones that were.
 std::string missingPositionText(std::initializer_list<int> positions, std::size_t missingLevel)
@@ -89,7 +81,8 @@ void TMoviePageControl::FreePage(TMoviePageLinkList* page)
 }
 
 TIndex::TIndex(EngineContext& context, const std::string& courseDirectory)
-    : table_(context, courseDirectory, IndexSchema(), StoreTable::FailureNotice::Silent)
+    : table_(context, courseDirectory, IndexSchema(), StoreTable::FailureNotice::Silent),
+      courseDirectory_(courseDirectory)
 {
     if (!table_.usable())
         return;
@@ -107,20 +100,30 @@ TIndex::TIndex(EngineContext& context, const std::string& courseDirectory)
     fileName_ = &table_.field("FILENAME");
     idTag_ = &table_.tag("ID");
     parentIdTag_ = &table_.tag("PARENTID");
-    buildTree(context, courseDirectory);
+    buildTree();
     table_.data().tagSelect(nullptr);
+}
+
+std::string TIndex::UnplacedReport() const
+{
+    if (unplaced_.empty())
+        return {};
+    std::string list;
+    for (const int id : unplaced_)
+        list += (list.empty() ? "" : ", ") + std::to_string(id);
+    return "The course index " + paths::resolve(courseDirectory_ + "index.dbf").string() +
+           " has entries that belong to no page or button and are left out: " +
+           (unplaced_.size() == 1 ? "ID " : "IDs ") + list + ".";
 }
 
 // PARENTID order reads the pages first and, as a node's ID exceeds its parent's, every parent
 // before its children.
-void TIndex::buildTree(EngineContext& context, const std::string& courseDirectory)
+void TIndex::buildTree()
 {
     xbase::Data4& data = table_.data();
     data.tagSelect(parentIdTag_);
     for (int result = data.top(); result == xbase::r4success; result = data.skip(1))
         placeRecord();
-    if (!unplaced_.empty() && context.ShowMessage)
-        context.ShowMessage(unplacedMessage(courseDirectory, unplaced_));
 }
 
 void TIndex::placeRecord()

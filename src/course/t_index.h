@@ -79,8 +79,11 @@ public:
     // Why the table cannot be used (the course then has no pages); success when it can.
     const xbase::Status& failure() const { return table_.failure(); }
     // IDs of the records the tree could not place (parent missing or of the wrong kind, unknown
-    // TYPE, an ID given twice), in reading order. They were reported once after reading.
+    // TYPE, an ID given twice), in reading order.
     const std::vector<int>& UnplacedIds() const { return unplaced_; }
+    // What the course's author is told of them, naming the index's folder; empty when every
+    // record has its place. The course plays without them.
+    std::string UnplacedReport() const;
 
     int PageCount() const { return tree_.PageCount(); }
     int ButtonCount(int page) const;
@@ -132,7 +135,7 @@ private:
         TMoviePageLinkList* node = nullptr;
     };
 
-    void buildTree(EngineContext& context, const std::string& courseDirectory);
+    void buildTree();
     void placeRecord();
     std::unique_ptr<TMoviePageLinkList> readNode() const;
 
@@ -168,6 +171,7 @@ private:
     xbase::Tag4* parentIdTag_ = nullptr;
     TMoviePageControl tree_;
     std::vector<int> unplaced_;
+    std::string courseDirectory_;
 };
 
 }  // namespace corvala

@@ -197,7 +197,8 @@ TEST(CourseIndex, DeletingANodeClosesTheGapAndKeepsItsChildrensRecords)
     // Only the button's own record was deleted: its clips are still in the table, and no page
     // or button holds them any more.
     EXPECT_EQ(index->UnplacedIds(), (std::vector<int>{7, 8}));
-    ASSERT_EQ(course.messages.size(), 1u);
+    // Told to the author, never put to the student in a message box.
+    EXPECT_TRUE(course.messages.empty());
     EXPECT_FALSE(index->DeleteClip(1, 1, 1).ok());  // button Y has no clips
     ASSERT_TRUE(Ok(index->DeletePage(1)));
     ASSERT_TRUE(Ok(index->DeletePage(1)));
@@ -216,10 +217,10 @@ TEST(CourseIndex, RecordsStoredOutOfPositionOrderComeOutInPositionOrder)
     auto index = course.open();
     EXPECT_EQ(outline(*index), "1:first page(1:button 1 2:button 2 3:button 3) 2:second page");
     EXPECT_TRUE(index->UnplacedIds().empty());
-    EXPECT_TRUE(course.messages.empty());
+    EXPECT_EQ(index->UnplacedReport(), "");
 }
 
-TEST(CourseIndex, RecordsTheTreeCannotPlaceAreLeftOutAndReportedOnce)
+TEST(CourseIndex, RecordsTheTreeCannotPlaceAreLeftOutAndReportedToTheAuthor)
 {
     CourseFolder course;
     writeRows(course, {{1, 0, 1, 0, "page"},
@@ -237,10 +238,10 @@ TEST(CourseIndex, RecordsTheTreeCannotPlaceAreLeftOutAndReportedOnce)
     auto index = course.open();
     EXPECT_EQ(outline(*index), "1:page(1:button(1:clip)) 2:later page(1:button of a later page)");
     EXPECT_EQ(index->UnplacedIds(), (std::vector<int>{1, 8, 3, 6, 12, 10, 5}));
-    ASSERT_EQ(course.messages.size(), 1u);
-    EXPECT_EQ(course.messages[0], "The course index in " + course.dir() +
-                                      " has entries that belong to no page or button and are left out: "
-                                      "IDs 1, 8, 3, 6, 12, 10, 5.");
+    EXPECT_TRUE(course.messages.empty());
+    EXPECT_EQ(index->UnplacedReport(), "The course index " + course.dir() +
+                                           "index.dbf has entries that belong to no page or button and are left out: "
+                                           "IDs 1, 8, 3, 6, 12, 10, 5.");
     // The tree left out cannot be edited, and what is in it can.
     EXPECT_FALSE(index->AddClip("c", "", "", "", "", "f", 10, 0, 257).ok());
     EXPECT_TRUE(Ok(index->AddClip("c", "", "", "", "", "f", 4, 0, 257)));

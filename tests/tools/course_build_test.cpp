@@ -58,6 +58,19 @@ protected:
         fs::create_directories(folder / "data");
     }
 
+    ToolRun check() const
+    {
+        QProcess tool;
+        tool.start(Tool, {"course", "check", QString::fromStdString(folder.path().string())});
+        ToolRun run;
+        if (!tool.waitForFinished(60000))
+            return run;
+        run.exitCode = tool.exitCode();
+        run.out = tool.readAllStandardOutput().toStdString();
+        run.err = tool.readAllStandardError().toStdString();
+        return run;
+    }
+
     ToolRun build(const std::string& description, const QProcessEnvironment& environment =
                                                       QProcessEnvironment::systemEnvironment()) const
     {
@@ -153,6 +166,27 @@ TEST_F(CourseBuild, WritesRowsIndexGlossaryRegistryAndRealMovies)
     // Nothing is left of the temporary folder the movies were made in.
     for (const auto& entry : fs::directory_iterator(folder.path()))
         EXPECT_EQ(entry.path().filename().string().find(".course-build"), std::string::npos) << entry.path();
+}
+
+// The author, not the student, learns of index entries that belong to no page or button.
+TEST_F(CourseBuild, CheckNamesTheIndexEntriesThePlayerLeavesOut)
+{
+    ASSERT_EQ(build(smallCourse()).exitCode, 0);
+    ToolRun run = check();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "course 7 (Small Course): 1 pages, every index entry in its place\n");
+    {
+        // Another authoring program takes the button away and leaves its clips behind.
+        EngineContext context;
+        TIndex index(context, (folder / "data" / "small").string() + "/");
+        ASSERT_TRUE(index.DeleteButton(1, 1).ok());
+    }
+    run = check();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("course 7 (Small Course): The course index " + (folder / "data" / "small" / "index.dbf").string() +
+                           " has entries that belong to no page or button and are left out: IDs "),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(CourseBuild, BadDescriptionsAreRefusedNamingEntryAndFieldAndWriteNothing)

@@ -23,7 +23,8 @@ constexpr Command Commands[] = {
     {"dqf", "dqf dump FILE                 print a simulation file (.dqf) as JSON\n"
             "  dqf build DESCRIPTION OUT     build a simulation file (.dqf) from a JSON description",
      corvala::tool::runDqfCommand},
-    {"course", "course build DESCRIPTION INSTALLDIR  write a course from a JSON description into an installation",
+    {"course", "course build DESCRIPTION INSTALLDIR  write a course from a JSON description into an installation\n"
+               "  course check INSTALLDIR       name the course index entries the player leaves out",
      corvala::tool::runCourseCommand},
     {"results", "results export INSTALLDIR [--format csv|xapi] [--since YYYY-MM-DD]\n"
                 "                                what the students did: test attempts and movie visits",
