@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -13,7 +14,6 @@ namespace corvala::reports {
 namespace {
 
 constexpr double MarginInches = 0.5;
-constexpr int WrappingFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
 int AlignmentFlags(TextAlign align)
 {
@@ -28,7 +28,22 @@ int AlignmentFlags(TextAlign align)
     return Qt::AlignLeft;
 }
 
+// The text as a memo lays it out: line feeds end lines, carriage returns show as blanks, as
+// QPainter::drawText takes them.
+QString MemoText(QString text)
+{
+    text.replace(QChar('\r'), QChar(' '));
+    text.replace(QChar('\n'), QChar::LineSeparator);
+    return text;
+}
+
 }  // namespace
+
+void WholeElement::paint(QPainter& painter, double bandWidth, const QDateTime& printedAt, const BandSpan& slice) const
+{
+    if (slice.overlaps(span(bandWidth)))
+        paintWhole(painter, bandWidth, printedAt);
+}
 
 TextElement::TextElement(QRectF place, QString text, TextStyle style, TextAlign align)
     : place_(place), text_(std::move(text)), style_(std::move(style)), align_(align)
@@ -65,7 +80,13 @@ QRectF TextElement::placeOnBand(double bandWidth, double textWidth) const
     return place;
 }
 
-void TextElement::paint(QPainter& painter, double bandWidth, const QDateTime& printedAt) const
+BandSpan TextElement::span(double) const
+{
+    const double height = place_.height() > 0 ? place_.height() : QFontMetricsF(font()).height();
+    return {place_.top(), place_.top() + height};
+}
+
+void TextElement::paintWhole(QPainter& painter, double bandWidth, const QDateTime& printedAt) const
 {
     const QString shown = shownText(printedAt);
     painter.setFont(font());
@@ -75,27 +96,63 @@ void TextElement::paint(QPainter& painter, double bandWidth, const QDateTime& pr
 
 MemoElement::MemoElement(QRectF place, TextStyle style, TextAlign align) : TextElement(place, {}, std::move(style), align) {}
 
-double MemoElement::textHeight() const
+std::unique_ptr<QTextLayout> MemoElement::layOut(double bandWidth) const
+{
+    auto layout = std::make_unique<QTextLayout>(MemoText(text_), font());
+    QTextOption option(Qt::Alignment::fromInt(AlignmentFlags(align_)));
+    option.setWrapMode(QTextOption::WordWrap);
+    layout->setTextOption(option);
+    const double width = place_.width() > 0 ? place_.width() : bandWidth - place_.left();
+    layout->beginLayout();
+    double top = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, top));
+        top += line.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+double MemoElement::textHeight(double bandWidth) const
 {
     if (text_.isEmpty())
         return 0;
-    const QRectF bounds = QFontMetricsF(font()).boundingRect(QRectF(0, 0, place_.width(), 1e6), WrappingFlags, text_);
-    return bounds.height();
+    const auto layout = layOut(bandWidth);
+    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+    return last.y() + last.height();
 }
 
-double MemoElement::growth(double) const
+double MemoElement::growth(double bandWidth) const
 {
     const double designed = place_.height() > 0 ? place_.height() : QFontMetricsF(font()).height();
-    return std::max(0.0, textHeight() - designed);
+    return std::max(0.0, textHeight(bandWidth) - designed);
 }
 
-void MemoElement::paint(QPainter& painter, double, const QDateTime&) const
+BandSpan MemoElement::lineSpan(const QTextLine& line) const
+{
+    return {place_.top() + line.y(), place_.top() + line.y() + line.height()};
+}
+
+std::vector<BandSpan> MemoElement::unbreakable(double bandWidth) const
+{
+    std::vector<BandSpan> lines;
+    if (text_.isEmpty())
+        return lines;
+    const auto layout = layOut(bandWidth);
+    for (int i = 0; i < layout->lineCount(); ++i)
+        lines.push_back(lineSpan(layout->lineAt(i)));
+    return lines;
+}
+
+void MemoElement::paint(QPainter& painter, double bandWidth, const QDateTime&, const BandSpan& slice) const
 {
     if (text_.isEmpty())
         return;
-    painter.setFont(font());
-    const QRectF place(place_.left(), place_.top(), place_.width(), std::max(place_.height(), textHeight()));
-    painter.drawText(place, Qt::TextWordWrap | AlignmentFlags(align_) | Qt::AlignTop, text_);
+    const auto layout = layOut(bandWidth);
+    for (int i = 0; i < layout->lineCount(); ++i)
+        if (const QTextLine line = layout->lineAt(i); slice.overlaps(lineSpan(line)))
+            line.draw(&painter, place_.topLeft());
 }
 
 PrintedAtElement::PrintedAtElement(QRectF place, Shows shows, TextStyle style, TextAlign align)
@@ -110,13 +167,23 @@ QString PrintedAtElement::shownText(const QDateTime& printedAt) const
                                  : locale.toString(printedAt, QLocale::ShortFormat);
 }
 
-void LineElement::paint(QPainter& painter, double, const QDateTime&) const
+BandSpan LineElement::span(double) const
+{
+    return {start_.y() - 0.5, start_.y() + 0.5};
+}
+
+void LineElement::paintWhole(QPainter& painter, double, const QDateTime&) const
 {
     painter.setPen(QPen(Qt::black, 1));
     painter.drawLine(start_, start_ + QPointF(width_, 0));
 }
 
-void PictureElement::paint(QPainter& painter, double, const QDateTime&) const
+BandSpan PictureElement::span(double) const
+{
+    return {place_.top(), place_.bottom()};
+}
+
+void PictureElement::paintWhole(QPainter& painter, double, const QDateTime&) const
 {
     if (picture_.isNull())
         return;
@@ -139,10 +206,30 @@ double Band::height(double bandWidth) const
     return height_ + growth;
 }
 
-void Band::paint(QPainter& painter, double bandWidth, const QDateTime& printedAt) const
+double Band::breakBefore(double bandWidth, double from, double limit) const
+{
+    std::vector<BandSpan> spans;
+    for (const auto& element : elements_)
+        for (const BandSpan& span : element->unbreakable(bandWidth))
+            if (span.bottom > from)
+                spans.push_back(span);
+    // Moving the cut up to the top of a stretch it went through may put it inside another one.
+    double cut = limit;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const BandSpan& span : spans)
+            if (span.top < cut && cut < span.bottom) {
+                cut = span.top;
+                moved = true;
+            }
+    }
+    return cut;
+}
+
+void Band::paint(QPainter& painter, double bandWidth, const QDateTime& printedAt, const BandSpan& slice) const
 {
     for (const auto& element : elements_)
-        element->paint(painter, bandWidth, printedAt);
+        element->paint(painter, bandWidth, printedAt, slice);
 }
 
 BandReport::BandReport(QPageLayout::Orientation orientation) : orientation_(orientation) {}
@@ -208,28 +295,69 @@ public:
 private:
     void printColumnHeader()
     {
-        if (report_.columnHeader_)
-            print(*report_.columnHeader_);
+        // The header stays on its page: a header taller than the page is cut off at its bottom.
+        if (!report_.columnHeader_)
+            return;
+        const double height = std::min(report_.columnHeader_->height(page_.width()), page_.height());
+        paintSlice(*report_.columnHeader_, {0, height});
+        top_ += height;
+    }
+
+    // A new page under its column header; a header that would leave no room under it is left out.
+    void startPage()
+    {
+        device_.newPage();
+        ++pages_;
+        top_ = 0;
+        if (roomOnNewPage() > 0)
+            printColumnHeader();
+        pageStart_ = top_;
+    }
+
+    double roomOnNewPage() const
+    {
+        const double header = report_.columnHeader_ ? report_.columnHeader_->height(page_.width()) : 0;
+        return page_.height() - header;
     }
 
     void print(const Band& band)
     {
         const double height = band.height(page_.width());
-        // A band that does not fit goes to a new page, unless it stands at the top of one already.
-        if (top_ + height > page_.height() && top_ > pageStart_) {
-            device_.newPage();
-            ++pages_;
-            top_ = 0;
-            pageStart_ = 0;
-            printColumnHeader();
-            pageStart_ = top_;
+        // A band that does not fit goes to a new page when it fits there, unless it stands at the
+        // top of one already.
+        if (top_ + height > page_.height() && top_ > pageStart_ && height <= roomOnNewPage())
+            startPage();
+        // What does not fit goes on below the column header of the next page, and so on.
+        for (double from = 0;;) {
+            const double room = page_.height() - top_;
+            double to = height - from <= room ? height : band.breakBefore(page_.width(), from, from + room);
+            if (to <= from) {
+                // Not even the next line fits: the rest starts on a new page. On a new page there
+                // is room, and only a piece that cannot be cut and is taller than the page is cut
+                // at the page's end.
+                if (top_ > pageStart_) {
+                    startPage();
+                    continue;
+                }
+                to = from + room;
+            }
+            paintSlice(band, {from, to});
+            top_ += to - from;
+            if (to >= height)
+                return;
+            from = to;
+            startPage();
         }
+    }
+
+    // Paints the slice of the band at the current position on the page, and nothing outside it.
+    void paintSlice(const Band& band, const BandSpan& slice)
+    {
         painter_.save();
-        painter_.translate(0, top_);
-        painter_.setClipRect(QRectF(0, 0, page_.width(), height));
-        band.paint(painter_, page_.width(), printedAt_);
+        painter_.translate(0, top_ - slice.top);
+        painter_.setClipRect(QRectF(0, slice.top, page_.width(), slice.bottom - slice.top));
+        band.paint(painter_, page_.width(), printedAt_, slice);
         painter_.restore();
-        top_ += height;
     }
 
     const BandReport& report_;

@@ -12,6 +12,8 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class QTextLayout;
+class QTextLine;
 
 namespace corvala::reports {
 
@@ -27,28 +29,54 @@ struct TextStyle {
 
 enum class TextAlign { Left, Centre, Right };
 
+// A stretch of a band from one height to another, in layout pixels from the band's top: what an
+// element occupies, or the part of a band printed on one page.
+struct BandSpan {
+    double top = 0;
+    double bottom = 0;
+
+    bool overlaps(const BandSpan& other) const { return top < other.bottom && other.top < bottom; }
+};
+
 // Something printed on a band, placed relative to the band's top-left corner.
 class BandElement {
 public:
     virtual ~BandElement() = default;
     // How far below its designed bottom the element reaches once its content is known.
     virtual double growth(double bandWidth) const { return (void)bandWidth, 0.0; }
-    virtual void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt) const = 0;
+    // The stretches the element needs printed whole on one page, top to bottom: its place, or
+    // each line of a memo. A band taller than a page is cut between them, never through one.
+    virtual std::vector<BandSpan> unbreakable(double bandWidth) const = 0;
+    // Paints what of the element lies in the slice of the band that the page shows.
+    virtual void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt,
+                       const BandSpan& slice) const = 0;
+};
+
+// An element printed in one piece, on the page whose slice of the band holds it.
+class WholeElement : public BandElement {
+public:
+    std::vector<BandSpan> unbreakable(double bandWidth) const override { return {span(bandWidth)}; }
+    void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt, const BandSpan& slice) const override;
+
+protected:
+    virtual BandSpan span(double bandWidth) const = 0;
+    virtual void paintWhole(QPainter& painter, double bandWidth, const QDateTime& printedAt) const = 0;
 };
 
 // A line of text: a fixed label, or a data label whose text the report's owner sets. A width of
 // 0 takes the text's own width; a centred element with no left is centred on the band.
-class TextElement : public BandElement {
+class TextElement : public WholeElement {
 public:
     TextElement(QRectF place, QString text, TextStyle style = {}, TextAlign align = TextAlign::Left);
     void setText(QString text) { text_ = std::move(text); }
     const QString& text() const { return text_; }
     // Centres the element on the whole band, whatever its left and width.
     TextElement& centredOnBand();
-    void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt) const override;
 
 protected:
     virtual QString shownText(const QDateTime& printedAt) const { return (void)printedAt, text_; }
+    BandSpan span(double bandWidth) const override;
+    void paintWhole(QPainter& painter, double bandWidth, const QDateTime& printedAt) const override;
     QRectF placeOnBand(double bandWidth, double textWidth) const;
     QFont font() const;
 
@@ -59,15 +87,20 @@ protected:
     bool centredOnBand_ = false;
 };
 
-// A text that wraps its words at its width and grows downwards with them.
+// A text that wraps its words at its width and grows downwards with them; a page break may fall
+// between its lines.
 class MemoElement final : public TextElement {
 public:
     MemoElement(QRectF place, TextStyle style = {}, TextAlign align = TextAlign::Left);
     double growth(double bandWidth) const override;
-    void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt) const override;
+    std::vector<BandSpan> unbreakable(double bandWidth) const override;
+    void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt, const BandSpan& slice) const override;
 
 private:
-    double textHeight() const;
+    // The text laid out at the memo's width, each line placed under the one before.
+    std::unique_ptr<QTextLayout> layOut(double bandWidth) const;
+    double textHeight(double bandWidth) const;
+    BandSpan lineSpan(const QTextLine& line) const;
 };
 
 // The date, or the date and time, at which the report is printed.
@@ -82,25 +115,29 @@ private:
 };
 
 // A horizontal line, one layout pixel thick.
-class LineElement final : public BandElement {
+class LineElement final : public WholeElement {
 public:
     LineElement(QPointF start, double width) : start_(start), width_(width) {}
-    void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt) const override;
 
 private:
+    BandSpan span(double bandWidth) const override;
+    void paintWhole(QPainter& painter, double bandWidth, const QDateTime& printedAt) const override;
+
     QPointF start_;
     double width_;
 };
 
 // A picture scaled into its place, keeping its proportions.
-class PictureElement final : public BandElement {
+class PictureElement final : public WholeElement {
 public:
     PictureElement(QRectF place, QImage picture) : place_(place), picture_(std::move(picture)) {}
     void setPicture(QImage picture) { picture_ = std::move(picture); }
     const QImage& picture() const { return picture_; }
-    void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt) const override;
 
 private:
+    BandSpan span(double bandWidth) const override;
+    void paintWhole(QPainter& painter, double bandWidth, const QDateTime& printedAt) const override;
+
     QRectF place_;
     QImage picture_;
 };
@@ -124,7 +161,11 @@ public:
     // The height the band takes with its content: its designed height plus the growth of its
     // tallest memo.
     double height(double bandWidth) const;
-    void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt) const;
+    // Where a page may end in the band below `from`: the lowest height, at most `limit`, that cuts
+    // through no element's unbreakable stretch; `from` or less when none below it fits.
+    double breakBefore(double bandWidth, double from, double limit) const;
+    // Paints the elements' parts in the slice, the painter's origin at the band's top.
+    void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt, const BandSpan& slice) const;
     const std::vector<std::unique_ptr<Band>>& children() const { return children_; }
 
 private:
@@ -136,6 +177,8 @@ private:
 // A report laid out in bands on Letter paper with half-inch margins: a title band on the first
 // page, a column header band at the top of every page, and a detail band (with its children)
 // printed as long as the owner says a detail follows. A report without any detail is not printed.
+// A band that does not fit in what is left of a page starts the next page; a band taller than a
+// page starts where it is and goes on over as many pages as it needs, cut between memo lines.
 class BandReport {
 public:
     explicit BandReport(QPageLayout::Orientation orientation);

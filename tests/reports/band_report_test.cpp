@@ -147,6 +147,53 @@ TEST(BandReport, DetailsRunOverPagesWithTheColumnHeaderOnEach)
     }
 }
 
+// Memos taller than the room left on the page, or than a whole page: what does not fit goes on
+// over the next pages, below the column header, each line printed once and whole.
+TEST(BandReport, AMemoTallerThanThePageRunsOnOverTheNextPages)
+{
+    struct Case {
+        const char* label;
+        int rowsBefore;  // short details printed before the one with the long memo
+        int memoLines;
+    };
+    for (const Case& c : {Case{"a memo of 120 lines", 0, 120}, Case{"the same memo starting low on a page", 40, 120},
+                          Case{"a memo of 300 lines", 1, 300}}) {
+        SCOPED_TRACE(c.label);
+        TempFolder folder;
+        const QString pdf = QString::fromStdString((folder / "memo.pdf").string());
+        ListReport list;
+        for (int n = 1; n <= c.rowsBefore; ++n)
+            list.rows.emplace_back(QStringLiteral("Person %1").arg(n), QStringLiteral("Note %1.").arg(n));
+        QStringList memo;
+        for (int n = 1; n <= c.memoLines; ++n)
+            memo << QStringLiteral("Memo line %1.").arg(n);
+        list.rows.emplace_back(QStringLiteral("Long Memo"), memo.join('\n'));
+        list.rows.emplace_back(QStringLiteral("After The Memo"), QStringLiteral("Last note."));
+
+        const int printed = list.printTo(pdf);
+        const QStringList pages = PageTexts(pdf);
+        ASSERT_EQ(pages.size(), printed);
+        EXPECT_GE(printed, 1 + c.memoLines / 60);
+        for (const QString& page : pages)
+            EXPECT_TRUE(page.contains(QStringLiteral("Name"))) << page.toStdString();
+        // Every line once, in order, after its name and before the next detail.
+        const QString all = pages.join('\n');
+        qsizetype at = all.indexOf(QStringLiteral("Long Memo"));
+        ASSERT_GE(at, 0);
+        for (int n = 1; n <= c.memoLines; ++n) {
+            const QString line = QStringLiteral("Memo line %1.").arg(n);
+            EXPECT_EQ(all.count(line), 1) << line.toStdString();
+            const qsizetype found = all.indexOf(line, at);
+            ASSERT_GT(found, at) << line.toStdString();
+            at = found;
+        }
+        EXPECT_GT(all.indexOf(QStringLiteral("After The Memo")), at);
+        EXPECT_EQ(all.count(QStringLiteral("Last note.")), 1);
+        for (int n = 1; n <= c.rowsBefore; ++n)
+            EXPECT_EQ(all.count(QStringLiteral("Note %1.").arg(n)), 1) << n;
+    }
+}
+
 TEST(BandReport, AReportWithoutDetailIsNotPrinted)
 {
     TempFolder folder;
