@@ -659,6 +659,28 @@ TEST(AnswerRules, NextOctetOffset)
         EXPECT_EQ(NextOctetOffset(caret), next) << caret;
 }
 
+// The keys as X11 delivers them: the key after Shift and the layout, and the key code of the
+// physical key (the digit row is 10 to 19).
+TEST(AnswerRules, KeyCharacterOfTheDigitRowIsItsDigitWhateverShiftOrTheLayoutMakeOfIt)
+{
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        unsigned keycode;
+        QChar expected;
+    } cases[] = {{"1", Qt::Key_1, Qt::NoModifier, 10, u'1'},
+                 {"Shift+1 on a US layout", Qt::Key_Exclam, Qt::ShiftModifier, 10, u'1'},
+                 {"Shift+0 on a US layout", Qt::Key_ParenRight, Qt::ShiftModifier, 19, u'0'},
+                 {"1 on a French layout", Qt::Key_Ampersand, Qt::NoModifier, 10, u'1'},
+                 {"Shift+2 on a French layout", Qt::Key_2, Qt::ShiftModifier, 11, u'2'},
+                 {"Shift+1 where the key code is unknown", Qt::Key_Exclam, Qt::ShiftModifier, 0, QChar(0)},
+                 {"minus, next to the row", Qt::Key_Minus, Qt::NoModifier, 20, QChar(0)},
+                 {"Q, below the row", Qt::Key_Q, Qt::NoModifier, 24, u'Q'}};
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyCharacter(c.key, c.modifiers, c.keycode), c.expected) << c.name;
+}
+
 TEST(AnswerRules, KeyCharacterOfKeysWithoutOne)
 {
     EXPECT_EQ(KeyCharacter(Qt::Key_Z, Qt::ShiftModifier), QChar(u'Z'));

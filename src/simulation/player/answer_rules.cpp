@@ -63,10 +63,17 @@ int NextOctetOffset(int caretOffset)
     return -1;
 }
 
-QChar KeyCharacter(int key, Qt::KeyboardModifiers modifiers)
+QChar KeyCharacter(int key, Qt::KeyboardModifiers modifiers, unsigned xkbKeycode)
 {
+    // The digit row's keys 1 to 9 and 0, as the X keyboard extension numbers them.
+    constexpr unsigned FirstDigitRowKeycode = 10;
+    constexpr unsigned ZeroKeycode = 19;
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return QChar(u'0' + (key - Qt::Key_0));
+    if (xkbKeycode >= FirstDigitRowKeycode && xkbKeycode < ZeroKeycode && !(modifiers & Qt::KeypadModifier))
+        return QChar(u'1' + (xkbKeycode - FirstDigitRowKeycode));
+    if (xkbKeycode == ZeroKeycode && !(modifiers & Qt::KeypadModifier))
+        return QChar(u'0');
     if (key >= Qt::Key_A && key <= Qt::Key_Z && !(modifiers & Qt::KeypadModifier))
         return QChar(u'A' + (key - Qt::Key_A));
     return QChar(0);

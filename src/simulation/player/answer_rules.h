@@ -22,7 +22,10 @@ QString ClampAddressOctets(const QString& text);
 int NextOctetOffset(int caretOffset);
 
 // The character a key stands for in a key-press zone: the digits and letters themselves, the
-// keypad's digits as digits, and 0 for every other key.
-QChar KeyCharacter(int key, Qt::KeyboardModifiers modifiers);
+// keypad's digits as digits, and 0 for every other key. A key of the keyboard's digit row stands
+// for its digit whatever Shift or the layout makes of it (Shift+1 arrives as "!", and some layouts
+// give the digits only with Shift): the key code the X keyboard extension gives it, when known
+// (xkbKeycode, 0 when not), names the physical key.
+QChar KeyCharacter(int key, Qt::KeyboardModifiers modifiers, unsigned xkbKeycode = 0);
 
 }  // namespace corvala

@@ -4,6 +4,7 @@
 #include "simulation_colors.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
 
@@ -412,6 +413,18 @@ void SimulationEntryFields::wrongAnswer(QWidget& field)
     host_.incorrectVerdict(&field);
 }
 
+namespace {
+
+// The key code of the X keyboard extension, which the X11 and Wayland platforms give as the
+// event's scan code; 0 on other platforms, whose scan codes mean other things.
+unsigned XkbKeycode(const QKeyEvent& key)
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")) ? key.nativeScanCode() : 0;
+}
+
+}  // namespace
+
 bool SimulationEntryFields::FieldKeyDown(QWidget& field, const QKeyEvent& key)
 {
     if (IsModifierKey(key.key()))
@@ -420,7 +433,7 @@ bool SimulationEntryFields::FieldKeyDown(QWidget& field, const QKeyEvent& key)
     if (!zone)
         return false;
     if (zone->Kind == zkKeyPress) {
-        const QChar typed = KeyCharacter(key.key(), key.modifiers());
+        const QChar typed = KeyCharacter(key.key(), key.modifiers(), XkbKeycode(key));
         const QString expected = Latin1(zone->AnswerText).toUpper();
         if (expected.size() != 1 || typed != expected[0]) {
             wrongAnswer(field);
