@@ -316,14 +316,18 @@ struct TabCase {
 
 class TabSubmit : public EntryFieldTest, public ::testing::WithParamInterface<TabCase> {};
 
-TEST_P(TabSubmit, TabWithTheRightTextMovesOn)
+TEST_P(TabSubmit, TabOrShiftTabWithTheRightTextMovesOn)
 {
     const TabCase& c = GetParam();
-    ASSERT_TRUE(load({{TextZone(zkTextTab, 3, First, c.flags, "next"), TextZone(zkText, 3, Second, tfAnyText)}}, 3).loaded());
-    type(field(0), c.typed);
-    key(field(0), Qt::Key_Tab);
-    EXPECT_EQ(player->currentFrame(), c.right ? 3 : 1);
-    EXPECT_EQ(incorrects, c.right ? std::vector<int>{} : std::vector<int>{1});
+    for (const auto& [tab, held] : {std::pair{Qt::Key_Tab, Qt::KeyboardModifiers()}, std::pair{Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        SCOPED_TRACE(tab == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        incorrects.clear();
+        ASSERT_TRUE(load({{TextZone(zkTextTab, 3, First, c.flags, "next"), TextZone(zkText, 3, Second, tfAnyText)}}, 3).loaded());
+        type(field(0), c.typed);
+        key(field(0), tab, held);
+        EXPECT_EQ(player->currentFrame(), c.right ? 3 : 1);
+        EXPECT_EQ(incorrects, c.right ? std::vector<int>{} : std::vector<int>{1});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TabSubmit,
@@ -356,6 +360,12 @@ TEST_F(EntryFieldTest, TypingIntoALinkingFieldShowsTheTextInTheLinkedField)
     EXPECT_EQ(text(field(0)), QStringLiteral("a"));
     EXPECT_EQ(text(field(1)), QStringLiteral("a"));
     EXPECT_EQ(text(field(2)), QString());
+    // Backspace in the emptied field changes nothing, in it or in the field it links to.
+    key(field(0), Qt::Key_Backspace);
+    type(field(1), QStringLiteral("cd"));
+    key(field(0), Qt::Key_Backspace);
+    EXPECT_EQ(text(field(0)), QString());
+    EXPECT_EQ(text(field(1)), QStringLiteral("cd"));
 }
 
 TEST_F(EntryFieldTest, LinksFollowOnThroughAChain)

@@ -21,6 +21,18 @@ QString ClampAddressOctets(const QString& text);
 // (a character offset) stands inside one of the first three; nothing otherwise.
 int NextOctetOffset(int caretOffset);
 
+// Return or the keypad's Enter.
+inline bool IsEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Tab, or Shift+Tab, which Qt gives as Backtab.
+inline bool IsTab(int key)
+{
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
 // The character a key stands for in a key-press zone: the digits and letters themselves, the
 // keypad's digits as digits, and 0 for every other key. A key of the keyboard's digit row stands
 // for its digit whatever Shift or the layout makes of it (Shift+1 arrives as "!", and some layouts

@@ -38,11 +38,6 @@ QStyle& PasswordStyle()
     return *style;
 }
 
-bool IsEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 // A reaction may show another frame, which takes the field's reactions away while one of them
 // runs: each is called through a copy.
 template <class Reaction, class... Args>
@@ -57,7 +52,8 @@ auto React(const Reaction& reaction, Args&&... args)
 template <class Edit>
 bool ReactingField<Edit>::event(QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab && reactions.tab &&
+    // Shift+Tab confirms a field as Tab does.
+    if (event->type() == QEvent::KeyPress && IsTab(static_cast<QKeyEvent*>(event)->key()) && reactions.tab &&
         React(reactions.tab))
         return true;
     return Edit::event(event);

@@ -44,11 +44,6 @@ bool IsModifierKey(int key)
            key == Qt::Key_AltGr;
 }
 
-bool IsEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 // The font and colours the zone asks for; the caller names the font when the zone does not.
 void Dress(QWidget& field, const TZone& zone, const QString& fontName, const QColor& background)
 {
@@ -481,9 +476,12 @@ void SimulationEntryFields::PlaceKeyPress(QWidget& field, const QKeyEvent& key)
 {
     const TZone* zone = zoneOf(field);
     const bool backspace = key.key() == Qt::Key_Backspace;
-    if (!zone || (!backspace && (key.text().isEmpty() || key.key() == Qt::Key_Tab || IsEnter(key.key()))))
+    if (!zone || (!backspace && (key.text().isEmpty() || IsTab(key.key()) || IsEnter(key.key()))))
         return;
     QString text = fieldText(field);
+    // Backspace in an empty field takes nothing away, here or in a linked field.
+    if (backspace && text.isEmpty())
+        return;
     if (backspace)
         text.chop(1);
     else
