@@ -3,6 +3,7 @@
 #include "main_form.h"
 
 #include "aids/info_form.h"
+#include "aids/window_look.h"
 #include "platform/text.h"
 #include "simulation/player/demo_q_engine.h"
 
@@ -48,6 +49,8 @@ SimulationLoad SimulationStage::Start(const QString& file, bool testMode, const 
     TTXDemoQEngine& player = player_.get();
     verdicts_ = {};
     player.In_TestMode = testMode;
+    // Round a picture smaller than the player stands the skin's dark colour.
+    SetPaletteColor(player, QPalette::Window, ToQColor(form_.Skin().colors.DarkColor));
     // Shown before the load, so that the first frame's entry field takes the keyboard focus.
     player.setGeometry(where);
     player.show();

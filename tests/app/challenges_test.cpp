@@ -26,6 +26,7 @@
 #include "simulation/player/demo_q_engine.h"
 #include "simulation/player/simulation_picture_view.h"
 #include "skins/image_button.h"
+#include "skins/skin.h"
 #include "store/t_assignment.h"
 #include "store/t_user.h"
 
@@ -255,6 +256,20 @@ TEST_F(Challenges, TheTrainingCompleteWindowLeadsToTheFirstChallenge)
     EXPECT_FALSE(done.isVisible());
     EXPECT_EQ(form->CurrentScreen(), TScreenKind::skChallenge);
     EXPECT_EQ(questionNumber(), QStringLiteral("Question 1 of 2"));
+}
+
+// The challenges' pictures (160 × 120) are smaller than the player: the skin's dark colour
+// stands round them.
+TEST_F(Challenges, ASimulationSmallerThanThePlayerStandsOnTheSkinsDarkColour)
+{
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    ASSERT_NO_FATAL_FAILURE(choose(1));
+    TTXDemoQEngine& player = form->Simulations().TXDemoQEngine1();
+    ASSERT_TRUE(player.isVisible());
+    const QImage shown = player.grab().toImage();
+    const QColor dark = ToQColor(form->Skin().colors.DarkColor);
+    EXPECT_EQ(shown.pixelColor(shown.width() - 5, shown.height() - 5), dark);
+    EXPECT_NE(shown.pixelColor(5, 5), dark);
 }
 
 // The directory, the challenge list and the glossary list share the place beside the player:
