@@ -467,16 +467,36 @@ void TForm1::openDataStore()
     engine_->code.errOff(false);
     engine_->code.errOpen(false);
     engine_->code.safety(false);
-    engine_->code.OnError = [this](int code, const std::string& description) {
-        services_.dialogs.showError(QString::fromStdString(description), false, QStringLiteral("Error %1").arg(code));
-    };
-    engine_->ShowMessage = [this](const std::string& text) { services_.dialogs.showMessage(QString::fromStdString(text)); };
+    // A table that cannot be used at start-up is told of once, in full, by dataStoreUsable().
     assignments_ = std::make_unique<TAssignment>(*engine_, config_.DatabaseDir);
     connectAssignmentEvents();
     users_ = std::make_unique<TUser>(*engine_, config_.DatabaseDir);
     courses_ = std::make_unique<TCourses>(*engine_, config_.DatabaseDir);
     testSessions_ = std::make_unique<TTestSession>(*engine_, config_.DatabaseDir);
+    engine_->code.OnError = [this](int code, const std::string& description) {
+        services_.dialogs.showError(QString::fromStdString(description), false, QStringLiteral("Error %1").arg(code));
+    };
+    engine_->ShowMessage = [this](const std::string& text) { services_.dialogs.showMessage(QString::fromStdString(text)); };
     testing_ = std::make_unique<TTesting>(*engine_, config_.DatabaseDir);
+}
+
+bool TForm1::dataStoreUsable()
+{
+    // A table that cannot be opened or created is left as it is, for repair; the student is told
+    // which one and what to do instead of being shown forms that cannot work.
+    for (const xbase::Status* failure :
+         {&users_->failure(), &assignments_->failure(), &courses_->failure(), &testSessions_->failure()}) {
+        if (failure->ok())
+            continue;
+        services_.dialogs.showError(
+            QStringLiteral("The player cannot use its data: %1.\n\nNothing was changed. Restore the data folder %2 "
+                           "from a backup, or make room on its disk if it is full, and start the player again.")
+                .arg(QString::fromStdString(failure->message()),
+                     QString::fromStdString(paths::resolve(config_.DatabaseDir).string())),
+            true);
+        return false;
+    }
+    return true;
 }
 
 void TForm1::connectAssignmentEvents()
@@ -591,6 +611,8 @@ void TForm1::FormCreate()
     session_.MovieBookmarksChanged = false;
     currentScreen_ = TScreenKind::skNone;
     openDataStore();
+    if (!dataStoreUsable())
+        return;
     incompleteItems_.Init();
 
     session_.StartupFailed = false;

@@ -244,6 +244,8 @@ private:
     void orderTabs();
     bool lockInstallation();
     void openDataStore();
+    // Tells the student, and gives false, when a table of the installation cannot be used.
+    bool dataStoreUsable();
     void connectAssignmentEvents();
     // The loaded skin, over the parts of the one before that it did not reach, dresses every window.
     void putInForce(TSkin loaded);

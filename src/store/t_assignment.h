@@ -16,6 +16,8 @@ enum ProductType : std::int32_t { ProductTest = 257, ProductCourse = 258 };
 // the movie progress marks. The field getters and setters work on the current assignment.
 class TAssignment {
 public:
+    // Why the table cannot be used (damaged, or not to be created); success when it can.
+    const xbase::Status& failure() const { return table_.failure(); }
     TAssignment(EngineContext& context, const std::string& databaseDir);
 
     // Makes current the user's first assignment whose product ID matches (trailing blanks aside).

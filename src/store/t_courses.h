@@ -11,6 +11,8 @@ namespace corvala {
 // The catalogue of installed courses, with one current course that the getters read.
 class TCourses {
 public:
+    // Why the table cannot be used (damaged, or not to be created); success when it can.
+    const xbase::Status& failure() const { return table_.failure(); }
     TCourses(EngineContext& context, const std::string& databaseDir);
 
     // Makes the course current; true when it exists.

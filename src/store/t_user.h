@@ -47,6 +47,8 @@ enum UserStatus : std::int32_t { StatusSignedOut = 0, StatusSignedIn = 1, Status
 // The Users table: everyone who can sign in, with personal data and current activity.
 class TUser {
 public:
+    // Why the table cannot be used (damaged, or not to be created); success when it can.
+    const xbase::Status& failure() const { return table_.failure(); }
     TUser(EngineContext& context, const std::string& databaseDir);
 
     // True when the table holds no user.

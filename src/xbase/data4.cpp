@@ -16,6 +16,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The files a create makes, removed again when it does not get to its end.
+class CreatedFiles {
+public:
+    CreatedFiles() = default;
+    CreatedFiles(const CreatedFiles&) = delete;
+    CreatedFiles& operator=(const CreatedFiles&) = delete;
+    ~CreatedFiles()
+    {
+        if (kept_)
+            return;
+        std::error_code ignored;
+        for (const fs::path& file : files_)
+            fs::remove(file, ignored);
+    }
+
+    // The file is taken away on failure only when the create is the one that makes it.
+    void add(fs::path file)
+    {
+        std::error_code ignored;
+        if (!fs::exists(file, ignored))
+            files_.push_back(std::move(file));
+    }
+    void keep() { kept_ = true; }
+
+private:
+    std::vector<fs::path> files_;
+    bool kept_ = false;
+};
+
 bool validField(const Field4Info& field)
 {
     if (field.name.empty() || field.name.size() > 10)
@@ -120,14 +149,21 @@ Result<std::unique_ptr<Data4>> Data4::create(Code4& code, std::string_view name,
 
     // An index another program left beside an earlier table of this name describes other data.
     fs::remove(CompanionFile(path, ".cdx"), error);
+    // A create that fails half-way (a full disk) takes away what it wrote.
+    CreatedFiles created;
     std::optional<MemoFile> memo;
-    if (header.hasMemoFields() && !(memo = MemoFile::create(CompanionFile(path, ".fpt"))))
-        return code.report(Status(e4create, "the memo file of " + path.string() + " cannot be written"));
+    if (header.hasMemoFields()) {
+        created.add(CompanionFile(path, ".fpt"));
+        if (!(memo = MemoFile::create(CompanionFile(path, ".fpt"))))
+            return code.report(Status(e4create, "the memo file of " + path.string() + " cannot be written"));
+    }
+    created.add(path);
     File dbf = File::open(path, File::Mode::Create);
     std::vector<char> bytes = header.bytes();
     bytes.push_back(DbfHeader::EndMark);
     if (!dbf.isOpen() || !dbf.writeAt(0, bytes))
         return code.report(Status(e4create, "table " + path.string() + " cannot be written"));
+    created.keep();
     std::unique_ptr<Data4> table(new Data4(code, path, std::move(dbf), std::move(header), CodePage::windowsAnsi(),
                                            std::move(memo), false));
     if (Status attached = table->attachTags(tags); !attached)

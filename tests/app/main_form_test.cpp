@@ -1,6 +1,7 @@
 #include "app/exit_form.h"
 #include "app/main_form.h"
 #include "fake_dialogs.h"
+#include "file_size_limit.h"
 #include "platform/installation_lock.h"
 #include "store/t_assignment.h"
 #include "store/t_courses.h"
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
 
 namespace corvala {
 namespace {
@@ -101,7 +105,8 @@ TEST(MainForm, UnattendedModeDeletesTheNineFilesWhateverTheirCase)
         installation.folder.write(std::string("data/") + name, "x");
 
     TForm1 form(installation.services());
-    EXPECT_FALSE(form.StartupFailed());
+    // The catalogue written here is no table: start-up stops on it, after the deletions.
+    EXPECT_TRUE(form.StartupFailed());
     EXPECT_TRUE(form.Config().SkipRegistration);
     // The user and assignment tables come back new and empty; none keeps the old content.
     for (const char* name : deleted)
@@ -188,13 +193,53 @@ TEST(MainForm, ADataFolderThatCannotBeLockedStopsStartUp)
     EXPECT_TRUE(installation.dialogs.texts()[0].startsWith("The data folder of this installation cannot be locked ("));
 }
 
-TEST(MainForm, DamagedTableShowsBad)
+// A table that cannot be used stops start-up with one message that names it and says what to
+// do; the table is left as it was for repair, and no form that cannot work is shown.
+TEST(MainForm, ATableThatCannotBeUsedStopsStartUpNamingIt)
 {
-    Installation installation("false");
-    installation.folder.write("data/Courses.dbf", std::string(40, '\x03'));
-    TForm1 form(installation.services());
-    EXPECT_FALSE(form.StartupFailed());
-    EXPECT_TRUE(installation.dialogs.texts().contains(QStringLiteral("bad")));
+    const struct {
+        const char* name;
+        const char* table;
+        std::function<void(const std::filesystem::path& data)> damage;
+        std::uint64_t room;
+    } cases[] = {
+        {"damaged catalogue", "Courses.dbf",
+         [](const std::filesystem::path& data) { std::ofstream(data / "Courses.dbf") << std::string(40, '\x03'); },
+         std::numeric_limits<std::uint64_t>::max()},
+        {"truncated users", "Users.dbf",
+         [](const std::filesystem::path& data) { std::filesystem::resize_file(data / "Users.dbf", 100); },
+         std::numeric_limits<std::uint64_t>::max()},
+        {"sessions on a full disk", "TestSess.dbf",
+         [](const std::filesystem::path& data) {
+             for (const char* file : {"TestSess.dbf", "TestSess.fpt", "TestSess.cdx"})
+                 std::filesystem::remove(data / file);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation;
+        const std::filesystem::path data = installation.folder / "data";
+        {
+            TForm1 first(installation.services());
+            ASSERT_FALSE(first.StartupFailed());
+        }
+        c.damage(data);
+        const auto before = std::filesystem::exists(data / c.table) ? std::filesystem::file_size(data / c.table) : 0;
+        {
+            const testing::FileSizeLimit disk(c.room);
+            TForm1 form(installation.services());
+            EXPECT_TRUE(form.StartupFailed());
+        }
+        ASSERT_EQ(installation.dialogs.texts().size(), 1) << installation.dialogs.texts().join('|').toStdString();
+        const QString message = installation.dialogs.texts()[0];
+        EXPECT_TRUE(message.contains((data / c.table).string().c_str())) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Restore the data folder"))) << message.toStdString();
+        EXPECT_EQ(std::filesystem::exists(data / c.table) ? std::filesystem::file_size(data / c.table) : 0, before);
+        // Nothing half-made of a table that could not be created.
+        if (c.room == 0)
+            EXPECT_FALSE(std::filesystem::exists(data / "TestSess.fpt"));
+    }
 }
 
 }  // namespace

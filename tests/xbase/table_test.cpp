@@ -328,6 +328,30 @@ TEST_F(TableTest, AChangeThatCannotBeWrittenIsForgotten)
     EXPECT_EQ(table->recCount(), 1u);
 }
 
+// A disk that fills up while a table is made: nothing of it is left behind, not even an empty
+// memo file, and the table can be made once there is room.
+TEST_F(TableTest, ACreateThatCannotBeWrittenLeavesNoFiles)
+{
+    {
+        const corvala::testing::FileSizeLimit full(0);
+        EXPECT_EQ(Data4::create(context.code, (folder / "Sample").string(), SampleFields, SampleTags).status().code(),
+                  e4create);
+    }
+    EXPECT_FALSE(fs::exists(folder / "Sample.fpt"));
+    EXPECT_FALSE(fs::exists(folder / "Sample.dbf"));
+
+    // The memo file is written, then the table cannot be: the memo file goes again, and what
+    // stood in the table's place stays.
+    fs::create_directory(folder / "Sample.dbf");
+    context.code.safety(false);
+    EXPECT_EQ(Data4::create(context.code, (folder / "Sample").string(), SampleFields, SampleTags).status().code(),
+              e4create);
+    EXPECT_FALSE(fs::exists(folder / "Sample.fpt"));
+    EXPECT_TRUE(fs::is_directory(folder / "Sample.dbf"));
+    fs::remove(folder / "Sample.dbf");
+    EXPECT_TRUE(create());
+}
+
 // A table on a read-only medium, or one this account may only read: every read works and
 // every change says why it cannot be made. Root may write anything, so the check runs in a
 // child that gives up root first.
