@@ -36,7 +36,7 @@ RegistrationScreen::RegistrationScreen(TForm1& form)
     connect(btnCancel, &QAbstractButton::clicked, this, &RegistrationScreen::btnCancelClick);
     connect(btnAdmin, &QAbstractButton::clicked, this, &RegistrationScreen::btnAdminClick);
 
-    const auto focusOnEnter = [this](QLineEdit* from, QLineEdit* to) {
+    const auto focusOnEnter = [](QLineEdit* from, QLineEdit* to) {
         connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); });
     };
     focusOnEnter(edtRegFirstName, edtRegLastName);

@@ -23,9 +23,6 @@ using xbase::Result;
 using xbase::Status;
 using xbase::TableScan;
 
-constexpr std::int32_t CourseProduct = 258;
-constexpr std::int32_t TestProduct = 257;
-
 bool SameName(std::string_view stored, std::string_view wanted)
 {
     return stored.size() == wanted.size() &&
