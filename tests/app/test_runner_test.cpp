@@ -145,6 +145,17 @@ struct TestRunner : ::testing::Test {
 
     void choose(int row) { area().Row(row).activeBox()->click(); }
 
+    // A closed-book attempt with the first question answered, taken past its last question to
+    // the item review.
+    void reachTheItemReview()
+    {
+        ASSERT_NO_FATAL_FAILURE(startTest(true));
+        choose(0);
+        for (int question = 0; question < QuestionCount; ++question)
+            test().btnRight->click();
+        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skItemReview);
+    }
+
     // Performs the simulation question: a click into the corner that leads to its last screen.
     void performSimulation(bool right)
     {
@@ -489,11 +500,7 @@ TEST_F(TestRunner, AnAttemptTakenUpAgainFromTheItemReviewIsStoredWhenTheStudentL
         SCOPED_TRACE(leaving.name);
         form.reset();
         ASSERT_NO_FATAL_FAILURE(openCourse());
-        ASSERT_NO_FATAL_FAILURE(startTest(true));
-        choose(0);
-        for (int question = 0; question < QuestionCount; ++question)
-            test().btnRight->click();
-        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skItemReview);
+        ASSERT_NO_FATAL_FAILURE(reachTheItemReview());
         ItemReviewScreen& review = form->ItemReview();
         if (leaving.throughIncomplete) {
             review.btnReviewIncomplete->click();
@@ -653,11 +660,7 @@ TEST_F(TestRunner, ABookmarkWhoseQuestionIsGoneIsNotResumedAndATestWithoutQuesti
 TEST_F(TestRunner, TheItemReviewLeadsBackToOneQuestionOrThroughTheUnansweredOnes)
 {
     ASSERT_NO_FATAL_FAILURE(openCourse());
-    ASSERT_NO_FATAL_FAILURE(startTest(true));
-    choose(0);
-    for (int question = 0; question < QuestionCount; ++question)
-        test().btnRight->click();
-    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skItemReview);
+    ASSERT_NO_FATAL_FAILURE(reachTheItemReview());
     ItemReviewScreen& review = form->ItemReview();
     EXPECT_EQ(reviewTexts(), (QStringList{"1:   True", "2:   Incomplete", "3:   Incomplete", "4:   Incomplete"}));
     // The clock goes on over the review.

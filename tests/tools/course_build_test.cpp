@@ -58,27 +58,22 @@ protected:
         fs::create_directories(folder / "data");
     }
 
-    ToolRun check() const
-    {
-        QProcess tool;
-        tool.start(Tool, {"course", "check", QString::fromStdString(folder.path().string())});
-        ToolRun run;
-        if (!tool.waitForFinished(60000))
-            return run;
-        run.exitCode = tool.exitCode();
-        run.out = tool.readAllStandardOutput().toStdString();
-        run.err = tool.readAllStandardError().toStdString();
-        return run;
-    }
+    ToolRun check() const { return runTool({"course", "check", QString::fromStdString(folder.path().string())}); }
 
     ToolRun build(const std::string& description, const QProcessEnvironment& environment =
                                                       QProcessEnvironment::systemEnvironment()) const
     {
         const fs::path file = descriptions.write("course.json", description);
+        return runTool({"course", "build", QString::fromStdString(file.string()), QString::fromStdString(folder.path().string())},
+                       environment);
+    }
+
+    static ToolRun runTool(const QStringList& arguments,
+                           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    {
         QProcess tool;
         tool.setProcessEnvironment(environment);
-        tool.start(Tool, {"course", "build", QString::fromStdString(file.string()),
-                          QString::fromStdString(folder.path().string())});
+        tool.start(Tool, arguments);
         ToolRun run;
         if (!tool.waitForFinished(120000))
             return run;
