@@ -4,14 +4,14 @@
 #
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
 #
-# TARGET is fuzz_table, fuzz_simulation, fuzz_ini, fuzz_skin, fuzz_cursor or fuzz_wav. The committed corpus
-# (fuzz/corpus/TARGET) is only read: new inputs go to build-fuzz/scratch/TARGET, and an input
-# that crashes the target to build-fuzz/findings/TARGET.
+# TARGET is fuzz_table, fuzz_simulation, fuzz_ini, fuzz_skin, fuzz_cursor, fuzz_wav or fuzz_rtf.
+# The committed corpus (fuzz/corpus/TARGET) is only read: new inputs go to
+# build-fuzz/scratch/TARGET, and an input that crashes the target to build-fuzz/findings/TARGET.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
-  echo "usage: $0 fuzz_table|fuzz_simulation|fuzz_ini|fuzz_skin|fuzz_cursor|fuzz_wav SECONDS [libFuzzer options...]" >&2
+  echo "usage: $0 fuzz_table|fuzz_simulation|fuzz_ini|fuzz_skin|fuzz_cursor|fuzz_wav|fuzz_rtf SECONDS [libFuzzer options...]" >&2
   exit 2
 }
 [ $# -ge 2 ] || usage
@@ -19,7 +19,7 @@ target=$1
 seconds=$2
 shift 2
 case "$target" in
-  fuzz_table|fuzz_simulation|fuzz_ini|fuzz_skin|fuzz_cursor|fuzz_wav) ;;
+  fuzz_table|fuzz_simulation|fuzz_ini|fuzz_skin|fuzz_cursor|fuzz_wav|fuzz_rtf) ;;
   *) usage ;;
 esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || usage

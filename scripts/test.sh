@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the optimised build first, then the same tests built with
-# the address and undefined-behaviour sanitizers.
+# Sets up, builds and runs every test: the optimised build first (gcc), then the same tests built
+# with the address and undefined-behaviour sanitizers by clang, which in the same build links every
+# fuzz target's libFuzzer program, so that none can stop compiling unnoticed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/bootstrap.sh"
@@ -11,8 +12,8 @@ cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev
 cmake --build "$top/build" -j "$jobs"
 ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
 
-cmake -S "$top" -B "$top/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVALA_SANITIZE=ON \
-      -DCORVALA_BENCHMARKS=OFF >/dev/null
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCORVALA_SANITIZE=ON -DCORVALA_FUZZ=ON -DCORVALA_BENCHMARKS=OFF >/dev/null
 cmake --build "$top/build-sanitize" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$top/build-sanitize" --output-on-failure -j "$jobs"
