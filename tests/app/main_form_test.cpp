@@ -237,8 +237,9 @@ TEST(MainForm, ATableThatCannotBeUsedStopsStartUpNamingIt)
         EXPECT_TRUE(message.contains(QStringLiteral("Restore the data folder"))) << message.toStdString();
         EXPECT_EQ(std::filesystem::exists(data / c.table) ? std::filesystem::file_size(data / c.table) : 0, before);
         // Nothing half-made of a table that could not be created.
-        if (c.room == 0)
+        if (c.room == 0) {
             EXPECT_FALSE(std::filesystem::exists(data / "TestSess.fpt"));
+        }
     }
 }
 
