@@ -1,5 +1,7 @@
 #include "glossary_forms.h"
 
+#include <QKeyEvent>
+
 #include "button_dressing.h"
 #include "skins/image_button.h"
 #include "skins/skin.h"
@@ -110,6 +112,15 @@ void TGlossaryScreen::showTerm(const QString& term, const QString& definition)
 void TGlossaryScreen::placeBeside(const QPoint& mainWindowTopLeft)
 {
     move(mainWindowTopLeft + TermOffset);
+}
+
+void TGlossaryScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        btnCloseClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TGlossaryScreen::btnCloseClick()

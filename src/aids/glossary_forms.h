@@ -52,6 +52,10 @@ public:
     // The window was closed by its button.
     std::function<void()> OnClose;
 
+protected:
+    // Escape closes the window as its button does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void btnCloseClick();
 };

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace corvala {
@@ -51,6 +52,7 @@ TestTypeSelectionScreen::TestTypeSelectionScreen(TForm1& form)
         button->installEventFilter(this);
         connect(button, &QAbstractButton::clicked, this, [this, button] { TestTypeSelectionClick(button); });
     }
+    chkRandom->installEventFilter(this);
 }
 
 void TestTypeSelectionScreen::ApplySkin(const TSkin& skin)
@@ -78,8 +80,14 @@ void TestTypeSelectionScreen::Leave()
 
 bool TestTypeSelectionScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+    if (watched != chkRandom && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove))
         TestTypeSelectionMouseMoved(watched);
+    // Escape takes the student back to the movie pages without choosing a test.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        form_.CurrentScreen() == TScreenKind::skTestTypeSelection) {
+        form_.ShowScreen(TScreenKind::skMoviePage);
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -2,8 +2,8 @@
 
 #include "button_image.h"
 
+#include <QKeyEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 namespace corvala {
 
@@ -81,12 +81,29 @@ void ImageButton::paintEvent(QPaintEvent*)
             painter.fillRect(rect(), QColor(0, 0, 0, 40));
         }
     }
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect().adjusted(2, 2, -2, -2);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    if (hasFocus())
+        drawFocusRing(painter, rect());
+}
+
+void ImageButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        click();
+        event->accept();
+        return;
     }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void drawFocusRing(QPainter& painter, const QRect& area)
+{
+    // Two rings, one light and one dark: whatever the picture below, one of them stands out.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawRect(QRectF(area).adjusted(3, 3, -3, -3));
 }
 
 }  // namespace corvala

@@ -3,11 +3,15 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
+class QPainter;
+
 namespace corvala {
 
 // A flat button drawn entirely from a skin image: the image as it is when up, shifted by a
 // pixel and slightly darkened while pressed, faded to grey when disabled. The hint is the
 // tool tip. Without an image it shows its text on a plain face, so it is never invisible.
+// With the keyboard focus it wears a ring of white round black, plain on any skin's picture, and
+// Enter presses it as Space does.
 // An image given as a file is read when the button first needs it (drawn, sized or asked for
 // its image); a file that then cannot be read leaves the plain face.
 class ImageButton : public QAbstractButton {
@@ -23,6 +27,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const QPixmap& disabledImage() const;
@@ -32,5 +37,8 @@ private:
     mutable QPixmap image_;
     mutable QPixmap disabledImage_;
 };
+
+// The player's mark of the keyboard focus over a control's area, the same on every skin.
+void drawFocusRing(QPainter& painter, const QRect& area);
 
 }  // namespace corvala

@@ -42,7 +42,7 @@ TEST(GlossaryForms, AClickOnATermChoosesItAndBelowTheLastNothing)
     EXPECT_EQ(list.pos(), QPoint(560, 80));
 }
 
-TEST(GlossaryForms, TheTermWindowShowsTheTermAndClosesByItsButton)
+TEST(GlossaryForms, TheTermWindowShowsTheTermAndClosesByItsButtonOrEscape)
 {
     TGlossaryScreen window;
     int closed = 0;
@@ -57,6 +57,10 @@ TEST(GlossaryForms, TheTermWindowShowsTheTermAndClosesByItsButton)
     window.btnClose->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(closed, 1);
+    window.show();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(closed, 2);
 }
 
 }  // namespace

@@ -463,6 +463,18 @@ TEST_F(TestRunner, LeavingByTheMainButtonOrEndingTheProgramStoresTheAttemptAsFin
     EXPECT_EQ(stored.bestPost, 50);
 }
 
+TEST_F(TestRunner, EscapeOnTheChoiceOfTestGoesBackToTheMoviePages)
+{
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    TestTypeSelectionScreen& choice = form->TestTypeSelection();
+    for (QWidget* focused : std::initializer_list<QWidget*>{choice.btnOpenbook, choice.btnClosedBook, choice.chkRandom}) {
+        form->TestField->click();
+        ASSERT_EQ(form->CurrentScreen(), TScreenKind::skTestTypeSelection);
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage) << focused->objectName().toStdString();
+    }
+}
+
 TEST_F(TestRunner, EscapeOnTheBookmarkQuestionGoesBackToTheQuestionAndStoresNothing)
 {
     ASSERT_NO_FATAL_FAILURE(openCourse());

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,37 @@ TEST(ImageButton, DrawsTheImageFileOrElseItsPlainFace)
             EXPECT_EQ(drawn.pixelColor(2, 2), QColor(Qt::yellow));
         }
     }
+}
+
+// The focus is marked by the player itself, white round black, over whatever the picture is;
+// Enter presses the focused button as Space does.
+TEST(ImageButton, WearsARingWithTheFocusAndEnterPressesIt)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto* button = new ImageButton(&window);
+    button->setGeometry(10, 10, 80, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QColor face : {QColor(Qt::white), QColor(Qt::black), QColor(99, 82, 99)}) {
+        SCOPED_TRACE(face.name().toStdString());
+        QPalette colors = button->palette();
+        colors.setColor(QPalette::Button, face);
+        button->setPalette(colors);
+        button->clearFocus();
+        const QImage plain = button->grab().toImage();
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
+        const QImage focused = button->grab().toImage();
+        EXPECT_EQ(focused.pixelColor(1, 15), QColor(Qt::white));
+        EXPECT_EQ(focused.pixelColor(3, 15), QColor(Qt::black));
+        EXPECT_EQ(focused.pixelColor(40, 15), plain.pixelColor(40, 15));
+    }
+    int clicks = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(button, key);
+    EXPECT_EQ(clicks, 3);
 }
 
 }  // namespace
