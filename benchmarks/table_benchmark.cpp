@@ -222,6 +222,17 @@ std::unique_ptr<Data4> openXbase(benchmark::State& state, Code4& code, const std
     return std::move(table).value();
 }
 
+// The SQLite counterpart of openXbase.
+std::unique_ptr<Database> openSqlite(benchmark::State& state, const std::optional<fs::path>& path)
+{
+    if (!path)
+        return nullptr;
+    auto database = std::make_unique<Database>(*path);
+    if (Failed(state, database->opened))
+        return nullptr;
+    return database;
+}
+
 void Xbase_Open(benchmark::State& state, const SessionTables& tables)
 {
     const auto path = tables.xbase(state);
@@ -325,13 +336,10 @@ void Xbase_SeekId(benchmark::State& state, const SessionTables& tables)
 void Sqlite_SeekId(benchmark::State& state, const SessionTables& tables)
 {
     const long records = state.range(0);
-    const auto path = tables.sqlite(state);
-    if (!path)
+    const auto database = openSqlite(state, tables.sqlite(state));
+    if (!database)
         return;
-    Database database(*path);
-    if (Failed(state, database.opened))
-        return;
-    Statement select(database.db, "SELECT qright FROM testsess WHERE id = ?1");
+    Statement select(database->db, "SELECT qright FROM testsess WHERE id = ?1");
     std::mt19937 random(3);
     for (auto _ : state) {
         sqlite3_bind_int64(select.statement, 1, static_cast<long>(random() % records) + 1);
@@ -365,13 +373,10 @@ void Xbase_ScanAssignment(benchmark::State& state, const SessionTables& tables)
 void Sqlite_ScanAssignment(benchmark::State& state, const SessionTables& tables)
 {
     const long records = state.range(0);
-    const auto path = tables.sqlite(state);
-    if (!path)
+    const auto database = openSqlite(state, tables.sqlite(state));
+    if (!database)
         return;
-    Database database(*path);
-    if (Failed(state, database.opened))
-        return;
-    Statement select(database.db, "SELECT id FROM testsess WHERE assignid = ?1 ORDER BY assignid");
+    Statement select(database->db, "SELECT id FROM testsess WHERE assignid = ?1 ORDER BY assignid");
     std::mt19937 random(4);
     for (auto _ : state) {
         sqlite3_bind_int64(select.statement, 1, static_cast<long>(random() % assignmentsFor(records)) + 1);

@@ -110,6 +110,15 @@ struct CourseFlow : ::testing::Test {
         ASSERT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
     }
 
+    // Starts the player, signs Ann in and goes on from the quick course's introduction.
+    void openQuickCourse()
+    {
+        start();
+        ASSERT_NO_FATAL_FAILURE(signIn());
+        ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Quick Course")));
+        form->Genesis().btnGenesisContinue->click();
+    }
+
     void choose(const QString& title)
     {
         CourseSelectionScreen& courses = form->CourseSelection();
@@ -218,10 +227,7 @@ TEST_F(CourseFlow, TheIntroductionPlaysAndTheMoviePagesFollowOnceWhicheverComesF
 
 TEST_F(CourseFlow, ClipsPlayInTurnButtonsAreMarkedDoneAndTheMarksSurviveARestart)
 {
-    start();
-    signIn();
-    choose(QStringLiteral("Quick Course"));
-    form->Genesis().btnGenesisContinue->click();
+    ASSERT_NO_FATAL_FAILURE(openQuickCourse());
     ASSERT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
     const MoviePositions& positions = form->Skin().moviePositions;
 
@@ -257,10 +263,7 @@ TEST_F(CourseFlow, ClipsPlayInTurnButtonsAreMarkedDoneAndTheMarksSurviveARestart
 
     // The next run shows them as they were and stores them unchanged.
     dialogs.shown.clear();
-    start();
-    signIn();
-    choose(QStringLiteral("Quick Course"));
-    form->Genesis().btnGenesisContinue->click();
+    ASSERT_NO_FATAL_FAILURE(openQuickCourse());
     EXPECT_EQ(panelStates(), (std::vector<bool>{true, true, true}));
     form.reset();
     EXPECT_EQ(storedMarks(), "\0\1\1\0\1"s);
@@ -272,10 +275,7 @@ TEST_F(CourseFlow, StoredMarksOfTheWrongLengthAreReadAsFarAsTheyGo)
     signIn();
     form.reset();
     storeMarks("\0\0\1"s);
-    start();
-    signIn();
-    choose(QStringLiteral("Quick Course"));
-    form->Genesis().btnGenesisContinue->click();
+    ASSERT_NO_FATAL_FAILURE(openQuickCourse());
     EXPECT_EQ(panelStates(), (std::vector<bool>{false, true, false}));
     form.reset();
     EXPECT_EQ(storedMarks(), "\0\0\1\0\0"s);
@@ -283,10 +283,7 @@ TEST_F(CourseFlow, StoredMarksOfTheWrongLengthAreReadAsFarAsTheyGo)
 
 TEST_F(CourseFlow, StopThenPlayStartsTheNextClipAndPauseTwiceResumes)
 {
-    start();
-    signIn();
-    choose(QStringLiteral("Quick Course"));
-    form->Genesis().btnGenesisContinue->click();
+    ASSERT_NO_FATAL_FAILURE(openQuickCourse());
     ASSERT_TRUE(waitFor([this] { return onClip(1, 1, 1); }));
     moviePage().btnPause->click();
     EXPECT_EQ(area().MediaPlayer1.Mode(), MediaPlayer::TMPModes::mpPaused);
@@ -305,10 +302,7 @@ TEST_F(CourseFlow, AMissingOrDamagedClipIsNamedAndTheFlowGoesOn)
 {
     std::filesystem::remove(mediaOf("qc01.avi"));
     std::ofstream(mediaOf("qc02.avi"), std::ios::trunc) << "RIFF....AVI LIST";
-    start();
-    signIn();
-    choose(QStringLiteral("Quick Course"));
-    form->Genesis().btnGenesisContinue->click();
+    ASSERT_NO_FATAL_FAILURE(openQuickCourse());
     ASSERT_TRUE(waitFor([this] { return onClip(1, 2, 1); }));
     const QStringList shown = dialogs.texts();
     ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
@@ -321,10 +315,7 @@ TEST_F(CourseFlow, AMissingOrDamagedClipIsNamedAndTheFlowGoesOn)
 
 TEST_F(CourseFlow, TheDirectoryJumpsAndTicksButtonsOff)
 {
-    start();
-    signIn();
-    choose(QStringLiteral("Quick Course"));
-    form->Genesis().btnGenesisContinue->click();
+    ASSERT_NO_FATAL_FAILURE(openQuickCourse());
     form->DirectoryField->click();
     TDirectory& directory = form->Directory();
     ASSERT_TRUE(directory.isVisible());
@@ -348,10 +339,7 @@ TEST_F(CourseFlow, ASimulationClipWaitsForTheRightActionAndAWrongOneIsToldForAMo
 {
     ASSERT_NO_FATAL_FAILURE(makeSimulationClip(2, 1, 1));
 
-    start();
-    signIn();
-    choose(QStringLiteral("Quick Course"));
-    form->Genesis().btnGenesisContinue->click();
+    ASSERT_NO_FATAL_FAILURE(openQuickCourse());
     ASSERT_TRUE(waitFor([this] { return onClip(1, 1, 1); }));
     moviePage().GoToPageButton(2, 1, true);
     TTXDemoQEngine& player = form->Simulations().TXDemoQEngine1();
@@ -385,10 +373,7 @@ TEST_F(CourseFlow, ASimulationClipWaitsForTheRightActionAndAWrongOneIsToldForAMo
 TEST_F(CourseFlow, PlayPassesOverAnUnsolvedSimulationToTheNextMovieAndPutsTheSimulationAway)
 {
     ASSERT_NO_FATAL_FAILURE(makeSimulationClip(1, 1, 1));
-    start();
-    signIn();
-    choose(QStringLiteral("Quick Course"));
-    form->Genesis().btnGenesisContinue->click();
+    ASSERT_NO_FATAL_FAILURE(openQuickCourse());
     TTXDemoQEngine& player = form->Simulations().TXDemoQEngine1();
     ASSERT_TRUE(waitFor([&] { return player.isVisible(); }));
     moviePage().BtnPlay->click();
