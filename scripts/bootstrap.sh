@@ -7,7 +7,7 @@
 # with gst-play-1.0 (gstreamer1.0-plugins-base-apps) and with the other players that were candidates, Qt
 # Multimedia and libmpv. The sound tests play into a PulseAudio server of their own that outputs to
 # nothing, and ask it with pactl.
-# The player finds running programs through libxcb; tests start Xvfb servers of their own, and the
+# The player finds running programs, and the size of the screen it starts on (RandR), through libxcb; tests start Xvfb servers of their own, and the
 # walk through the demo gives its input with xdotool.
 # dpkg-dev's dpkg-shlibdeps gives the Debian package its library dependencies; desktop-file-utils
 # checks its desktop entry.
@@ -16,7 +16,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins libqt6svg6
-  libgif-dev libsqlite3-dev libxcb1-dev
+  libgif-dev libsqlite3-dev libxcb1-dev libxcb-randr0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu
   python3-dbfread python3-dbf pgdbf
