@@ -22,20 +22,40 @@ std::string RegistrySearchOrder(const InstallationSearch& search)
 
 }  // namespace
 
+InstallationFindings ExamineInstallation(const InstallationSearch& search)
+{
+    InstallationFindings findings;
+    findings.identityFound = HoldsProgramIdentity(search.folder);
+    findings.registry = Registry::locate(search.folder, search.registryFromEnvironment, search.systemRegistry);
+    findings.registryFound = paths::exists(findings.registry);
+    findings.registrySearch = RegistrySearchOrder(search);
+    return findings;
+}
+
 std::string InstallationProblem(const InstallationSearch& search)
 {
-    const bool identityFound = HoldsProgramIdentity(search.folder);
-    const std::string registry = Registry::locate(search.folder, search.registryFromEnvironment, search.systemRegistry);
-    const bool registryFound = paths::exists(registry);
-    if (identityFound && registryFound)
+    const InstallationFindings findings = ExamineInstallation(search);
+    if (findings.startable())
         return {};
 
     std::string line = "corvala: no installation in " + search.folder.string() + ": install.ini (or app.ini) ";
-    line += identityFound ? "found there" : "not found there";
-    line += "; registry file looked for at " + RegistrySearchOrder(search) + ": ";
-    line += registryFound ? "found " + registry : "none found";
+    line += findings.identityFound ? "found there" : "not found there";
+    line += "; registry file looked for at " + findings.registrySearch + ": ";
+    line += findings.registryFound ? "found " + findings.registry : "none found";
     line += ". Create an installation with 'corvala-tool demo DIR' and start corvala in DIR.";
     return line;
+}
+
+std::string MissingInstallationParts(const InstallationFindings& findings)
+{
+    std::string missing;
+    if (!findings.identityFound)
+        missing = "it holds no install.ini (or app.ini)";
+    if (!findings.registryFound) {
+        missing += missing.empty() ? "" : ", and ";
+        missing += "no registry file was found at " + findings.registrySearch;
+    }
+    return missing;
 }
 
 }  // namespace corvala
