@@ -17,7 +17,7 @@ TPleaseWait::TPleaseWait(QWidget* parent)
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(27);
     lblMessage->setFont(font);
-    lblMessage->setStyleSheet(QStringLiteral("color: gray; background: transparent;"));
+    lblMessage->setStyleSheet(QStringLiteral("color: #555555; background: transparent;"));
 }
 
 void TPleaseWait::ApplySkin(const TSkin& skin)

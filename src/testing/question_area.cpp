@@ -18,7 +18,6 @@ constexpr int TextPixels = 16;
 constexpr int HeadingWidth = AreaWidth - 2 * 19;
 constexpr int HeadingLeastPixels = 11;
 constexpr int HeadingMargin = 2;
-const QColor AreaColor(99, 82, 99);
 
 QLabel* MakeText(QWidget& parent, const QColor& colour, QRect geometry)
 {
@@ -58,14 +57,14 @@ QuestionArea::QuestionArea(QWidget* parent) : QScrollArea(parent), content_(new 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, AreaColor);
+    palette.setColor(QPalette::Window, QuestionAreaColour);
     setPalette(palette);
     setAutoFillBackground(true);
     content_->setAutoFillBackground(true);
     content_->setPalette(palette);
-    Title = MakeText(*content_, Qt::white, QRect(19, 8, TextWidth, 20));
-    Question = MakeText(*content_, Qt::white, QRect(19, 35, TextWidth, 20));
-    AnswerLabelTemplate = MakeText(*content_, Qt::black, QRect(19, 80, 513, 20));
+    Title = MakeText(*content_, QuestionTextColour, QRect(19, 8, TextWidth, 20));
+    Question = MakeText(*content_, QuestionTextColour, QRect(19, 35, TextWidth, 20));
+    AnswerLabelTemplate = MakeText(*content_, QuestionTextColour, QRect(19, 80, 513, 20));
     AnswerLabelTemplate->hide();
     content_->resize(AreaWidth, 0);
     setWidget(content_);

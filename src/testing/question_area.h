@@ -2,6 +2,7 @@
 
 #include "answer_row.h"
 
+#include <QColor>
 #include <QScrollArea>
 #include <QStringList>
 
@@ -11,6 +12,11 @@
 class QLabel;
 
 namespace corvala {
+
+// The question area's own colours, whatever the skin: its title, question and answers in one
+// light colour on a deep purple.
+inline const QColor QuestionAreaColour(99, 82, 99);
+inline const QColor QuestionTextColour(255, 255, 255);
 
 // The question area of the test screen: the question's title and text, and below them one row
 // per answer (true and false, lettered single choices, lettered multiple choices). Rows are made

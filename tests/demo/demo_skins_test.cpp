@@ -239,7 +239,9 @@ TEST_P(DemoSkins, SettingsCarryUsableValues)
     }
     for (const char* key : {"MovieBtnCurrentColor", "MovieBtnDoneColor", "MovieBtnNotDoneColor"}) {
         const std::string name = ini.readString("Movie Page Screen", key);
-        EXPECT_TRUE(name == "navy" || name == "teal" || name == "gray" || name == "black" || name == "blue") << key;
+        EXPECT_TRUE(name == "navy" || name == "purple" || name == "black" || name == "aqua" || name == "silver" ||
+                    name == "white")
+            << key;
     }
     EXPECT_FALSE(ini.readString("Movie Page Screen", "MovieBtnFontName").empty());
     EXPECT_TRUE(isInteger(ini.readString("Movie Page Screen", "MovieBtnFontSize"), 6, 30));

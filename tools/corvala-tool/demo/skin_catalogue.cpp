@@ -21,6 +21,11 @@ constexpr QSize ScreenSize(640, 480);
 constexpr QSize FrameSize(336, 262);
 constexpr QRect FrameVideo(8, 11, 320, 240);
 constexpr QRect BannerEmblem(26, 32, 70, 70);
+// Dark bands behind the player's light lettering, reaching past its labels on every side: the
+// movie page's title (skin's dark colour) and the test's "Question n of m" (skin's light colour),
+// which shares its band with the question arrows.
+constexpr QRect PageTitleBand(8, 342, 390, 30);
+constexpr QRect QuestionNumberBand(10, 418, 166, 58);
 
 using Frames = std::vector<GifFrame>;
 
@@ -124,15 +129,14 @@ std::vector<SkinFile> screenPictures()
                              TextRole::Body, Qt::AlignLeft | Qt::AlignVCenter}})),
         pictureFile("Movie Page Screen", "background", "pagebk.gif",
                     stripScreen(QString(), 12,
-                                {{QRect(8, 14, 625, 327), PanelRole::Screen}, {QRect(12, 373, 384, 104), PanelRole::SkinArea}})),
+                                {{QRect(8, 14, 625, 327), PanelRole::Screen}, {PageTitleBand, PanelRole::Band},
+                                 {QRect(12, 373, 384, 104), PanelRole::SkinArea}})),
         pictureFile("Test Screen", "background", "testpla.gif",
                     stripScreen(QStringLiteral("Course Test"), 26,
-                                {{QRect(6, 29, 628, 385), PanelRole::SkinArea},
-                                 {QRect(10, 418, 140, 58), PanelRole::SkinArea}})),
+                                {{QRect(6, 29, 628, 385), PanelRole::SkinArea}, {QuestionNumberBand, PanelRole::Band}})),
         pictureFile("Challenge Page Screen", "background", "challbk.gif",
                     stripScreen(QStringLiteral("Challenge"), 26,
-                                {{QRect(6, 29, 628, 385), PanelRole::SkinArea},
-                                 {QRect(10, 418, 140, 58), PanelRole::SkinArea}})),
+                                {{QRect(6, 29, 628, 385), PanelRole::SkinArea}, {QuestionNumberBand, PanelRole::Band}})),
         pictureFile("Test Type Selection Screen", "background", "testtype.gif",
                     screen(QStringLiteral("Choose a Test Type"),
                            QStringLiteral("Open-book with help at hand, or closed-book against the clock."),
@@ -220,9 +224,7 @@ std::vector<SkinFile> windowPictures(const SkinTheme& theme)
                              QStringLiteral("That answer is not correct. Try again, or let the coach show you how."),
                              TextRole::Body}})),
         pictureFile("Test Screen", "RptPopBackground", "rptpopbkg.gif",
-                    window({160, 191}, QString(), {},
-                           {{QRect(6, 13, 148, 30), PanelRole::Band}, {QRect(6, 45, 148, 29), PanelRole::Band},
-                            {QRect(6, 75, 148, 29), PanelRole::Band}, {QRect(6, 105, 148, 30), PanelRole::Band}})),
+                    window({160, 191}, QString(), {}, {{QRect(6, 11, 148, 128), PanelRole::Band}})),
         pictureFile("Misc", "BookmarkTest", "bookmarkq.gif",
                     window({326, 165}, QStringLiteral("Leave the Test"),
                            {{QRect(14, 42, 298, 60), QStringLiteral("Keep a bookmark so that you can continue this test later?"),
@@ -300,8 +302,8 @@ std::vector<SkinFile> buttonImages()
         buttonFile("Movie Page Screen", "btnStop", "stop.bmp", {Player, QStringLiteral("Stop"), Glyph::Stop}),
         buttonFile("Test Type Selection Screen", "btnPre", "openbook.bmp", wide(QStringLiteral("Open Book"), Long)),
         buttonFile("Test Type Selection Screen", "btnPost", "closedbook.bmp", wide(QStringLiteral("Closed Book"), Long)),
-        buttonFile("Test Screen", "btnLeft", "left.bmp", {{55, 34}, QString(), Glyph::ArrowLeft}),
-        buttonFile("Test Screen", "btnRight", "right.bmp", {{55, 34}, QString(), Glyph::ArrowRight}),
+        buttonFile("Test Screen", "btnLeft", "left.bmp", onWindow({{55, 34}, QString(), Glyph::ArrowLeft})),
+        buttonFile("Test Screen", "btnRight", "right.bmp", onWindow({{55, 34}, QString(), Glyph::ArrowRight})),
         buttonFile("Test Screen", "btnItem", "itemreview.bmp", wide(QStringLiteral("Item\nReview"), {68, 51})),
         buttonFile("Test Screen", "btnExhibit", "exhibit.bmp", {Tile, QStringLiteral("Exhibit"), Glyph::Exhibit}),
         buttonFile("Test Screen", "btnHint", "hint.bmp", {Tile, QStringLiteral("Hint"), Glyph::Hint}),

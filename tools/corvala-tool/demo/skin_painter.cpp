@@ -603,9 +603,20 @@ QImage SkinPainter::moviePanelBackground(QSize size) const
     return image;
 }
 
+// The player writes the page's name on this face in one of three colours: a flat face and a
+// thin border keep every one of them readable wherever the caption falls.
 QImage SkinPainter::moviePanelButton(QSize size) const
 {
-    return button({size, QString(), Glyph::None, ButtonStyle::Secondary});
+    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor face = theme_.movieButtonFace;
+    painter.setPen(QPen(face.lightness() > 128 ? face.darker(140) : face.lighter(190), 1));
+    painter.setBrush(face);
+    painter.drawRoundedRect(QRectF(drawn.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter.end();
+    return flattenOnKey(drawn, theme_.dark.toQColor());
 }
 
 QImage SkinPainter::moviePanelArrow(QSize size) const

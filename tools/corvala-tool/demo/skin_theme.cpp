@@ -35,7 +35,10 @@ const SkinTheme& ClassicTheme()
         t.listText = {20, 38, 80};
         t.listFont = "Times New Roman";
         t.listFontSize = 12;
+        t.movieButtonFace = t.card;
         t.currentColorName = "navy";
+        t.doneColorName = "purple";
+        t.notDoneColorName = "black";
         return t;
     }();
     return theme;
@@ -75,7 +78,10 @@ const SkinTheme& SlateTheme()
         t.listText = {24, 40, 56};
         t.listFont = "Arial";
         t.listFontSize = 11;
-        t.currentColorName = "teal";
+        t.movieButtonFace = t.banner.bottom;
+        t.currentColorName = "aqua";
+        t.doneColorName = "silver";
+        t.notDoneColorName = "white";
         return t;
     }();
     return theme;

@@ -51,7 +51,10 @@ struct SkinTheme {
     int listFontSize = 12;
     std::string movieButtonFont = "Arial";
     int movieButtonFontSize = 10;
-    std::string currentColorName, doneColorName = "gray", notDoneColorName = "black";
+    // The movie panel's buttons: one flat face, and the names of their caption colours (the
+    // current page, pages seen, pages not seen), each of which must read on that face.
+    QColor movieButtonFace;
+    std::string currentColorName, doneColorName, notDoneColorName;
 };
 
 const SkinTheme& ClassicTheme();
