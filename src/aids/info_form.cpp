@@ -1,5 +1,7 @@
 #include "info_form.h"
 
+#include "platform/accessible_role.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +23,8 @@ TInfoForm::TInfoForm(QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Dialog), GIFImage1(new QLabel(this))
 {
     setModal(true);
+    // The verdict is a picture; a screen reader reads its word, at once.
+    SetAccessibleRole(*this, QAccessible::AlertMessage);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
@@ -35,6 +39,7 @@ TInfoForm::TInfoForm(QWidget* parent)
 
 void TInfoForm::ShowImage(const QByteArray& picture, const QString& textInstead)
 {
+    setWindowTitle(textInstead);
     const QImage image = QImage::fromData(picture);
     if (image.isNull()) {
         GIFImage1->setPixmap({});

@@ -9,6 +9,7 @@ TPleaseWait::TPleaseWait(QWidget* parent)
       lblMessage(new QLabel(QStringLiteral("Loading Training Information Please Wait.."), this))
 {
     setModal(false);
+    setWindowTitle(tr("Please Wait"));
     Background->setGeometry(0, 0, 320, 200);
     Spin->setGeometry(188, 10, 120, 75);
     lblMessage->setGeometry(26, 97, 267, 91);
