@@ -18,6 +18,7 @@ QTreeWidget* MakeAdminList(QWidget* parent)
     auto* list = new QTreeWidget(parent);
     list->setGeometry(48, 148, 547, 248);
     list->setRootIsDecorated(false);
+    list->setAccessibleName(QStringLiteral("Users and Results"));
     list->setUniformRowHeights(true);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -23,6 +23,7 @@ CourseSelectionScreen::CourseSelectionScreen(TForm1& form)
       form_(form)
 {
     CourseListbox->setFrameShape(QFrame::NoFrame);
+    CourseListbox->setAccessibleName(tr("Courses"));
     CourseListbox->hide();
     CourseListbox->installEventFilter(this);
     connect(btnSelectCourse, &QAbstractButton::clicked, this, &CourseSelectionScreen::SelectCourseClick);

@@ -18,6 +18,8 @@ ItemReviewScreen::ItemReviewScreen(TForm1& form)
       btnReview(MakeScreenButton(&form, {407, 428, 132, 35}, tr("Review"))), form_(form)
 {
     ItemReviewListBox->hide();
+    ItemReviewListBox->setAccessibleName(tr("Questions"));
+    edtReviewItem->setAccessibleName(tr("Question Number"));
     edtReviewItem->setGeometry(544, 430, 45, 26);
     edtReviewItem->setMinimum(1);
     edtReviewItem->hide();

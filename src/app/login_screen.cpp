@@ -14,6 +14,9 @@ LoginScreen::LoginScreen(TForm1& form)
       btnLogin(MakeScreenButton(&form, {240, 357, 152, 39}, tr("Login"))),
       btnAddUser(MakeScreenButton(&form, {240, 417, 152, 39}, tr("Add User"))), form_(form)
 {
+    // The fields' captions are part of the skin's picture; a screen reader reads them from here.
+    edtUserName->setAccessibleName(tr("User Name"));
+    edtPassword->setAccessibleName(tr("Password"));
     connect(btnLogin, &QAbstractButton::clicked, this, &LoginScreen::btnLoginClick);
     connect(btnAddUser, &QAbstractButton::clicked, this, &LoginScreen::btnAddUserClick);
     connect(edtUserName, &QLineEdit::returnPressed, edtPassword, [this] { edtPassword->setFocus(); });

@@ -31,6 +31,12 @@ RegistrationScreen::RegistrationScreen(TForm1& form)
       btnCancel(MakeScreenButton(&form, {24, 412, 152, 39}, tr("Cancel"))),
       btnAdmin(MakeScreenButton(&form, {378, 407, 152, 39}, tr("Administration"))), form_(form)
 {
+    // The fields' captions are part of the skin's picture; a screen reader reads them from here.
+    edtRegFirstName->setAccessibleName(tr("First Name"));
+    edtRegLastName->setAccessibleName(tr("Last Name"));
+    edtRegUserName->setAccessibleName(tr("User Name"));
+    edtRegPassword->setAccessibleName(tr("Password"));
+    edtRegVerifyPassword->setAccessibleName(tr("Verify Password"));
     connect(btnRegEnter, &QAbstractButton::clicked, this, &RegistrationScreen::btnRegEnterClick);
     connect(btnAdd, &QAbstractButton::clicked, this, &RegistrationScreen::btnAddClick);
     connect(btnCancel, &QAbstractButton::clicked, this, &RegistrationScreen::btnCancelClick);
@@ -57,6 +63,7 @@ QListWidget* RegistrationScreen::userList()
         return AddUserListBox;
     AddUserListBox = new QListWidget(&form_);
     AddUserListBox->setSortingEnabled(true);
+    AddUserListBox->setAccessibleName(tr("Users"));
     QFont listFont(QStringLiteral("Arial"));
     listFont.setPointSize(9);
     AddUserListBox->setFont(listFont);

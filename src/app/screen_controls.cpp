@@ -25,9 +25,9 @@ void ApplyEditColors(QLineEdit* edit, const SkinColors& colors)
     edit->setPalette(palette);
 }
 
-ImageButton* MakeScreenButton(QWidget* parent, const QRect& geometry, const QString& caption)
+ImageButton* MakeScreenButton(QWidget* parent, const QRect& geometry, const QString& caption, const QString& hint)
 {
-    auto* button = new ImageButton(parent);
+    auto* button = new ImageButton(parent, hint);
     button->setGeometry(geometry);
     button->setText(caption);
     button->hide();

@@ -13,8 +13,10 @@ namespace corvala {
 QLineEdit* MakeScreenEdit(QWidget* parent, const QRect& geometry, bool password);
 void ApplyEditColors(QLineEdit* edit, const SkinColors& colors);
 
-// An image button of a screen, hidden until the screen shows it.
-ImageButton* MakeScreenButton(QWidget* parent, const QRect& geometry, const QString& caption);
+// An image button of a screen, hidden until the screen shows it; the hint says what a button
+// without a caption does.
+ImageButton* MakeScreenButton(QWidget* parent, const QRect& geometry, const QString& caption,
+                              const QString& hint = {});
 // Dresses the button from the skin: the image the skin gave, or, where the skin left one of the
 // player's own keys out, the plain face: the caption in black on the skin's light colour,
 // framed in its dark colour. A button the loader did not reach keeps its look. The image is

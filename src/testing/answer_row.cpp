@@ -60,6 +60,7 @@ void TAnswer::setVisible(bool visible)
 void TAnswer::setText(const QString& text)
 {
     label_->setText(text);
+    nameBoxes();
     // The row grows downwards with its text, at the width it was made with.
     label_->resize(width_, label_->heightForWidth(width_) > 0 ? label_->heightForWidth(width_) : label_->sizeHint().height());
 }
@@ -105,6 +106,17 @@ void TAnswer::setShowLetter(bool show)
     const QString caption = show ? QString(letter_) : QString();
     radio_->setText(caption);
     checkBox_->setText(caption);
+    nameBoxes();
+}
+
+void TAnswer::nameBoxes()
+{
+    // The answer's text stands beside the box, in a label of its own: a screen reader on the box
+    // reads it from the box's name, with the letter where the box shows one.
+    const QString caption = radio_->text();
+    const QString name = caption.isEmpty() ? label_->text() : QStringLiteral("%1: %2").arg(caption, label_->text());
+    radio_->setAccessibleName(name);
+    checkBox_->setAccessibleName(name);
 }
 
 }  // namespace corvala

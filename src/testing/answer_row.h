@@ -42,6 +42,9 @@ public:
     QChar letter() const { return letter_; }
 
 private:
+    // Names both boxes after the answer, for screen readers.
+    void nameBoxes();
+
     std::unique_ptr<QRadioButton> radio_;
     std::unique_ptr<QCheckBox> checkBox_;
     std::unique_ptr<QLabel> label_;
