@@ -3,6 +3,7 @@
 #include "first_start.h"
 #include "first_start_platform.h"
 #include "first_start_window.h"
+#include "display_scale.h"
 #include "installation_check.h"
 #include "main_form.h"
 #include "player_application.h"
@@ -35,7 +36,7 @@ constexpr const char* MutexName = "YuunfhzJuiMfxDnc";
 
 // The player's command line, as its manual page gives it.
 constexpr const char* Usage =
-    "usage: corvala [--exit-when-idle | --version | --help]\n"
+    "usage: corvala [--exit-when-idle] [--scaling=auto|off] | --version | --help\n"
     "\n"
     "Starts the courseware player in the installation folder: the working directory, which holds\n"
     "install.ini. The registry file is $CORVALA_REGISTRY, else registry.ini in the working\n"
@@ -46,6 +47,9 @@ constexpr const char* Usage =
     "\n"
     "options:\n"
     "  --exit-when-idle  start up, show the first screen and close the normal way\n"
+    "  --scaling=auto    on a screen that holds the 640x480 windows at twice their size or more,\n"
+    "                    scale them by the largest whole factor that fits (the default)\n"
+    "  --scaling=off     leave the windows at the size the desktop gives every program\n"
     "  --version         print the version and exit\n"
     "  --help            print this help and exit\n";
 
@@ -134,6 +138,12 @@ int main(int argc, char** argv)
         std::printf("corvala %s\n", CORVALA_VERSION);
         return 0;
     }
+    // On a large screen the windows are scaled by a whole factor: Qt is told before it starts.
+    const corvala::DisplayScaling scaling(argc, argv);
+    if (!scaling.problem().empty()) {
+        std::fprintf(stderr, "%s\n", scaling.problem().c_str());
+        return 2;
+    }
     // Outside an installation, say so on the terminal before any window or display is needed;
     // then go to the installation remembered or taken in the first-start window.
     std::error_code noFolder;
@@ -170,6 +180,7 @@ int main(int argc, char** argv)
         application.emplace(argc, argv);
         NameApplication();
     }
+    scaling.keepFromChildProcesses();
 
     corvala::MessageBoxDialogs dialogs;
     corvala::DesktopDisplaySettings display;

@@ -1,6 +1,7 @@
 #include "x11_window_finder.h"
 
 #include "platform/paths.h"
+#include "platform/xcb_reply.h"
 
 #include <xcb/xcb.h>
 
@@ -48,11 +49,8 @@ void XcbConnection::Disconnect::operator()(xcb_connection_t* connection) const
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
 template <class T>
-using Reply = std::unique_ptr<T, FreeReply>;
+using Reply = XcbReply<T>;
 
 // The most windows one list is read with; far more than a desktop holds.
 constexpr std::uint32_t MostWindows = 65536;
