@@ -9,10 +9,10 @@ namespace corvala {
 
 TBadLogin::TBadLogin(QWidget* parent) : SkinnedWindow({326, 166}, parent), btnNo(addButton({151, 104, 154, 40}, tr("OK")))
 {
+    SetAccessibleRole(*this, QAccessible::AlertMessage);
     // The message is part of the skin's picture; a screen reader reads it from here, at once.
     setWindowTitle(tr("Sign-In Failed"));
     setAccessibleDescription(tr("The user name or password is not correct. Please try again."));
-    SetAccessibleRole(*this, QAccessible::AlertMessage);
     GIFImage1->setGeometry(0, 0, 326, 165);
     connect(btnNo, &QAbstractButton::clicked, this, &QDialog::accept);
 }

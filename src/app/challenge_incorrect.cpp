@@ -9,10 +9,10 @@ TChallengeIncorrect::TChallengeIncorrect(QWidget* parent)
     : SkinnedWindow({325, 165}, parent), btnTryAgain(addButton({18, 106, 132, 35}, tr("Try Again"))),
       btnCoachMe(addButton({171, 106, 132, 35}, tr("Coach Me")))
 {
+    SetAccessibleRole(*this, QAccessible::AlertMessage);
     // The verdict is part of the skin's picture; a screen reader reads it from here, at once.
     setWindowTitle(tr("Incorrect"));
     setAccessibleDescription(tr("That answer is not correct. Try again, or let the coach show you how."));
-    SetAccessibleRole(*this, QAccessible::AlertMessage);
     GIFImage1->setGeometry(0, 0, 325, 165);
     connect(btnTryAgain, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(btnCoachMe, &QAbstractButton::clicked, this, &QDialog::accept);

@@ -27,6 +27,8 @@
 #include "registration_screen.h"
 #include "select_skin_form.h"
 #include "screen_controls.h"
+#include "screen_names.h"
+#include "platform/accessible_role.h"
 #include "aids/directory.h"
 #include "course/t_index.h"
 #include "store/engine_context.h"
@@ -126,6 +128,8 @@ TForm1::TForm1(ShellServices services, QWidget* parent)
       aboutSkin_([this] { return aboutWindow<TAboutSkin>(); }),
       pleaseWait_([this] { return dressed<TPleaseWait>(this); })
 {
+    // A frame to screen readers, named after the screen it shows.
+    SetAccessibleRole(*this, QAccessible::Window);
     setWindowTitle(QStringLiteral("Corvala"));
     setFixedSize(640, 480);
     setAutoFillBackground(true);
@@ -756,6 +760,7 @@ void TForm1::ShowScreen(TScreenKind kind)
     QCoreApplication::processEvents();
     if (const auto entering = screens_.find(kind); entering != screens_.end()) {
         entering->second().Enter();
+        setAccessibleName(ScreenName(kind, windowTitle()));
         emit ScreenEntered(kind);
     }
 }

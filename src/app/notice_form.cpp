@@ -10,8 +10,8 @@ namespace corvala {
 TNoticeForm::TNoticeForm(QWidget* parent)
     : SkinnedWindow({326, 166}, parent), btnNo(addButton({151, 106, 154, 40}, tr("Close"))), Label1(new QLabel(this))
 {
-    setWindowTitle(tr("Notice"));
     SetAccessibleRole(*this, QAccessible::AlertMessage);
+    setWindowTitle(tr("Notice"));
     Label1->setGeometry(16, 8, 295, 93);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);

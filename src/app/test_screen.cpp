@@ -52,10 +52,7 @@ QLabel* MakeLabel(QWidget& parent, const QString& text, const QRect& geometry)
 
 ImageButton* MakeButton(QWidget& parent, const QRect& geometry, const QString& caption, const QString& hint = {})
 {
-    ImageButton* button = MakeScreenButton(&parent, geometry, caption);
-    if (!hint.isEmpty())
-        button->setToolTip(hint);
-    return button;
+    return MakeScreenButton(&parent, geometry, caption, hint);
 }
 
 QString FromStored(const std::string& text)
@@ -113,6 +110,8 @@ TestScreen::TestScreen(TForm1& form)
     clock.setColor(QPalette::Window, Qt::black);
     clock.setColor(QPalette::WindowText, Qt::white);
     lblTime->setPalette(clock);
+    // Read by itself the clock is just a time: a screen reader says what it counts.
+    lblTime->setAccessibleDescription(lblTimeRemaining->text());
     btnMark->setProperty("tag", 1);
 
     connect(btnRight, &QAbstractButton::clicked, this, &TestScreen::btnRightClick);

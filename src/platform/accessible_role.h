@@ -10,8 +10,9 @@ namespace corvala {
 // a mere filler: the main window a frame, a window that tells a verdict or a failure an alert,
 // which screen readers read out in full as it appears. Its name and description stay the widget's
 // own (accessible name, else window title; accessible description, else tool tip). To be called
-// before the widget is first asked about, as its constructor does; for widgets that Qt gives a
-// richer interface of their own (buttons, edits, lists) it is not meant.
+// before the widget is first asked about, first thing in its constructor: a change of its title
+// or name already makes Qt ask. For widgets that Qt gives a richer interface of their own
+// (buttons, edits, lists) it is not meant.
 void SetAccessibleRole(QWidget& widget, QAccessible::Role role);
 
 }  // namespace corvala

@@ -27,6 +27,10 @@ QPixmap greyedOut(const QPixmap& image)
 ImageButton::ImageButton(QWidget* parent, const QString& hint) : QAbstractButton(parent)
 {
     setToolTip(hint);
+    // What the button does, for screen readers: its caption may be a mere sign ("?", "x") or
+    // absent, the picture saying it all. The name stays when a shortcut is added to the hint.
+    if (!hint.isEmpty())
+        setAccessibleName(hint);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -9,7 +9,8 @@ namespace corvala {
 
 // A flat button drawn entirely from a skin image: the image as it is when up, shifted by a
 // pixel and slightly darkened while pressed, faded to grey when disabled. The hint is the
-// tool tip. Without an image it shows its text on a plain face, so it is never invisible.
+// tool tip, and the name a screen reader gives the button (else its caption). Without an
+// image it shows its text on a plain face, so it is never invisible.
 // With the keyboard focus it wears a ring of white round black, plain on any skin's picture, and
 // Enter presses it as Space does.
 // An image given as a file is read when the button first needs it (drawn, sized or asked for

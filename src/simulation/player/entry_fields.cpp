@@ -163,6 +163,9 @@ void SimulationEntryFields::placeField(QWidget& field, const TZone& zone)
     const ZonePoint& bottomRight = zone.Points[1];
     field.setGeometry(topLeft.X, topLeft.Y, std::max(0, bottomRight.X - topLeft.X), std::max(0, bottomRight.Y - topLeft.Y));
     frameFields_.push_back(&field);
+    // Nothing on the simulated screen names a field to a screen reader: it is called by its place.
+    field.setAccessibleName(
+        (zone.Kind == zkAddress ? QStringLiteral("Address field %1") : QStringLiteral("Entry field %1")).arg(frameFields_.size()));
 }
 
 void SimulationEntryFields::takeFocusIfFirst(QWidget& field, int ordinal)
