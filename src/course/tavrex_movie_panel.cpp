@@ -109,6 +109,12 @@ QColor TTavrexMoviePanel::stateColor(const TSpeedMovieButton& button) const
     return stateOf(button) == DoneState ? doneColor_ : notDoneColor_;
 }
 
+void TTavrexMoviePanel::recolourCaptions()
+{
+    for (std::size_t index = 0; index < buttons_.size(); ++index)
+        buttons_[index]->setCaptionColor(static_cast<int>(index) == activeButton_ ? curColor_ : stateColor(*buttons_[index]));
+}
+
 void TTavrexMoviePanel::setActiveButton(int index)
 {
     TSpeedMovieButton* previous = button(activeButton_);
@@ -153,6 +159,9 @@ void TTavrexMoviePanel::setButtonFilename(const QString& file)
         return;
     buttonFilename_ = file;
     buttonPicture_ = file.isEmpty() ? QPixmap() : LoadTransparentPicture(file);
+    // The buttons already made take the new face at once, as every control takes a new skin's.
+    for (TSpeedMovieButton* made : buttons_)
+        made->setGlyph(buttonPicture_);
 }
 
 void TTavrexMoviePanel::setArrowFilename(const QString& file)

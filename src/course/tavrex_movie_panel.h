@@ -76,11 +76,23 @@ public:
     void setNewFontSize(int points) { newFontSize_ = points; }
 
     QColor CurColor() const { return curColor_; }
-    void setCurColor(const QColor& color) { curColor_ = color; }
+    void setCurColor(const QColor& color)
+    {
+        curColor_ = color;
+        recolourCaptions();
+    }
     QColor DoneColor() const { return doneColor_; }
-    void setDoneColor(const QColor& color) { doneColor_ = color; }
+    void setDoneColor(const QColor& color)
+    {
+        doneColor_ = color;
+        recolourCaptions();
+    }
     QColor NotDoneColor() const { return notDoneColor_; }
-    void setNotDoneColor(const QColor& color) { notDoneColor_ = color; }
+    void setNotDoneColor(const QColor& color)
+    {
+        notDoneColor_ = color;
+        recolourCaptions();
+    }
 
     // The button of that index; null when it has not been made.
     TSpeedMovieButton* button(int index) const;
@@ -100,6 +112,8 @@ private:
     TSpeedMovieButton* makeButton();
     void buttonClicked(int index);
     QColor stateColor(const TSpeedMovieButton& button) const;
+    // Gives the buttons already made the caption colours of their states now.
+    void recolourCaptions();
     void raiseArrowInUse();
 
     PictureBox* background_;
