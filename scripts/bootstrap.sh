@@ -8,7 +8,8 @@
 # Multimedia and libmpv. The sound tests play into a PulseAudio server of their own that outputs to
 # nothing, and ask it with pactl.
 # The player finds running programs, and the size of the screen it starts on (RandR), through libxcb; tests start Xvfb servers of their own, and the
-# walk through the demo gives its input with xdotool.
+# walk through the demo gives its input with xdotool. python3-pyatspi reads what a screen reader
+# finds on the player's screens through AT-SPI, whose buses at-spi2-core starts.
 # dpkg-dev's dpkg-shlibdeps gives the Debian package its library dependencies; desktop-file-utils
 # checks its desktop entry.
 set -euo pipefail
@@ -25,7 +26,7 @@ packages=(
   ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base-apps libmpv-dev
   pulseaudio pulseaudio-utils
-  xvfb xdotool
+  xvfb xdotool dbus-daemon at-spi2-core python3-pyatspi
   dpkg-dev desktop-file-utils
 )
 
