@@ -7,11 +7,14 @@
 #include "store/engine_context.h"
 #include "store/t_courses.h"
 #include "temp_folder.h"
+#include "test_x_server.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +218,163 @@ TEST(Program, ThePlayersTableWritesWaitForAReader)
 
     ASSERT_TRUE(player.waitForFinished(60000));
     EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
+}
+
+// The user settings of a scratch configuration folder ($XDG_CONFIG_HOME), remembering an
+// installation folder when one is given.
+struct ScratchSettings {
+    testing::TempFolder config;
+
+    explicit ScratchSettings(const std::filesystem::path& remembered = {})
+    {
+        if (!remembered.empty())
+            config.write("corvala/corvala.conf", "[General]\nInstallationFolder=" + remembered.string() + "\n");
+    }
+    std::filesystem::path file() const { return config / "corvala/corvala.conf"; }
+    void use(QProcessEnvironment& environment) const
+    {
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.path().string()));
+    }
+};
+
+// Started outside an installation with nobody to see a window, the player says where it looked
+// and ends with status 1, a remembered folder that is no installation now notwithstanding.
+TEST(Program, OutsideAnInstallationWithoutADisplayItSaysWhereItLookedAndEnds)
+{
+    const struct {
+        const char* platform;  // $QT_QPA_PLATFORM; nullptr when not set
+        bool rememberedFolderGone;
+    } cases[] = {{nullptr, false}, {"offscreen", false}, {nullptr, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.platform ? c.platform : "no platform") + (c.rememberedFolderGone ? ", gone" : ""));
+        testing::TempFolder empty;
+        testing::TempFolder runtime;
+        const ScratchSettings settings(c.rememberedFolderGone ? empty / "gone" : std::filesystem::path());
+        QProcess player;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "CORVALA_REGISTRY"})
+            environment.remove(QString::fromLatin1(variable));
+        if (c.platform)
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.path().string()));
+        settings.use(environment);
+        player.setProcessEnvironment(environment);
+        player.setWorkingDirectory(QString::fromStdString(empty.path().string()));
+        player.start(Player);
+        ASSERT_TRUE(player.waitForFinished(30000));
+        EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(player.exitCode(), 1);
+        const std::string said = player.readAllStandardError().toStdString();
+        EXPECT_EQ(said.find("corvala: no installation in " + empty.path().string() + ": install.ini (or app.ini) not found there"), 0u)
+            << said;
+        EXPECT_EQ(said.find("is not an installation") != std::string::npos, c.rememberedFolderGone) << said;
+    }
+}
+
+TEST(Program, OutsideAnInstallationItStartsInTheRememberedOne)
+{
+    DemoInstallation demo;
+    testing::TempFolder elsewhere;
+    const ScratchSettings settings(demo.folder.path());
+    QProcess player;
+    demo.prepare(player);
+    auto environment = player.processEnvironment();
+    settings.use(environment);
+    player.setProcessEnvironment(environment);
+    player.setWorkingDirectory(QString::fromStdString(elsewhere.path().string()));
+    player.start(Player, {QStringLiteral("--exit-when-idle")});
+    ASSERT_TRUE(player.waitForFinished(60000));
+    const std::string said = player.readAllStandardError().toStdString();
+    EXPECT_EQ(player.exitCode(), 0) << said;
+    EXPECT_NE(said.find("corvala: starting in the installation folder remembered in " + settings.file().string() + ": " +
+                        demo.folder.path().string()),
+              std::string::npos)
+        << said;
+}
+
+// Real keys on an X server of the test's own: Escape quits the first-start window; Enter chooses
+// a folder, one that is no installation is refused and the window stays, an installation is
+// started in at once and remembered.
+TEST(Program, OnADisplayTheFirstStartWindowIsWorkedByKeyboard)
+{
+    if (!testing::TestXServer::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/bootstrap.sh installs them)";
+    testing::TestXServer server;
+    const QString problem = server.start();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    DemoInstallation demo;
+    testing::TempFolder home;
+    const std::filesystem::path notAnInstallation = home / "empty";
+    std::filesystem::create_directories(notAnInstallation);
+    const ScratchSettings settings;
+
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), server.display());
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("CORVALA_REGISTRY"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(demo.runtime.path().string()));
+    environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
+    settings.use(environment);
+    const auto xdotool = [&environment](const QStringList& arguments) {
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        tool.waitForFinished(10000);
+        return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    // Waits for as many visible windows whose title matches the pattern.
+    const auto windowsShown = [&xdotool](const QString& pattern, qsizetype count) {
+        for (const QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(100))
+            if (xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern}).size() == count)
+                return true;
+        // Otherwise the titles of the windows shown say what went wrong.
+        for (const QString& window : xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")}))
+            ADD_FAILURE() << xdotool({QStringLiteral("getwindowname"), window}).join(' ').toStdString();
+        return false;
+    };
+    const auto press = [&xdotool](const QString& key) { xdotool({QStringLiteral("key"), key}); };
+    const auto type = [&xdotool](const std::filesystem::path& folder) {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QString::fromStdString(folder.string())});
+    };
+    const QString firstStart = QStringLiteral("^Orvendale Training$");
+    const QString folderDialog = QStringLiteral("^Choose installation folder");
+    const auto start = [&](QProcess& player) {
+        player.setProcessEnvironment(environment);
+        player.setWorkingDirectory(QString::fromStdString(home.path().string()));
+        player.start(Player);
+        return player.waitForStarted() && windowsShown(firstStart, 1);
+    };
+
+    QProcess quitting;
+    ASSERT_TRUE(start(quitting)) << quitting.readAllStandardError().toStdString();
+    press(QStringLiteral("Escape"));
+    ASSERT_TRUE(quitting.waitForFinished(10000));
+    EXPECT_EQ(quitting.exitCode(), 1);
+    EXPECT_FALSE(std::filesystem::exists(settings.file()));
+
+    QProcess choosing;
+    ASSERT_TRUE(start(choosing)) << choosing.readAllStandardError().toStdString();
+    press(QStringLiteral("Return"));
+    ASSERT_TRUE(windowsShown(folderDialog, 1));
+    type(notAnInstallation);
+    press(QStringLiteral("Return"));
+    // The refusal comes over the window, which stays.
+    ASSERT_TRUE(windowsShown(firstStart, 2));
+    press(QStringLiteral("Return"));
+    ASSERT_TRUE(windowsShown(firstStart, 1));
+    EXPECT_EQ(choosing.state(), QProcess::Running);
+    press(QStringLiteral("Return"));
+    ASSERT_TRUE(windowsShown(folderDialog, 1));
+    type(demo.folder.path());
+    press(QStringLiteral("Return"));
+    // The main window, "Corvala — Orvendale Training" (xdotool matches the title's start alone).
+    EXPECT_TRUE(windowsShown(QStringLiteral("^Corvala"), 1)) << choosing.readAllStandardError().toStdString();
+    EXPECT_NE(testing::readFile(settings.file()).find("InstallationFolder=" + demo.folder.path().string()), std::string::npos);
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(choosing.processId()), SIGTERM), 0);
+    ASSERT_TRUE(choosing.waitForFinished(30000));
+    EXPECT_EQ(choosing.exitCode(), 0) << choosing.readAllStandardError().toStdString();
 }
 
 TEST(Program, VersionIsPrinted)
