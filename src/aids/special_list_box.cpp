@@ -113,8 +113,10 @@ public:
             painter->setFont(list_.SectionFont());
             painter->drawText(QRect(item.captionAt, option.rect.bottomRight()), Qt::AlignLeft | Qt::AlignTop, item.caption);
         }
-        if (const QPixmap* picture = rules.picture(item.picture))
+        if (const QPixmap* picture = rules.picture(item.picture)) {
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
             painter->drawPixmap(item.pictureAt, *picture);
+        }
         painter->setFont(item.textFont);
         painter->drawText(item.textRect, TextFlags, index.data(Qt::DisplayRole).toString());
         painter->restore();

@@ -1,10 +1,17 @@
 #include "player_application.h"
 
+#include "platform/smooth_picture_style.h"
+
 #include <QEvent>
 
 namespace corvala {
 
-PlayerApplication::PlayerApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+PlayerApplication::PlayerApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Labels draw their pictures smoothly enlarged on a scaled screen; the application owns the
+    // style.
+    setStyle(new SmoothPictureStyle);
+}
 
 bool PlayerApplication::event(QEvent* event)
 {

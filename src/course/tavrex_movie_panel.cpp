@@ -1,5 +1,6 @@
 #include "tavrex_movie_panel.h"
 
+#include "platform/logical_pixel.h"
 #include "skins/button_image.h"
 #include "skins/picture_box.h"
 #include "speed_movie_button.h"
@@ -228,7 +229,7 @@ void TTavrexMoviePanel::resizeEvent(QResizeEvent* event)
 void TTavrexMoviePanel::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && rect().contains(PixelAt(*event, *this)))
         emit OnClick(this);
 }
 

@@ -111,7 +111,7 @@ std::unique_ptr<MediaPlayer> MakeMediaPlayer(VideoPanel& display)
     std::unique_ptr<MediaPlayer> player;
     if (const auto make = reinterpret_cast<MakeMediaPlayerEntry>(ResolveInMovieModule("corvala_make_media_player", problem)))
         make({[&display](QImage picture) { display.showPicture(std::move(picture)); },
-              [&display] { display.clearPicture(); }, [&display] { return display.size(); }},
+              [&display] { display.clearPicture(); }, [&display] { return display.pictureSize(); }},
              player);
     if (!player)
         player = std::make_unique<UnavailableMediaPlayer>(

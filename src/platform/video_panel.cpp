@@ -13,14 +13,11 @@ void VideoPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!picture_.isNull()) {
-        // The player makes its pictures as large as the window; one of another size (the
-        // window changed while it played) is scaled.
-        if (picture_.size() == size()) {
-            painter.drawImage(0, 0, picture_);
-        } else {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(rect(), picture_);
-        }
+        // The player makes its pictures as large as the window in the screen's pixels, which
+        // fills the window pixel for pixel; one of another size (the window changed while it
+        // played) is scaled.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), picture_);
         return;
     }
     painter.fillRect(rect(), Qt::black);
@@ -30,6 +27,11 @@ void VideoPanel::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, loadingCaption());
+}
+
+QSize VideoPanel::pictureSize() const
+{
+    return size() * devicePixelRatio();
 }
 
 }  // namespace corvala

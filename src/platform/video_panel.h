@@ -24,6 +24,9 @@ public:
         update();
     }
     bool showsPicture() const { return !picture_.isNull(); }
+    // The size the pictures are wanted in: the window's in the screen's own pixels, so that a
+    // scaled screen shows the movie at its resolution rather than enlarged.
+    QSize pictureSize() const;
     // The caption shown while a movie loads.
     static QString loadingCaption() { return QStringLiteral("One Moment Please..."); }
 

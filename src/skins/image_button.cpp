@@ -68,6 +68,8 @@ QSize ImageButton::sizeHint() const
 void ImageButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // On a scaled screen the pictures are enlarged.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const bool pressed = isDown();
     if (image().isNull()) {
         painter.setPen(palette().color(QPalette::Dark));

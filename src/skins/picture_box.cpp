@@ -79,12 +79,13 @@ void PictureBox::paintEvent(QPaintEvent*)
     if (frame_.isNull())
         return;
     QPainter painter(this);
+    // Stretched, or enlarged on a scaled screen.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     switch (mode_) {
     case Mode::Normal:
         painter.drawImage(0, 0, frame_);
         break;
     case Mode::Stretch:
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), frame_);
         break;
     case Mode::Center:

@@ -50,6 +50,7 @@ public:
         const ReviewLine line{index.data(Qt::DisplayRole).toString().toStdString(),
                               static_cast<std::uint8_t>(index.data(FlagsRole).toUInt())};
         const QPoint cell = option.rect.topLeft();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
         if (line.ShowsMark())
             painter->drawImage(cell + QPoint(1, SymbolTop), TItemReviewListBox::Symbol(1));
         int x = 1 + TItemReviewListBox::SymbolSize + Gap;

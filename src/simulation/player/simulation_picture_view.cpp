@@ -1,5 +1,7 @@
 #include "simulation_picture_view.h"
 
+#include "platform/logical_pixel.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,9 +9,9 @@ namespace corvala {
 
 namespace {
 
-SimulationPictureView::MouseAction ActionOf(const QMouseEvent& event)
+SimulationPictureView::MouseAction ActionOf(const QMouseEvent& event, const QWidget& view)
 {
-    return {event.button(), event.position().toPoint(), event.modifiers()};
+    return {event.button(), PixelAt(event, view), event.modifiers()};
 }
 
 // The reactions may show another frame or load another simulation: each is called through a copy.
@@ -40,6 +42,8 @@ void SimulationPictureView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    // On a scaled screen the picture is enlarged.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!screen_.isNull())
         painter.drawImage(QPoint(0, 0), screen_);
     painter.end();
@@ -50,12 +54,12 @@ void SimulationPictureView::paintEvent(QPaintEvent* event)
 void SimulationPictureView::mousePressEvent(QMouseEvent* event)
 {
     clickPending_ = event->button() == Qt::LeftButton;
-    Report(onMouseDown, ActionOf(*event));
+    Report(onMouseDown, ActionOf(*event, *this));
 }
 
 void SimulationPictureView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const MouseAction action = ActionOf(*event);
+    const MouseAction action = ActionOf(*event, *this);
     const bool click = clickPending_ && event->button() == Qt::LeftButton && rect().contains(action.position);
     clickPending_ = false;
     if (click)
@@ -66,7 +70,7 @@ void SimulationPictureView::mouseReleaseEvent(QMouseEvent* event)
 void SimulationPictureView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     clickPending_ = false;
-    const MouseAction action = ActionOf(*event);
+    const MouseAction action = ActionOf(*event, *this);
     if (event->button() == Qt::LeftButton)
         Report(onDoubleClick, action);
     Report(onMouseDown, action);
@@ -74,7 +78,7 @@ void SimulationPictureView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void SimulationPictureView::mouseMoveEvent(QMouseEvent* event)
 {
-    Report(onMouseMove, ActionOf(*event));
+    Report(onMouseMove, ActionOf(*event, *this));
 }
 
 }  // namespace corvala
