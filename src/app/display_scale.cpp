@@ -2,6 +2,7 @@
 
 #include "platform/screen_scale.h"
 #include "platform/x11_monitors.h"
+#include "platform/x11_window_finder.h"
 
 #include <QSettings>
 
@@ -91,7 +92,8 @@ DisplayScaling::DisplayScaling(int argc, char** argv)
         return;
     if (ChooseScaling(arguments, ScalingSetting()).scaling == Scaling::Off)
         return;
-    const auto layout = QueryX11DesktopLayout({});
+    connection_ = std::make_unique<XcbConnection>(std::string());
+    const auto layout = QueryX11DesktopLayout(*connection_);
     if (!layout)
         return;
     const std::string factors = ScreenScaleFactors(*layout);
@@ -106,8 +108,11 @@ DisplayScaling::DisplayScaling(int argc, char** argv)
     environmentSet_ = true;
 }
 
-void DisplayScaling::keepFromChildProcesses() const
+DisplayScaling::~DisplayScaling() = default;
+
+void DisplayScaling::applicationMade()
 {
+    connection_.reset();
     if (!environmentSet_)
         return;
     unsetenv(ScreenFactorsVariable);

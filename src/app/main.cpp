@@ -139,7 +139,7 @@ int main(int argc, char** argv)
         return 0;
     }
     // On a large screen the windows are scaled by a whole factor: Qt is told before it starts.
-    const corvala::DisplayScaling scaling(argc, argv);
+    corvala::DisplayScaling scaling(argc, argv);
     if (!scaling.problem().empty()) {
         std::fprintf(stderr, "%s\n", scaling.problem().c_str());
         return 2;
@@ -180,7 +180,7 @@ int main(int argc, char** argv)
         application.emplace(argc, argv);
         NameApplication();
     }
-    scaling.keepFromChildProcesses();
+    scaling.applicationMade();
 
     corvala::MessageBoxDialogs dialogs;
     corvala::DesktopDisplaySettings display;

@@ -92,9 +92,8 @@ std::optional<DesktopArea> WorkArea(const std::vector<std::uint32_t>& areas, con
 
 }  // namespace
 
-std::optional<DesktopLayout> QueryX11DesktopLayout(const std::string& display)
+std::optional<DesktopLayout> QueryX11DesktopLayout(const XcbConnection& connection)
 {
-    const XcbConnection connection(display);
     if (!connection.usable())
         return std::nullopt;
     xcb_connection_t* const c = connection.get();
