@@ -1,5 +1,7 @@
 // Renders every screen and window of the player from the demo installation to PNG files under
-// the build tree (screenshots/), so that a person can look at them.
+// the build tree (screenshots/), so that a person can look at them. Run on a screen scaled by a
+// whole factor (QT_SCALE_FACTOR=2, CTest's Screenshots.AtTwiceTheSize), the pictures go to
+// screenshots-2x/ and are checked to be drawn at the screen's resolution.
 #include "app/about_forms.h"
 #include "app/admin_screen.h"
 #include "app/bad_login.h"
@@ -45,6 +47,7 @@
 #include "demo_installation.h"
 #include "fake_dialogs.h"
 #include "platform/registry.h"
+#include "platform/smooth_picture_style.h"
 #include "reports/printed_reports.h"
 #include "simulation/player/demo_q_engine.h"
 #include "simulation/player/simulation_picture_view.h"
@@ -71,7 +74,37 @@ using testing::FakeDialogs;
 using testing::FakeDisplay;
 using testing::FakePower;
 
-const QString Folder = QStringLiteral(CORVALA_TEST_BINARY_DIR "/screenshots");
+// The factor the screen is scaled by.
+int Scale()
+{
+    return qRound(qApp->devicePixelRatio());
+}
+
+QString Folder()
+{
+    const QString folder = QStringLiteral(CORVALA_TEST_BINARY_DIR "/screenshots");
+    return Scale() == 1 ? folder : folder + QStringLiteral("-%1x").arg(Scale());
+}
+
+// The blocks of the screen's pixels that make up one pixel of the design inside the area (in
+// the widget's coordinates) that are not of one colour. A picture merely enlarged pixel by pixel
+// has none.
+int UnevenBlocks(const QImage& shot, const QWidget& widget, const QWidget& area)
+{
+    const int scale = Scale();
+    const QRect design(area.mapTo(&widget, QPoint(0, 0)), area.size());
+    int uneven = 0;
+    for (int y = design.top(); y <= design.bottom(); ++y)
+        for (int x = design.left(); x <= design.right(); ++x) {
+            const QRgb first = shot.pixel(x * scale, y * scale);
+            bool even = true;
+            for (int dy = 0; dy < scale && even; ++dy)
+                for (int dx = 0; dx < scale && even; ++dx)
+                    even = shot.pixel(x * scale + dx, y * scale + dy) == first;
+            uneven += even ? 0 : 1;
+        }
+    return uneven;
+}
 
 void settle()
 {
@@ -84,7 +117,7 @@ QImage shoot(QWidget& widget, const QString& name)
 {
     settle();
     const QImage image = widget.grab().toImage();
-    image.save(Folder + "/" + name + ".png");
+    image.save(Folder() + "/" + name + ".png");
     return image;
 }
 
@@ -98,7 +131,10 @@ QImage shootWindow(QDialog& window, const QString& name)
 
 TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
 {
-    QDir().mkpath(Folder);
+    QDir().mkpath(Folder());
+    const QSize design(640, 480);
+    // The player's own style, as its application sets it.
+    QApplication::setStyle(new SmoothPictureStyle);
     DemoFolder demo;
     FakeDialogs dialogs;
     FakeDisplay display;
@@ -115,7 +151,13 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
 
     form.show();
     settle();
-    EXPECT_EQ(shoot(form, "01-first-user").size(), QSize(640, 480));
+    const QImage firstUser = shoot(form, "01-first-user");
+    EXPECT_EQ(firstUser.size(), design * Scale());
+    // On a scaled screen the buttons' pictures are smoothly enlarged.
+    RegistrationScreen& firstRegistration = form.Registration();
+    ASSERT_FALSE(firstRegistration.btnRegEnter->hasFocus());
+    if (Scale() > 1)
+        EXPECT_GT(UnevenBlocks(firstUser, form, *firstRegistration.btnRegEnter), 0);
 
     RegistrationScreen& registration = form.Registration();
     registration.edtRegFirstName->setText(QStringLiteral("Ann"));
@@ -129,12 +171,15 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
 
     form.ShowScreen(TScreenKind::skLogin);
     form.Login().edtUserName->setText(QStringLiteral("Ann"));
-    shoot(form, "03-sign-in");
+    const QImage signIn = shoot(form, "03-sign-in");
+    // Text is drawn at the screen's resolution: its edges fall inside the design's pixels.
+    if (Scale() > 1)
+        EXPECT_GT(UnevenBlocks(signIn, form, *form.Login().edtUserName), 20);
 
     form.ShowScreen(TScreenKind::skRegistration);
     shoot(form, "04-add-user");
 
-    EXPECT_EQ(shootWindow(form.ExitForm(), "10-exit").size(), QSize(326, 165));
+    EXPECT_EQ(shootWindow(form.ExitForm(), "10-exit").size(), QSize(326, 165) * Scale());
     shootWindow(form.BadLogin(), "11-failed-sign-in");
     form.NoticeForm().Label1->setText(QStringLiteral("User Name already exists in the system."));
     shootWindow(form.NoticeForm(), "12-notice");
@@ -193,7 +238,10 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
     form.MoviePage().GoToPageButton(2, 3, true);
     TTXDemoQEngine& player = form.Simulations().TXDemoQEngine1();
     ASSERT_TRUE(player.isVisible());
-    shoot(form, "08-simulation");
+    const QImage simulation = shoot(form, "08-simulation");
+    // The simulation's pictures are smoothly enlarged.
+    if (Scale() > 1)
+        EXPECT_GT(UnevenBlocks(simulation, form, *player.GIFImage1), 0);
     const auto zoneOfKind = [&player](int kind) -> const TZone* {
         const TFrame& frame = player.simulation()->model.Frames.at(static_cast<std::size_t>(player.currentFrame() - 1));
         for (const TZone& zone : frame.Zones())

@@ -29,13 +29,14 @@ def wait_until(condition, seconds, what):
     fail(what)
 
 
-def prepare(tool, work, shots):
+def prepare(tool, work, shots, screen="1024x768"):
     """Starts a walk afresh: WORK emptied, a demo installation in WORK/demo written by the tool,
-    an Xvfb server of the walk's own. The display and the environment the player starts in."""
+    an Xvfb server of the walk's own with a screen of the size. The display and the environment
+    the player starts in."""
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(shots)
     run(tool, "demo", os.path.join(work, "demo"))
-    display = Display()
+    display = Display(screen)
     runtime = os.path.join(work, "runtime")
     os.makedirs(runtime, mode=0o700)
     environment = dict(os.environ, DISPLAY=display.name, XDG_RUNTIME_DIR=runtime)
@@ -47,9 +48,9 @@ def prepare(tool, work, shots):
 class Display:
     """An Xvfb server of the walk's own, found through -displayfd."""
 
-    def __init__(self):
+    def __init__(self, screen="1024x768"):
         read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen + "x24",
                                         "-nolisten", "tcp"], pass_fds=[write_end],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -64,13 +65,15 @@ class Display:
 
 
 class Player:
-    """The player started in an installation, and its main window."""
+    """The player started in an installation, and its main window: WIDTH x HEIGHT screen pixels,
+    the design's 640 x 480 unless the player scales it."""
 
-    def __init__(self, program, installation, environment, log_file):
+    def __init__(self, program, installation, environment, log_file, arguments=(), width=640, height=480):
         self.log_file = log_file
         self.log = open(log_file, "w")
         self.environment = environment
-        self.process = subprocess.Popen([program], cwd=installation, env=environment, stdout=self.log,
+        self.width, self.height = width, height
+        self.process = subprocess.Popen([program, *arguments], cwd=installation, env=environment, stdout=self.log,
                                         stderr=self.log)
         self.window = None
         for _ in range(100):
@@ -80,7 +83,7 @@ class Player:
                 # The start-up picture's window may be gone by the time it is asked about.
                 geometry = subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True, text=True,
                                           env=environment).stdout
-                if "640x480" in geometry:
+                if "%dx%d" % (width, height) in geometry:
                     self.window = window
             if self.window:
                 break
@@ -106,7 +109,7 @@ class Player:
 
     def window_crop(self):
         """The arguments that cut the player's window out of a picture of the screen."""
-        return ["-crop", "640x480+%d+%d" % (self.left, self.top), "+repage"]
+        return ["-crop", "%dx%d+%d+%d" % (self.width, self.height, self.left, self.top), "+repage"]
 
     def grab(self):
         return Picture(run_bytes("import", "-window", "root", *self.window_crop(), "-depth", "8", "ppm:-"))
