@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screen.h"
+#include "skins/image_button.h"
 
 #include <QObject>
 
@@ -19,6 +20,8 @@ public:
     void Enter() override;
     void Leave() override;
     void ApplySkin(const TSkin& skin) override;
+    // Yes: Enter takes the bookmarked test up again.
+    QAbstractButton* DefaultButton() const override { return btnYes; }
 
     void ContinueTestClick(const QObject* button);
 

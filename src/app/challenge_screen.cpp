@@ -1,5 +1,7 @@
 #include "challenge_screen.h"
 
+#include "aids/study_window_keys.h"
+
 #include "aids/challenges_form.h"
 #include "aids/steps_form.h"
 #include "busy_flag.h"
@@ -67,6 +69,7 @@ std::unique_ptr<TChallenges> ChallengeScreen::makeList()
     auto window = std::make_unique<TChallenges>(&form_);
     window->OnChoose = [this](int index) { ShowChallengeQuestion(index); };
     window->OnToggle = [this](int index, bool done) { markDone(index, done); };
+    StudyWindowKeys::Install(*window, StudyWindowKeys::Focus::Take, [this] { ChallengeFieldClick(); });
     return window;
 }
 

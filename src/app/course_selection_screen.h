@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screen.h"
+#include "skins/image_button.h"
 
 #include "platform/registry.h"
 
@@ -28,6 +29,8 @@ public:
     void Enter() override;
     void Leave() override;
     void ApplySkin(const TSkin& skin) override;
+    // Select: Enter chooses the selected course.
+    QAbstractButton* DefaultButton() const override { return btnSelectCourse; }
 
     // The assignment table's listing events while this screen is current.
     void AssignmentListStart();

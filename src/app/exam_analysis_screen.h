@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screen.h"
+#include "skins/image_button.h"
 
 #include <QObject>
 #include <QString>
@@ -24,6 +25,8 @@ public:
     void Enter() override;
     void Leave() override;
     void ApplySkin(const TSkin& skin) override;
+    // Main: Enter goes back to the movie pages.
+    QAbstractButton* DefaultButton() const override { return btnMain; }
 
     void btnMainClick();
     // The study guide of the attempt just graded, and the certificate of a passed closed-book

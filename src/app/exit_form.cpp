@@ -26,7 +26,7 @@ void TExitForm::showEvent(QShowEvent* event)
 {
     setResult(QDialog::Rejected);
     SkinnedWindow::showEvent(event);
-    btnNo->setFocus();
+    btnYes->setFocus();
 }
 
 }  // namespace corvala

@@ -1,6 +1,7 @@
 #include "glossary_aid.h"
 
 #include "aids/glossary_forms.h"
+#include "aids/study_window_keys.h"
 #include "main_form.h"
 #include "movie_area.h"
 #include "movies_done.h"
@@ -16,6 +17,7 @@ GlossaryAid::GlossaryAid(TForm1& form)
           auto list = std::make_unique<TGlossaryForm>(&form_);
           list->ApplySkin(form_.Skin());
           list->OnTerm = [this](const QString& term) { ListBox1Click(term); };
+          StudyWindowKeys::Install(*list, StudyWindowKeys::Focus::Take, [this] { SearchFieldClick(); });
           return list;
       }),
       term_([this] {

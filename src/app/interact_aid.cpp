@@ -2,6 +2,7 @@
 
 #include "aids/links.h"
 #include "aids/links_form.h"
+#include "aids/study_window_keys.h"
 #include "companion_launcher.h"
 #include "main_form.h"
 #include "movie_area.h"
@@ -29,6 +30,7 @@ std::unique_ptr<TLinks> InteractAid::makeLinks()
 {
     auto window = std::make_unique<TLinks>(form_.Dialogs(), std::make_unique<XdgPdfViewerProbe>(), &form_);
     window->OnOpen = [this](const QUrl& link) { openLink(link); };
+    StudyWindowKeys::Install(*window, StudyWindowKeys::Focus::Take, [this] { InteractFieldClick(); });
     return window;
 }
 

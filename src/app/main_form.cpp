@@ -20,6 +20,7 @@
 #include "test_type_selection_screen.h"
 #include "simulation_stage.h"
 #include "init_dialog.h"
+#include "keyboard_order.h"
 #include "login_screen.h"
 #include "movies_done.h"
 #include "notice_form.h"
@@ -30,6 +31,7 @@
 #include "screen_names.h"
 #include "platform/accessible_role.h"
 #include "aids/directory.h"
+#include "aids/study_window_keys.h"
 #include "course/t_index.h"
 #include "store/engine_context.h"
 #include "store/t_glossary.h"
@@ -265,6 +267,7 @@ std::unique_ptr<TDirectory> TForm1::makeDirectory()
     auto window = dressed<TDirectory>(this);
     window->OnJump = [this](int page, int button) { MoviePage().GoToPageButton(page, button, true); };
     window->OnToggle = [this](int line, bool done) { MoviePage().DirectoryMarkChanged(static_cast<std::size_t>(line), done); };
+    StudyWindowKeys::Install(*window, StudyWindowKeys::Focus::Take, [this] { DirectoryFieldClick(); });
     return window;
 }
 
@@ -526,25 +529,30 @@ void TForm1::connectAssignmentEvents()
 
 void TForm1::createTitleFields()
 {
-    const auto field = [this](const QRect& geometry, const QString& hint, const QString& caption) {
+    // Every field is reached by Tab as well, and each has its key, named in its tool tip.
+    const auto field = [this](const QRect& geometry, const QString& hint, const QString& caption,
+                              const QKeySequence& keys) {
         auto* button = new ImageButton(this, hint);
         button->setGeometry(geometry);
         button->setText(caption);
-        button->setFocusPolicy(Qt::NoFocus);
+        GiveShortcut(*button, keys);
         connect(button, &QAbstractButton::clicked, this, [this, button] { FieldClick(button); });
         return button;
     };
-    AboutField = field({580, 2, 17, 15}, QStringLiteral("Help"), QStringLiteral("?"));
-    MinimizeField = field({600, 2, 17, 15}, QStringLiteral("Minimize"), QStringLiteral("_"));
-    Exitfield = field({619, 2, 17, 15}, QStringLiteral("Close"), QStringLiteral("x"));
-    btnHelp2 = field({600, 0, 12, 11}, QStringLiteral("Help"), QStringLiteral("?"));
-    btnMinimize2 = field({613, 0, 12, 11}, QStringLiteral("Minimize"), QStringLiteral("_"));
-    btnClose2 = field({626, 0, 12, 11}, QStringLiteral("Close"), QStringLiteral("x"));
-    DirectoryField = field({397, 380, 60, 60}, QString(), QStringLiteral("Directory"));
-    ChallengeField = field({477, 381, 60, 60}, QString(), QStringLiteral("Challenges"));
-    TestField = field({555, 380, 60, 60}, QString(), QStringLiteral("Test"));
-    SearchField = field({401, 447, 103, 25}, QString(), QStringLiteral("Glossary"));
-    InteractField = field({515, 447, 103, 25}, QString(), QStringLiteral("Interact"));
+    const QKeySequence help(Qt::Key_F1);
+    const QKeySequence minimize(Qt::ALT | Qt::Key_F9);
+    const QKeySequence close(Qt::ALT | Qt::Key_F4);
+    AboutField = field({580, 2, 17, 15}, QStringLiteral("Help"), QStringLiteral("?"), help);
+    MinimizeField = field({600, 2, 17, 15}, QStringLiteral("Minimize"), QStringLiteral("_"), minimize);
+    Exitfield = field({619, 2, 17, 15}, QStringLiteral("Close"), QStringLiteral("x"), close);
+    btnHelp2 = field({600, 0, 12, 11}, QStringLiteral("Help"), QStringLiteral("?"), help);
+    btnMinimize2 = field({613, 0, 12, 11}, QStringLiteral("Minimize"), QStringLiteral("_"), minimize);
+    btnClose2 = field({626, 0, 12, 11}, QStringLiteral("Close"), QStringLiteral("x"), close);
+    DirectoryField = field({397, 380, 60, 60}, QString(), QStringLiteral("Directory"), Qt::ALT | Qt::Key_D);
+    ChallengeField = field({477, 381, 60, 60}, QString(), QStringLiteral("Challenges"), Qt::ALT | Qt::Key_C);
+    TestField = field({555, 380, 60, 60}, QString(), QStringLiteral("Test"), Qt::ALT | Qt::Key_T);
+    SearchField = field({401, 447, 103, 25}, QString(), QStringLiteral("Glossary"), Qt::ALT | Qt::Key_G);
+    InteractField = field({515, 447, 103, 25}, QString(), QStringLiteral("Interact"), Qt::ALT | Qt::Key_I);
     // The small title-bar buttons and the study-aid fields belong to the movie page.
     for (ImageButton* button :
          {btnHelp2, btnMinimize2, btnClose2, DirectoryField, ChallengeField, TestField, SearchField, InteractField})
@@ -761,8 +769,29 @@ void TForm1::ShowScreen(TScreenKind kind)
     if (const auto entering = screens_.find(kind); entering != screens_.end()) {
         entering->second().Enter();
         setAccessibleName(ScreenName(kind, windowTitle()));
+        ArrangeTabOrder(*this);
         emit ScreenEntered(kind);
     }
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // Enter on a choice (an answer's radio button or check box), or with no control focused,
+    // presses the screen's default button. Edit fields and lists give Enter a meaning of their
+    // own and pass it on all the same; a simulation judges its own keys.
+    const QWidget* focus = focusWidget();
+    const bool onChoice = !focus || (qobject_cast<const QAbstractButton*>(focus) && !IsInSimulation(focus));
+    if (IsEnterKey(*event) && onChoice) {
+        const auto screen = screens_.find(currentScreen_);
+        if (screen != screens_.end())
+            if (QAbstractButton* button = screen->second().DefaultButton();
+                button && button->isVisible() && button->isEnabled()) {
+                button->click();
+                event->accept();
+                return;
+            }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::SendShowScreen(int screen)

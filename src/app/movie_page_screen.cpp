@@ -5,6 +5,7 @@
 #include "challenge_screen.h"
 #include "interact_aid.h"
 #include "course/clip_kind.h"
+#include "course/speed_movie_button.h"
 #include "course/movie_panel_look.h"
 #include "course/tavrex_movie_panel.h"
 #include "course/t_index.h"
@@ -24,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QShortcut>
 
 namespace corvala {
 
@@ -54,12 +56,68 @@ MoviePageScreen::MoviePageScreen(TForm1& form)
     PageName->hide();
     for (ImageButton* button : {BtnPlay, btnPause, btnStop})
         connect(button, &QAbstractButton::clicked, this, [this, button] { VCRClick(button); });
+    GiveShortcut(*BtnPlay, Qt::ALT | Qt::Key_Y);
+    GiveShortcut(*btnPause, Qt::ALT | Qt::Key_U);
+    GiveShortcut(*btnStop, Qt::ALT | Qt::Key_S);
+    addKey(Qt::ALT | Qt::Key_N, &MoviePageScreen::stepButton, 1);
+    addKey(Qt::ALT | Qt::Key_P, &MoviePageScreen::stepButton, -1);
+    for (const QKeyCombination next : {QKeyCombination(Qt::Key_PageDown), Qt::ALT | Qt::Key_PageDown})
+        addKey(next, &MoviePageScreen::stepPage, 1);
+    for (const QKeyCombination previous : {QKeyCombination(Qt::Key_PageUp), Qt::ALT | Qt::Key_PageUp})
+        addKey(previous, &MoviePageScreen::stepPage, -1);
     Timer1.setSingleShot(true);
     Timer1.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, &MoviePageScreen::AdvanceClip);
 }
 
 MoviePageScreen::~MoviePageScreen() = default;
+
+void MoviePageScreen::addKey(const QKeySequence& keys, void (MoviePageScreen::*step)(int), int direction)
+{
+    auto* shortcut = new QShortcut(keys, &form_);
+    shortcut->setEnabled(false);
+    connect(shortcut, &QShortcut::activated, this, [this, step, direction] { (this->*step)(direction); });
+    keys_.push_back(shortcut);
+}
+
+void MoviePageScreen::stepButton(int direction)
+{
+    const TShellSession& session = form_.Session();
+    const auto current = directory_.lineOf(session.CurrentPage, session.CurrentButton);
+    if (!current)
+        return;
+    // Page lines are passed over: they hold no clips.
+    for (auto line = static_cast<std::ptrdiff_t>(*current) + direction;
+         line >= 0 && line < static_cast<std::ptrdiff_t>(directory_.size()); line += direction) {
+        const CourseDirectory::Line& target = directory_[static_cast<std::size_t>(line)];
+        if (target.isPage())
+            continue;
+        form_.HideStudyWindows();
+        GoToPageButton(target.page, target.button, true);
+        focusActiveButton();
+        return;
+    }
+}
+
+void MoviePageScreen::stepPage(int direction)
+{
+    const TIndex* index = form_.Index();
+    const int page = form_.Session().CurrentPage + direction;
+    if (!index || page < 1 || page > index->PageCount())
+        return;
+    form_.HideStudyWindows();
+    GoToPageButton(page, 1, true);
+    focusActiveButton();
+}
+
+void MoviePageScreen::focusActiveButton()
+{
+    // A simulation gives the focus to its own first field.
+    if (form_.CurrentScreen() != TScreenKind::skMoviePage || form_.Simulations().Active())
+        return;
+    if (TSpeedMovieButton* button = TavrexMoviePanel1->button(TavrexMoviePanel1->ActiveButton()))
+        button->setFocus(Qt::OtherFocusReason);
+}
 
 void MoviePageScreen::ApplySkin(const TSkin& skin)
 {
@@ -105,6 +163,9 @@ void MoviePageScreen::Enter()
     for (ImageButton* button : {BtnPlay, btnPause, btnStop})
         button->show();
     setActiveButton(session.CurrentButton - 1);
+    for (QShortcut* key : keys_)
+        key->setEnabled(true);
+    focusActiveButton();
 
     // The clip that was playing when the screen was left starts again.
     if (currentClip_ > 0)
@@ -116,6 +177,8 @@ void MoviePageScreen::Enter()
 void MoviePageScreen::Leave()
 {
     Timer1.stop();
+    for (QShortcut* key : keys_)
+        key->setEnabled(false);
     form_.HideStudyWindows();
     form_.Interact().Hide();
     for (ImageButton* field : {form_.btnHelp2, form_.btnMinimize2, form_.btnClose2})

@@ -7,10 +7,14 @@
 #include <QObject>
 #include <QTimer>
 
+#include <vector>
+
 #include <optional>
 #include <string>
 
+class QKeySequence;
 class QLabel;
+class QShortcut;
 
 namespace corvala {
 
@@ -22,6 +26,9 @@ class TTavrexMoviePanel;
 // player buttons. Each button's clips play one after another; a finished button is marked done
 // and the flow goes on to the next button of the course, page after page, until the
 // training-complete window. The marks are kept in the student's course assignment.
+// From the keyboard: Alt+N and Alt+P play the next and the previous button of the course, Page
+// Down and Page Up (also with Alt) the next and the previous page, and the player buttons, the
+// panel's buttons and the study-aid fields are reached by Tab or by the keys in their tool tips.
 class MoviePageScreen : public QObject, public Screen {
     Q_OBJECT
 public:
@@ -81,8 +88,15 @@ private:
     void finishTraining();
     // The study-aid fields that lead somewhere today.
     void showFields(bool visible);
+    // The keys of the page: the previous and next button of the course, the previous and next
+    // page, active while the screen is shown.
+    void addKey(const QKeySequence& keys, void (MoviePageScreen::*step)(int), int direction);
+    void stepButton(int direction);
+    void stepPage(int direction);
+    void focusActiveButton();
 
     TForm1& form_;
+    std::vector<QShortcut*> keys_;
     CourseDirectory directory_;
     std::optional<ProgressMarks> marks_;
     int currentClip_ = 0;

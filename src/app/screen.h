@@ -2,6 +2,8 @@
 
 #include "skins/skinned.h"
 
+class QAbstractButton;
+
 namespace corvala {
 
 // The screens of the main window. The numbers are the ones the private show-screen request
@@ -31,6 +33,9 @@ public:
     virtual ~Screen() = default;
     virtual void Enter() = 0;
     virtual void Leave() = 0;
+    // The button Enter presses when the focused control does not take Enter itself; none by
+    // default.
+    virtual QAbstractButton* DefaultButton() const { return nullptr; }
 };
 
 }  // namespace corvala

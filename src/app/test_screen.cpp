@@ -3,7 +3,9 @@
 #include "aids/exhibit_form.h"
 #include "aids/hint_form.h"
 #include "aids/steps_form.h"
+#include "aids/study_window_keys.h"
 #include "busy_flag.h"
+#include "keyboard_order.h"
 #include "main_form.h"
 #include "notice_form.h"
 #include "screen_controls.h"
@@ -89,16 +91,16 @@ TestScreen::TestScreen(TForm1& form)
       btnTReport(MakeButton(form, {480, 423, 51, 51}, tr("Report"))),
       // Steps belong to simulation questions, exhibits to the others: they share a place.
       btnSteps(MakeButton(form, {256, 423, 51, 51}, tr("Steps"))), form_(form),
-      hintForm_([this] { return std::make_unique<THintForm>(&form_); }),
-      refForm_([this] { return std::make_unique<TRefForm>(&form_); }),
-      exibitForm_([this] { return std::make_unique<TExibitForm>(&form_); }),
+      hintForm_([this] { return beside<THintForm>(); }),
+      refForm_([this] { return beside<TRefForm>(); }),
+      exibitForm_([this] { return beside<TExibitForm>(); }),
       reportPopup_([this] {
           auto popup = std::make_unique<TReportPopup>(&form_);
           popup->ApplySkin(form_.Skin());
           return popup;
       }),
       steps_([this] {
-          auto steps = std::make_unique<TSteps>(&form_);
+          auto steps = beside<TSteps>();
           steps->ApplySkin(form_.Skin());
           return steps;
       })
@@ -124,11 +126,31 @@ TestScreen::TestScreen(TForm1& form)
     connect(btnItemReview, &QAbstractButton::clicked, this, &TestScreen::btnItemReviewClick);
     connect(btnTReport, &QAbstractButton::clicked, this, &TestScreen::btnTReportClick);
     connect(btnSteps, &QAbstractButton::clicked, this, &TestScreen::btnStepsClick);
+    // Keys that no simulation field takes for itself: Tab inside a simulation is its own.
+    GiveShortcut(*btnRight, Qt::ALT | Qt::Key_N);
+    GiveShortcut(*btnLeft, Qt::ALT | Qt::Key_P);
+    GiveShortcut(*btnMain, Qt::ALT | Qt::Key_M);
+    GiveShortcut(*btnItemReview, Qt::ALT | Qt::Key_I);
+    GiveShortcut(*btnMark, Qt::ALT | Qt::Key_K);
+    GiveShortcut(*btnExhibit, Qt::ALT | Qt::Key_E);
+    GiveShortcut(*btnHint, Qt::ALT | Qt::Key_H);
+    GiveShortcut(*btnReference, Qt::ALT | Qt::Key_R);
+    GiveShortcut(*btnTReport, Qt::ALT | Qt::Key_O);
+    GiveShortcut(*btnSteps, Qt::ALT | Qt::Key_S);
     Timer2.setInterval(ClockTick);
     connect(&Timer2, &QTimer::timeout, this, &TestScreen::Timer2Timer);
 }
 
 TestScreen::~TestScreen() = default;
+
+template <typename Window>
+std::unique_ptr<Window> TestScreen::beside()
+{
+    // The question keeps the focus; Escape in the window closes it.
+    auto window = std::make_unique<Window>(&form_);
+    StudyWindowKeys::Install(*window, StudyWindowKeys::Focus::Leave);
+    return window;
+}
 
 void TestScreen::ApplySkin(const TSkin& skin)
 {
@@ -355,6 +377,16 @@ void TestScreen::PresentQuestion(int, int, const std::string& Graphic, const std
         presentSimulation(NumAnswer, title, question);
     else
         presentAnsweredInRows(Graphic, NumAnswer, title, question, Type);
+    // The keyboard starts at the first answer; a simulation gives the focus to its own field.
+    ArrangeTabOrder(form_);
+    if (Type != SimulationQuestion)
+        if (QWidget* firstAnswer = FirstTabStop(*TestScrollBox))
+            firstAnswer->setFocus(Qt::TabFocusReason);
+}
+
+QAbstractButton* TestScreen::DefaultButton() const
+{
+    return btnRight;
 }
 
 std::optional<std::filesystem::path> TestScreen::WriteQuestionFile()

@@ -40,6 +40,8 @@ public:
     void Enter() override;
     void Leave() override;
     void ApplySkin(const TSkin& skin) override;
+    // Next: Enter on an answer goes on to the next question.
+    QAbstractButton* DefaultButton() const override;
 
     // The student chose the kind of test; the screen starts a new attempt when entered next.
     void BeginAttempt(bool closedBook, bool shuffle);
@@ -148,6 +150,9 @@ private:
     xbase::Status storeAttempt(bool complete);
     QString testTitle() const;
     void toggle(QWidget& window);
+    // A window beside the question, made when first needed.
+    template <typename Window>
+    std::unique_ptr<Window> beside();
 
     TForm1& form_;
     TestRun run_;

@@ -1,5 +1,8 @@
 #include "speed_movie_button.h"
 
+#include "skins/image_button.h"
+
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -23,7 +26,7 @@ int placeOnAxis(int axisLength, int contentLength, int margin, bool fromFarEdge)
 
 TSpeedMovieButton::TSpeedMovieButton(QWidget* parent) : QAbstractButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     resize(DefaultButtonSize);
 }
 
@@ -120,6 +123,18 @@ void TSpeedMovieButton::paintEvent(QPaintEvent*)
         drawCaptionOverGlyph(painter, inner);
     else
         drawGlyphBesideCaption(painter, inner);
+    if (hasFocus())
+        drawFocusRing(painter, rect());
+}
+
+void TSpeedMovieButton::keyPressEvent(QKeyEvent* event)
+{
+    if (IsEnterKey(*event)) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 // A one-pixel edge: raised at rest and under the pointer, sunk while pressed.

@@ -13,7 +13,8 @@ namespace corvala {
 enum class TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom, blGlyphUnder };
 
 // A picture button with a caption, as the movie page panel shows one per button of the page.
-// It takes no keyboard focus (a speed button); a click reports through QAbstractButton::clicked.
+// Tab reaches it and it wears the player's focus ring; Space or Enter press it, and a click
+// reports through QAbstractButton::clicked.
 // Flat, it draws an edge only while it is pressed or, without a border, under the pointer.
 class TSpeedMovieButton : public QAbstractButton {
     Q_OBJECT
@@ -61,6 +62,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

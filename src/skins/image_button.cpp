@@ -93,7 +93,7 @@ void ImageButton::paintEvent(QPaintEvent*)
 
 void ImageButton::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if (IsEnterKey(*event)) {
         click();
         event->accept();
         return;
@@ -110,6 +110,19 @@ void drawFocusRing(QPainter& painter, const QRect& area)
     painter.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
     painter.setPen(QPen(Qt::black, 2));
     painter.drawRect(QRectF(area).adjusted(3, 3, -3, -3));
+}
+
+void GiveShortcut(QAbstractButton& button, const QKeySequence& keys)
+{
+    const QString name = button.toolTip().isEmpty() ? button.text() : button.toolTip();
+    button.setShortcut(keys);
+    button.setToolTip(QStringLiteral("%1 (%2)").arg(name, keys.toString(QKeySequence::NativeText)));
+}
+
+bool IsEnterKey(const QKeyEvent& event)
+{
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 }  // namespace corvala

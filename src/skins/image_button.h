@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QPixmap>
 
 class QPainter;
@@ -41,5 +42,12 @@ private:
 
 // The player's mark of the keyboard focus over a control's area, the same on every skin.
 void drawFocusRing(QPainter& painter, const QRect& area);
+
+// Gives the button a key that presses it from anywhere in its window while the button is shown
+// and enabled, and names the key in its tool tip ("Next Question (Alt+N)").
+void GiveShortcut(QAbstractButton& button, const QKeySequence& keys);
+
+// Enter or Return without modifiers: the key that presses a focused button or a window's default.
+bool IsEnterKey(const QKeyEvent& event);
 
 }  // namespace corvala

@@ -77,7 +77,7 @@ void TBookmarkTest::showEvent(QShowEvent* event)
     setResult(QDialog::Rejected);
     ApplyLook(ReadBookmarkQuestionLook(skinDir_));
     QDialog::showEvent(event);
-    btnNo->setFocus();
+    btnYes->setFocus();
 }
 
 void TBookmarkTest::ApplyLook(const BookmarkQuestionLook& look)

@@ -13,6 +13,7 @@
 #include "app/registration_screen.h"
 #include "app/simulation_stage.h"
 #include "course/t_index.h"
+#include "course/speed_movie_button.h"
 #include "course/tavrex_movie_panel.h"
 #include "demo_installation.h"
 #include "fake_dialogs.h"
@@ -27,6 +28,7 @@
 #include "store/t_user.h"
 #include "testing/t_test_session.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -333,6 +335,64 @@ TEST_F(CourseFlow, TheDirectoryJumpsAndTicksButtonsOff)
     EXPECT_EQ(moviePage().PageName->text(), QStringLiteral("More"));
     form.reset();
     EXPECT_EQ(storedMarks(), "\0\0\1\0\0"s);
+}
+
+// Keys a student uses on the movie pages, sent to the active window as the keyboard sends them.
+TEST_F(CourseFlow, TheKeyboardMovesThroughButtonsAndPagesDrivesThePlayerAndTheStudyWindows)
+{
+    ASSERT_NO_FATAL_FAILURE(openQuickCourse());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(waitFor([this] { return onClip(1, 1, 1); }));
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::AltModifier) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), key, modifiers);
+    };
+    const auto at = [this](int page, int button) {
+        return form->Session().CurrentPage == page && form->Session().CurrentButton == button;
+    };
+
+    // The player buttons, pressed by their keys as by a click.
+    press(Qt::Key_U);
+    EXPECT_TRUE(waitFor([this] { return area().MediaPlayer1.Mode() == MediaPlayer::TMPModes::mpPaused; }, 2000));
+    press(Qt::Key_Y);
+    EXPECT_TRUE(waitFor([this] { return onClip(1, 1, 1); }, 2000));
+
+    // The next and previous button of the course, across pages, and the pages themselves; the
+    // focus follows to the panel's current button.
+    press(Qt::Key_N);
+    EXPECT_TRUE(waitFor([this] { return onClip(1, 2, 1); }));
+    EXPECT_EQ(QApplication::focusWidget(), moviePage().TavrexMoviePanel1->button(1));
+    press(Qt::Key_N);
+    EXPECT_TRUE(waitFor([&] { return at(2, 1); }));
+    EXPECT_EQ(moviePage().PageName->text(), QStringLiteral("More"));
+    press(Qt::Key_N);
+    EXPECT_TRUE(at(2, 1)) << "there is no button after the last";
+    press(Qt::Key_P);
+    EXPECT_TRUE(waitFor([this] { return onClip(1, 2, 1); }));
+    press(Qt::Key_PageDown, Qt::NoModifier);
+    EXPECT_TRUE(waitFor([&] { return at(2, 1); }));
+    press(Qt::Key_PageUp);
+    EXPECT_TRUE(waitFor([this] { return onClip(1, 1, 1); }));
+    press(Qt::Key_PageUp, Qt::NoModifier);
+    EXPECT_TRUE(at(1, 1)) << "there is no page before the first";
+
+    // Tab goes on from a button of the panel to the next one, and Enter presses the focused
+    // button.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), moviePage().TavrexMoviePanel1->button(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(waitFor([this] { return onClip(1, 2, 1); }));
+
+    // A study window opens by its key, takes the keyboard, and Escape closes it and gives the
+    // keyboard back; the movie paused for it plays on.
+    press(Qt::Key_D);
+    TDirectory& directory = form->Directory();
+    ASSERT_TRUE(waitFor([&directory] { return directory.isVisible() && directory.isActiveWindow(); }, 2000));
+    EXPECT_EQ(area().MediaPlayer1.Mode(), MediaPlayer::TMPModes::mpPaused);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(directory.isVisible());
+    EXPECT_TRUE(waitFor([this] { return form->isActiveWindow(); }, 2000));
+    EXPECT_EQ(area().MediaPlayer1.Mode(), MediaPlayer::TMPModes::mpPlaying);
 }
 
 TEST_F(CourseFlow, ASimulationClipWaitsForTheRightActionAndAWrongOneIsToldForAMoment)

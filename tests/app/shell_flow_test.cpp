@@ -22,6 +22,7 @@
 #include "store/t_user.h"
 #include "testing/t_testing.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
@@ -387,6 +388,35 @@ TEST_F(ShellFlow, ExitWithNoKeepsTheScreen)
     EXPECT_FALSE(form->isVisible());
 }
 
+// From the keyboard alone: Tab goes through the controls in the order the screen shows them,
+// the close field's key asks the exit question, and Enter answers it Yes.
+TEST_F(ShellFlow, TabFollowsTheScreenAndEnterAnswersTheExitQuestionYes)
+{
+    start();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    RegistrationScreen& first = registration();
+    first.edtRegFirstName->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> visited;
+    for (int step = 0; step < 12 && (visited.empty() || QApplication::focusWidget() != first.edtRegFirstName); ++step) {
+        visited.push_back(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const std::vector<QWidget*> expected{first.edtRegFirstName, first.edtRegLastName, first.edtRegUserName,
+                                         first.edtRegPassword,  first.edtRegVerifyPassword, first.btnRegEnter,
+                                         form->AboutField,      form->MinimizeField,   form->Exitfield};
+    EXPECT_EQ(visited, expected);
+
+    ModalWatcher watcher;
+    watcher.then([](QDialog& exit) {
+        ASSERT_EQ(exit.focusWidget(), static_cast<TExitForm&>(exit).btnYes);
+        QTest::keyClick(exit.focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }));
+    EXPECT_EQ(watcher.seen.size(), 1u);
+}
+
 TEST_F(ShellFlow, OnlyTheBackgroundMovesTheWindow)
 {
     start();
@@ -425,8 +455,9 @@ TEST_F(ShellFlow, AboutEntriesFollowTheSkin)
     EXPECT_EQ(form->About2->isVisible(), form->Skin().about.showsSecondAbout());
     EXPECT_TRUE(form->SelectSkin1->isVisible());
     EXPECT_TRUE(form->AboutSkin1->isVisible());
-    EXPECT_EQ(form->AboutField->toolTip(), "Help");
-    EXPECT_EQ(form->Exitfield->toolTip(), "Close");
+    // Each title-bar field names its key.
+    EXPECT_EQ(form->AboutField->toolTip(), "Help (F1)");
+    EXPECT_EQ(form->Exitfield->toolTip(), "Close (Alt+F4)");
 }
 
 TEST_F(ShellFlow, AddUserListSortsNamesWithoutRegardToCase)

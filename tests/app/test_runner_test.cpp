@@ -38,6 +38,7 @@
 #include "testing/t_test_session.h"
 #include "testing/t_testing.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -473,6 +474,53 @@ TEST_F(TestRunner, EscapeOnTheChoiceOfTestGoesBackToTheMoviePages)
         QTest::keyClick(focused, Qt::Key_Escape);
         EXPECT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage) << focused->objectName().toStdString();
     }
+}
+
+// A closed-book test from the keyboard alone: the focus starts on the first answer, Space or the
+// arrows choose, Enter goes on, the Alt keys of the buttons move back and forth and leave, and Enter
+// on the bookmark question keeps the bookmark.
+TEST_F(TestRunner, TheKeyboardAnswersGoesOnAndLeavesWithABookmark)
+{
+    ASSERT_NO_FATAL_FAILURE(openCourse());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_NO_FATAL_FAILURE(startTest(true));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused(), area().Row(0).activeBox());
+    QTest::keyClick(focused(), Qt::Key_Space);
+    EXPECT_TRUE(area().Row(0).checked());
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(current().Num, 2);
+    EXPECT_EQ(focused(), area().Row(0).activeBox()) << "each question starts at its first answer";
+    // The arrow keys move through one-choice answers.
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(focused(), area().Row(1).activeBox());
+    QTest::keyClick(focused(), Qt::Key_Space);
+    EXPECT_TRUE(area().Row(1).checked());
+    // A button's key presses it as a click would, shown for a moment.
+    const auto reaches = [this](int question) { return QTest::qWaitFor([&] { return current().Num == question; }); };
+    QTest::keyClick(focused(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(reaches(1));
+    EXPECT_TRUE(area().Row(0).checked());
+    QTest::keyClick(focused(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(reaches(2));
+    QTest::keyClick(focused(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(reaches(3));
+    EXPECT_EQ(test().Run().Questions()[1].Response, 2);
+    {
+        ModalWatcher watcher;
+        watcher.then([](QDialog& question) {
+            ASSERT_NE(question.focusWidget(), nullptr);
+            QTest::keyClick(question.focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(focused(), Qt::Key_M, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return form->CurrentScreen() == TScreenKind::skMoviePage; }));
+        EXPECT_EQ(watcher.seen.size(), 1u);
+    }
+    const StoredSession stored = storedSession();
+    EXPECT_FALSE(stored.attempt.Complete);
+    EXPECT_EQ(stored.attempt.Position, 2);
 }
 
 TEST_F(TestRunner, EscapeOnTheBookmarkQuestionGoesBackToTheQuestionAndStoresNothing)

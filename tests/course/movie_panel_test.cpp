@@ -235,7 +235,6 @@ TEST(TavrexMoviePanel, ButtonClickMovesTheArrowThenReportsTheCurrentButton)
                      [&](TTavrexMoviePanel*, int index) { events.push_back("active " + std::to_string(index)); });
 
     TSpeedMovieButton* fifth = fixture.panel.button(4);
-    EXPECT_EQ(fifth->focusPolicy(), Qt::NoFocus);
     QTest::mouseClick(fifth, Qt::LeftButton, {}, QPoint(50, 12));
     EXPECT_EQ(events, (std::vector<std::string>{"move 126,0", "active 4"}));
     EXPECT_EQ(fixture.panel.ActiveButton(), 4);
@@ -246,6 +245,21 @@ TEST(TavrexMoviePanel, ButtonClickMovesTheArrowThenReportsTheCurrentButton)
     fixture.panel.setActiveButton(1);
     EXPECT_TRUE(events.empty());
     saveRendering(fixture.panel, "movie_panel.png");
+
+    // From the keyboard: Tab reaches a button, which then wears the focus ring, and Enter or
+    // Space acts as a click.
+    TSpeedMovieButton* third = fixture.panel.button(2);
+    EXPECT_TRUE(third->focusPolicy() & Qt::TabFocus);
+    fixture.panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fixture.panel));
+    third->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = fifth->grab().toImage();
+    const QImage focused = third->grab().toImage();
+    EXPECT_EQ(focused.pixelColor(1, 1), QColor(Qt::white));
+    EXPECT_NE(unfocused.pixelColor(1, 1), QColor(Qt::white));
+    QTest::keyClick(third, Qt::Key_Return);
+    QTest::keyClick(fifth, Qt::Key_Space);
+    EXPECT_EQ(events, (std::vector<std::string>{"move 12,48", "active 2", "move 126,0", "active 4"}));
 }
 
 // Button pictures are read as GIF or BMP; a file that is not a picture leaves a plain face that

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTextEdit>
 
 namespace corvala::testing {
@@ -240,6 +241,26 @@ TEST_F(EntryFieldTest, RightKeyInAZoneLeadingToTheShownFrameIsTheCorrectVerdict)
     QTRY_COMPARE(corrects, 1);
     key(field(0), Qt::Key_Q);
     EXPECT_EQ(corrects, 2);
+    EXPECT_TRUE(incorrects.empty());
+}
+
+// The window around a simulation has keys of its own (Alt+N for the next question). A key-press
+// field takes every key as its answer, those too; a text field leaves them to the window.
+TEST_F(EntryFieldTest, AKeyPressFieldAnswersWithTheWindowsKeysAndATextFieldLeavesThemToIt)
+{
+    int windowKeys = 0;
+    QShortcut next(QKeySequence(Qt::ALT | Qt::Key_N), player.get());
+    QObject::connect(&next, &QShortcut::activated, [&windowKeys] { ++windowKeys; });
+
+    ASSERT_TRUE(load({{Demanding(KeyZone(2, "n"), false, false, true)}}, 2).loaded());
+    key(field(0), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(player->currentFrame(), 2);
+    EXPECT_EQ(windowKeys, 0);
+
+    ASSERT_TRUE(load({{TextZone(zkTextEnter, 2, First, 0, "Save")}}, 2).loaded());
+    key(field(0), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(windowKeys, 1);
+    EXPECT_EQ(player->currentFrame(), 1);
     EXPECT_TRUE(incorrects.empty());
 }
 

@@ -33,6 +33,13 @@ inline bool IsTab(int key)
     return key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
+// A key that only modifies others: no key of its own for an answer.
+inline bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr;
+}
+
 // The character a key stands for in a key-press zone: the digits and letters themselves, the
 // keypad's digits as digits, and 0 for every other key. A key of the keyboard's digit row stands
 // for its digit whatever Shift or the layout makes of it (Shift+1 arrives as "!", and some layouts

@@ -52,6 +52,11 @@ auto React(const Reaction& reaction, Args&&... args)
 template <class Edit>
 bool ReactingField<Edit>::event(QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && reactions.takesEveryKey &&
+        !IsModifierKey(static_cast<QKeyEvent*>(event)->key())) {
+        event->accept();
+        return true;
+    }
     // Shift+Tab confirms a field as Tab does.
     if (event->type() == QEvent::KeyPress && IsTab(static_cast<QKeyEvent*>(event)->key()) && reactions.tab &&
         React(reactions.tab))

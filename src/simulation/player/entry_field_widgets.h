@@ -21,6 +21,8 @@ struct FieldReactions {
     std::function<void()> entered;
     std::function<void()> changed;
     std::function<void()> clicked;
+    // Every key typed in the field is its answer: none is left to the window's shortcuts.
+    bool takesEveryKey = false;
 };
 
 // What every entry field carries: its reactions, and the index of the answer expected of it.

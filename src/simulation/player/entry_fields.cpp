@@ -38,12 +38,6 @@ const EntryFieldState& StateOf(const QWidget& field)
     return dynamic_cast<const EntryFieldState&>(field);
 }
 
-bool IsModifierKey(int key)
-{
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
-           key == Qt::Key_AltGr;
-}
-
 // The font and colours the zone asks for; the caller names the font when the zone does not.
 void Dress(QWidget& field, const TZone& zone, const QString& fontName, const QColor& background)
 {
@@ -250,6 +244,7 @@ void SimulationEntryFields::createTextField(const TZone& zone, int ordinal)
     takeFocusIfFirst(field, ordinal);
     if (zone.Kind == zkTextEnter || zone.Kind == zkKeyPress)
         reactions.keyDown = [this, &field](const QKeyEvent& key) { return FieldKeyDown(field, key); };
+    reactions.takesEveryKey = zone.Kind == zkKeyPress;
     if (zone.Kind == zkTextTab) {
         reactions.tab = [this, &field] { return TabHook(field); };
         tabSubmitFields_.push_back(&field);
