@@ -1,5 +1,6 @@
 #include "player_application.h"
 
+#include "focus_return.h"
 #include "platform/smooth_picture_style.h"
 
 #include <QEvent>
@@ -11,6 +12,8 @@ PlayerApplication::PlayerApplication(int& argc, char** argv) : QApplication(argc
     // Labels draw their pictures smoothly enlarged on a scaled screen; the application owns the
     // style.
     setStyle(new SmoothPictureStyle);
+    // Belongs to the application.
+    new FocusReturn(*this);
 }
 
 bool PlayerApplication::event(QEvent* event)

@@ -113,6 +113,7 @@ void TSpeedMovieButton::pointerMoved(bool inside)
 void TSpeedMovieButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!flat_)
         painter.fillRect(rect(), palette().color(QPalette::Button));
     if (drawsEdge())

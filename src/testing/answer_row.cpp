@@ -1,7 +1,10 @@
 #include "answer_row.h"
 
+#include "skins/image_button.h"
+
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 
 namespace corvala {
@@ -12,10 +15,28 @@ constexpr int BoxWidth = 35;
 constexpr int BoxHeight = 23;
 constexpr int LabelOffset = 38;
 
+// An answer's box wears the player's focus ring while it has the keyboard: the style's own mark
+// surrounds a text the box does not hold (the answer is a label beside it).
+template <class Box>
+class RingedBox final : public Box {
+public:
+    using Box::Box;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        Box::paintEvent(event);
+        if (!this->hasFocus())
+            return;
+        QPainter painter(this);
+        drawFocusRing(painter, this->rect());
+    }
+};
+
 template <class Box>
 std::unique_ptr<Box> MakeBox(QWidget& parent, const QLabel& templateLabel)
 {
-    auto box = std::make_unique<Box>(&parent);
+    auto box = std::make_unique<RingedBox<Box>>(&parent);
     box->setGeometry(templateLabel.x(), 0, BoxWidth, BoxHeight);
     box->setFont(templateLabel.font());
     box->setPalette(templateLabel.palette());
