@@ -2,7 +2,6 @@
 
 #include "skins/image_button.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -130,12 +129,8 @@ void TSpeedMovieButton::paintEvent(QPaintEvent*)
 
 void TSpeedMovieButton::keyPressEvent(QKeyEvent* event)
 {
-    if (IsEnterKey(*event)) {
-        click();
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    if (!PressedByEnter(*this, *event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 // A one-pixel edge: raised at rest and under the pointer, sunk while pressed.

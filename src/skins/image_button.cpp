@@ -93,12 +93,8 @@ void ImageButton::paintEvent(QPaintEvent*)
 
 void ImageButton::keyPressEvent(QKeyEvent* event)
 {
-    if (IsEnterKey(*event)) {
-        click();
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    if (!PressedByEnter(*this, *event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void drawFocusRing(QPainter& painter, const QRect& area)
@@ -123,6 +119,15 @@ bool IsEnterKey(const QKeyEvent& event)
 {
     return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
            (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool PressedByEnter(QAbstractButton& button, QKeyEvent& event)
+{
+    if (!IsEnterKey(event))
+        return false;
+    button.click();
+    event.accept();
+    return true;
 }
 
 }  // namespace corvala

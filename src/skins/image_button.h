@@ -50,4 +50,7 @@ void GiveShortcut(QAbstractButton& button, const QKeySequence& keys);
 // Enter or Return without modifiers: the key that presses a focused button or a window's default.
 bool IsEnterKey(const QKeyEvent& event);
 
+// Presses the focused button for Enter, as Space does; true when the key was Enter.
+bool PressedByEnter(QAbstractButton& button, QKeyEvent& event);
+
 }  // namespace corvala

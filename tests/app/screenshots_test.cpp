@@ -156,8 +156,9 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
     // On a scaled screen the buttons' pictures are smoothly enlarged.
     RegistrationScreen& firstRegistration = form.Registration();
     ASSERT_FALSE(firstRegistration.btnRegEnter->hasFocus());
-    if (Scale() > 1)
+    if (Scale() > 1) {
         EXPECT_GT(UnevenBlocks(firstUser, form, *firstRegistration.btnRegEnter), 0);
+    }
 
     RegistrationScreen& registration = form.Registration();
     registration.edtRegFirstName->setText(QStringLiteral("Ann"));
@@ -173,8 +174,9 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
     form.Login().edtUserName->setText(QStringLiteral("Ann"));
     const QImage signIn = shoot(form, "03-sign-in");
     // Text is drawn at the screen's resolution: its edges fall inside the design's pixels.
-    if (Scale() > 1)
+    if (Scale() > 1) {
         EXPECT_GT(UnevenBlocks(signIn, form, *form.Login().edtUserName), 20);
+    }
 
     form.ShowScreen(TScreenKind::skRegistration);
     shoot(form, "04-add-user");
@@ -240,8 +242,9 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
     ASSERT_TRUE(player.isVisible());
     const QImage simulation = shoot(form, "08-simulation");
     // The simulation's pictures are smoothly enlarged.
-    if (Scale() > 1)
+    if (Scale() > 1) {
         EXPECT_GT(UnevenBlocks(simulation, form, *player.GIFImage1), 0);
+    }
     const auto zoneOfKind = [&player](int kind) -> const TZone* {
         const TFrame& frame = player.simulation()->model.Frames.at(static_cast<std::size_t>(player.currentFrame() - 1));
         for (const TZone& zone : frame.Zones())
