@@ -2,7 +2,7 @@
 // server at its own pixels. On a screen scaled by a whole factor k (CTest runs the test once as
 // X11.SimulationKeys, at 1, and once as X11.SimulationClicksAtTwiceTheSize, at 2), every screen
 // pixel of a design pixel lands in that pixel: the last of them as well as the first.
-#include "player_fixture.h"
+#include "x11_player_test.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -11,15 +11,8 @@
 namespace corvala::testing {
 namespace {
 
-class X11Clicks : public PlayerTest {
+class X11Clicks : public X11PlayerTest {
 protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X display";
-        ASSERT_TRUE(QTest::qWaitForWindowActive(player.get()));
-    }
-
     // Clicks the screen pixel `within` (0 to k - 1 across and down) of the picture's design
     // pixel, through the server; long enough after the last click not to make a double click.
     bool clickThroughTheServer(QPoint pixel, int within)

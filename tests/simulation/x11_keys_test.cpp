@@ -1,7 +1,7 @@
 // Key-press zones judged on the keys an X server really delivers, pressed through the server as a
 // student's keyboard presses them. Needs an X display and xdotool: CTest runs it on an Xvfb server
 // of its own (X11.SimulationKeys); elsewhere it is skipped.
-#include "player_fixture.h"
+#include "x11_player_test.h"
 #include "simulation/player/entry_fields.h"
 
 #include <QGuiApplication>
@@ -15,15 +15,7 @@ bool pressThroughTheServer(const QString& keys)
     return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}) == 0;
 }
 
-class X11Keys : public PlayerTest {
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X display";
-        ASSERT_TRUE(QTest::qWaitForWindowActive(player.get()));
-    }
-};
+class X11Keys : public X11PlayerTest {};
 
 TEST_F(X11Keys, ShiftWithADigitAnswersTheZoneThatDemandsThem)
 {
