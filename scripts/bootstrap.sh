@@ -11,7 +11,8 @@
 # walk through the demo gives its input with xdotool. python3-pyatspi reads what a screen reader
 # finds on the player's screens through AT-SPI, whose buses at-spi2-core starts.
 # dpkg-dev's dpkg-shlibdeps gives the Debian package its library dependencies; desktop-file-utils
-# checks its desktop entry.
+# checks its desktop entry. The tests of the store for many seats start a PostgreSQL 15 server of
+# their own (postgresql-15, which brings psql); the player talks to it through libpq (libpq-dev).
 set -euo pipefail
 
 packages=(
@@ -28,6 +29,7 @@ packages=(
   pulseaudio pulseaudio-utils
   xvfb xdotool dbus-daemon at-spi2-core python3-pyatspi
   dpkg-dev desktop-file-utils
+  postgresql-15 libpq-dev
 )
 
 missing=()
