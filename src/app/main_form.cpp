@@ -37,11 +37,11 @@
 #include "store/t_glossary.h"
 #include "testing/answers_memo.h"
 #include "testing/bookmark_file.h"
-#include "testing/t_test_session.h"
+#include "testing/test_sessions_table.h"
 #include "testing/t_testing.h"
-#include "store/t_assignment.h"
+#include "store/assignments_table.h"
 #include "store/t_courses.h"
-#include "store/t_user.h"
+#include "store/users_table.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "reports/band_report.h"
@@ -475,11 +475,11 @@ void TForm1::openDataStore()
     engine_->code.errOpen(false);
     engine_->code.safety(false);
     // A table that cannot be used at start-up is told of once, in full, by dataStoreUsable().
-    assignments_ = std::make_unique<TAssignment>(*engine_, config_.DatabaseDir);
+    assignments_ = std::make_unique<AssignmentsTable>(*engine_, config_.DatabaseDir);
     connectAssignmentEvents();
-    users_ = std::make_unique<TUser>(*engine_, config_.DatabaseDir);
+    users_ = std::make_unique<UsersTable>(*engine_, config_.DatabaseDir);
     courses_ = std::make_unique<TCourses>(*engine_, config_.DatabaseDir);
-    testSessions_ = std::make_unique<TTestSession>(*engine_, config_.DatabaseDir);
+    testSessions_ = std::make_unique<TestSessionsTable>(*engine_, config_.DatabaseDir);
     engine_->code.OnError = [this](int code, const std::string& description) {
         services_.dialogs.showError(QString::fromStdString(description), false, QStringLiteral("Error %1").arg(code));
     };

@@ -7,6 +7,7 @@
 #include "screen_controls.h"
 #include "store_failure.h"
 #include "store/t_user.h"
+#include "xbase/xbase.h"
 
 #include <QCoreApplication>
 #include <QListWidget>

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "engine_context.h"
-#include "store_table.h"
+#include "xbase/status.h"
 
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace corvala {
 
@@ -44,79 +41,61 @@ struct UserInfoStruct {
 // Activities a user's STATUS records.
 enum UserStatus : std::int32_t { StatusSignedOut = 0, StatusSignedIn = 1, StatusInMovies = 2, StatusInTest = 3 };
 
-// The Users table: everyone who can sign in, with personal data and current activity.
+// The users of an installation: everyone who can sign in, with personal data and current
+// activity. Kept in the Users table of the data folder (UsersTable) or, for many seats at once,
+// on a database server.
 class TUser {
 public:
-    // Why the table cannot be used (damaged, or not to be created); success when it can.
-    const xbase::Status& failure() const { return table_.failure(); }
-    TUser(EngineContext& context, const std::string& databaseDir);
+    virtual ~TUser() = default;
 
-    // True when the table holds no user.
-    bool Empty();
+    // Why the store cannot be used (damaged, unreachable, or not to be created); success when it can.
+    virtual const xbase::Status& failure() const = 0;
+
+    // True when there is no user.
+    virtual bool Empty() = 0;
     // The user's ID when the name exists and the password equals the stored one exactly; else -1.
-    std::int32_t Authenticate(const std::string& UserName, const std::string& Password);
-    // Whether every personal text of Info fits its field (width and code page); the failure
-    // names the field.
-    xbase::Status CheckUser(const UserInfoStruct& Info);
-    // Adds the user with the next ID (written into Info) and today's date and gives the ID;
+    virtual std::int32_t Authenticate(const std::string& UserName, const std::string& Password) = 0;
+    // Whether every personal text of Info can be stored (width and code page of its field); the
+    // failure names the field.
+    virtual xbase::Status CheckUser(const UserInfoStruct& Info) = 0;
+    // Adds the user with a new ID (written into Info) and today's date and gives the ID;
     // e4duplicate when the name is taken, e4value when a text does not fit its field (nothing is
     // stored then), or the write error.
-    xbase::Result<std::int32_t> AddUser(UserInfoStruct& Info);
-    // Overwrites the user's personal data; a failure with the non-zero seek result as its code
-    // when the ID is absent, e4value when a text does not fit (nothing is stored then).
-    xbase::Status UpdateUser(const UserInfoStruct& Info);
+    virtual xbase::Result<std::int32_t> AddUser(UserInfoStruct& Info) = 0;
+    // Overwrites the user's personal data; a failure with a non-zero code when the ID is absent,
+    // e4value when a text does not fit (nothing is stored then).
+    virtual xbase::Status UpdateUser(const UserInfoStruct& Info) = 0;
     // Fills Info from the user with Info.ID; leaves it unchanged when there is none (r4eof) and
-    // says so when a memo of the user cannot be read.
-    xbase::Status GetUser(UserInfoStruct& Info);
-    std::int32_t GetNextId();
+    // says so when the user cannot be read.
+    virtual xbase::Status GetUser(UserInfoStruct& Info) = 0;
+    // One more than the highest user ID; 1 when there is none.
+    virtual std::int32_t GetNextId() = 0;
     // The most characters a user name can have: the width of its field.
-    int UserNameWidth() const;
-    bool UserExists(const std::string& UserName);
-    bool UserExistsByID(std::int32_t UserID);
+    virtual int UserNameWidth() const = 0;
+    virtual bool UserExists(const std::string& UserName) = 0;
+    virtual bool UserExistsByID(std::int32_t UserID) = 0;
     // The user's ID, or -1.
-    std::int32_t UserbyName(const std::string& UserName);
-    // Sets STATUS and CURSESID; a failure with the non-zero seek result as its code when the
-    // user is absent.
-    xbase::Status SetStatus(std::int32_t UserID, std::int32_t Status, std::int32_t SessionID);
-    xbase::Status SetLastIp(std::int32_t UserID, const std::string& Address);
-    // The stored address with its trailing blanks; Address stays as it was for an absent user.
-    void GetLastIp(std::int32_t UserID, std::string& Address);
+    virtual std::int32_t UserbyName(const std::string& UserName) = 0;
+    // Sets STATUS and CURSESID; a failure with a non-zero code when the user is absent.
+    virtual xbase::Status SetStatus(std::int32_t UserID, std::int32_t Status, std::int32_t SessionID) = 0;
+    virtual xbase::Status SetLastIp(std::int32_t UserID, const std::string& Address) = 0;
+    // The stored address padded with blanks to the width of its field; Address stays as it was
+    // for an absent user.
+    virtual void GetLastIp(std::int32_t UserID, std::string& Address) = 0;
     // OnListUser for every user: Order 3 in ID order, any other in user-name order.
-    void ListUsers(int Order);
+    virtual void ListUsers(int Order) = 0;
     // As ListUsers, for the users whose last name begins with Letter, in any letter case.
-    void ListUsersFiltered(int Order, char Letter);
-    xbase::Status DeleteUser(std::int32_t UserID);
+    virtual void ListUsersFiltered(int Order, char Letter) = 0;
+    virtual xbase::Status DeleteUser(std::int32_t UserID) = 0;
 
     std::function<void(std::int32_t UserID)> OnListUser;
-
-private:
-    bool seekId(std::int32_t UserID);
-    // The user with the ID made current; the failure carries the seek result otherwise.
-    xbase::Status findId(std::int32_t UserID);
-    // Each field of the user's personal data with the text Info gives it (memo fields included).
-    std::vector<std::pair<xbase::Field4*, std::string>> personalData(const UserInfoStruct& Info) const;
-    xbase::Status writePersonalData(const UserInfoStruct& Info);
-    void listUsers(int Order, const std::function<bool()>& include);
-
-    StoreTable table_;
-    xbase::Field4* id_ = nullptr;
-    xbase::Field4* userName_ = nullptr;
-    xbase::Field4* firstName_ = nullptr;
-    xbase::Field4* lastName_ = nullptr;
-    xbase::Field4* password_ = nullptr;
-    xbase::Field4* ssn_ = nullptr;
-    xbase::Field4* company_ = nullptr;
-    xbase::Field4* date_ = nullptr;
-    std::array<xbase::Field4*, 9> contact_{};  // EMAIL to COUNTRY
-    xbase::Field4* rights_ = nullptr;
-    xbase::Field4* empId_ = nullptr;
-    xbase::Field4* status_ = nullptr;
-    xbase::Field4* cursesId_ = nullptr;
-    xbase::Field4* lastIp_ = nullptr;
-    xbase::Tag4* idTag_ = nullptr;
-    xbase::Tag4* empIdTag_ = nullptr;
-    xbase::Tag4* userNameTag_ = nullptr;
-    xbase::Tag4* statusTag_ = nullptr;
 };
+
+// The order ListUsers gives for this value; every other value orders by user name.
+inline constexpr int ListUsersById = 3;
+
+// Whether the last name, its surrounding blanks aside, begins with the letter in any letter
+// case: the filter of ListUsersFiltered. An empty last name never matches.
+bool LastNameBeginsWith(const std::string& lastName, char Letter);
 
 }  // namespace corvala

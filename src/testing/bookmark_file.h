@@ -1,9 +1,11 @@
 #pragma once
 
+#include "test_bookmarks.h"
 #include "xbase/status.h"
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace corvala {
 
@@ -12,15 +14,6 @@ namespace corvala {
 // All students share the one file, so a write changes only the student's own section and
 // replaces the file whole (a new file renamed over it); a damaged file is reported and never
 // taken for a bookmark.
-
-// What a student's section says.
-struct BookmarkInfo {
-    bool HasBookMark = false;
-    // The bookmarked attempt used the plain question tables, not the open-book "Q" ones.
-    bool WasOrigTest = true;
-
-    bool operator==(const BookmarkInfo&) const = default;
-};
 
 // The section of a student and course: the user ID in decimal, padded with "0" on the left to
 // six characters, directly followed by the course ID without its surrounding blanks
@@ -40,5 +33,23 @@ BookmarkInfo ReadBookmarkInfo(const std::filesystem::path& file, int userId, con
 // e4write when the new file cannot be written; the file is left unchanged in each case.
 xbase::Status WriteBookmarkInfo(const std::filesystem::path& file, int userId, const std::string& courseId,
                                 const BookmarkInfo& info);
+
+// The bookmarks in the bookmark file.
+class BookmarkIniFile final : public TestBookmarks {
+public:
+    explicit BookmarkIniFile(std::filesystem::path file) : file_(std::move(file)) {}
+
+    BookmarkInfo Read(int userId, const std::string& courseId, std::string* problem) override
+    {
+        return ReadBookmarkInfo(file_, userId, courseId, problem);
+    }
+    xbase::Status Write(int userId, const std::string& courseId, const BookmarkInfo& info) override
+    {
+        return WriteBookmarkInfo(file_, userId, courseId, info);
+    }
+
+private:
+    std::filesystem::path file_;
+};
 
 }  // namespace corvala

@@ -27,8 +27,8 @@
 #include "simulation/player/simulation_picture_view.h"
 #include "skins/image_button.h"
 #include "skins/skin.h"
-#include "store/t_assignment.h"
-#include "store/t_user.h"
+#include "store/assignments_table.h"
+#include "store/users_table.h"
 
 #include <QImage>
 #include <QLabel>
@@ -137,8 +137,8 @@ struct Challenges : ::testing::Test {
     std::string storedMarks()
     {
         EngineContext context;
-        TUser users(context, (demo / "data/").string());
-        TAssignment assignments(context, (demo / "data/").string());
+        UsersTable users(context, (demo / "data/").string());
+        AssignmentsTable assignments(context, (demo / "data/").string());
         if (!assignments.GoToAssignment(users.UserbyName("Ann"), "7"))
             return "no assignment";
         const auto stored = assignments.GetBookmarks();

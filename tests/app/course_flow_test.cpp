@@ -24,9 +24,9 @@
 #include "simulation/simulation_writer.h"
 #include "skins/image_button.h"
 #include "skins/picture_box.h"
-#include "store/t_assignment.h"
-#include "store/t_user.h"
-#include "testing/t_test_session.h"
+#include "store/assignments_table.h"
+#include "store/users_table.h"
+#include "testing/test_sessions_table.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -149,8 +149,8 @@ struct CourseFlow : ::testing::Test {
     std::string storedMarks()
     {
         EngineContext context;
-        TUser users(context, (demo / "data/").string());
-        TAssignment assignments(context, (demo / "data/").string());
+        UsersTable users(context, (demo / "data/").string());
+        AssignmentsTable assignments(context, (demo / "data/").string());
         if (!assignments.GoToAssignment(users.UserbyName("Ann"), "9"))
             return "no assignment";
         const auto marks = assignments.GetBookmarks();
@@ -160,8 +160,8 @@ struct CourseFlow : ::testing::Test {
     void storeMarks(const std::string& marks)
     {
         EngineContext context;
-        TUser users(context, (demo / "data/").string());
-        TAssignment assignments(context, (demo / "data/").string());
+        UsersTable users(context, (demo / "data/").string());
+        AssignmentsTable assignments(context, (demo / "data/").string());
         ASSERT_TRUE(assignments.GoToAssignment(users.UserbyName("Ann"), "9"));
         ASSERT_TRUE(assignments.SetBookmarks(marks).ok());
     }

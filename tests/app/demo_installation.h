@@ -3,7 +3,7 @@
 #include "app/registration_screen.h"
 #include "skins/image_button.h"
 #include "store/engine_context.h"
-#include "store/t_user.h"
+#include "store/users_table.h"
 #include "temp_folder.h"
 
 #include <QLineEdit>
@@ -20,7 +20,7 @@ namespace corvala::testing {
 inline std::optional<std::int32_t> StoredUserStatus(const std::string& databaseDir, const std::string& userName)
 {
     EngineContext context;
-    TUser users(context, databaseDir);
+    UsersTable users(context, databaseDir);
     UserInfoStruct info;
     info.ID = users.UserbyName(userName);
     if (info.ID < 0)

@@ -25,8 +25,8 @@
 #include "simulation/player/demo_q_engine.h"
 #include "simulation/player/simulation_picture_view.h"
 #include "skins/image_button.h"
-#include "store/t_assignment.h"
-#include "store/t_user.h"
+#include "store/assignments_table.h"
+#include "store/users_table.h"
 #include "testing/answer_row.h"
 #include "testing/answers_memo.h"
 #include "testing/bookmark_file.h"
@@ -35,7 +35,7 @@
 #include "testing/item_review_list.h"
 #include "testing/question_area.h"
 #include "testing/report_popup.h"
-#include "testing/t_test_session.h"
+#include "testing/test_sessions_table.h"
 #include "testing/t_testing.h"
 
 #include <QApplication>
@@ -179,9 +179,9 @@ struct TestRunner : ::testing::Test {
     StoredSession storedSession()
     {
         EngineContext context;
-        TUser users(context, (demo / "data/").string());
-        TAssignment assignments(context, (demo / "data/").string());
-        TTestSession sessions(context, (demo / "data/").string());
+        UsersTable users(context, (demo / "data/").string());
+        AssignmentsTable assignments(context, (demo / "data/").string());
+        TestSessionsTable sessions(context, (demo / "data/").string());
         StoredSession stored;
         if (!assignments.GoToAssignment(users.UserbyName("Ann"), "QZ800"))
             return stored;

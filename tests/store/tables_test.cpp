@@ -1,7 +1,7 @@
-#include "store/t_assignment.h"
+#include "store/assignments_table.h"
 #include "store/t_courses.h"
 #include "store/t_glossary.h"
-#include "store/t_user.h"
+#include "store/users_table.h"
 #include "store/table_schemas.h"
 #include "store/utilities.h"
 #include "status_checks.h"
@@ -40,7 +40,7 @@ UserInfoStruct sampleUser(const std::string& name, const std::string& lastName =
 TEST(UsersTable, AddedUsersReadBackAndAuthenticateExactly)
 {
     DataStore store;
-    TUser users(store.context, store.dir());
+    UsersTable users(store.context, store.dir());
     EXPECT_TRUE(users.Empty());
     EXPECT_EQ(users.GetNextId(), 1);
     UserInfoStruct ada = sampleUser("ada");
@@ -76,7 +76,7 @@ TEST(UsersTable, AddedUsersReadBackAndAuthenticateExactly)
 TEST(UsersTable, UpdateStatusAndAddressTouchOnlyTheirFields)
 {
     DataStore store;
-    TUser users(store.context, store.dir());
+    UsersTable users(store.context, store.dir());
     UserInfoStruct ada = sampleUser("ada");
     EXPECT_TRUE(Ok(users.AddUser(ada)));
     EXPECT_TRUE(Ok(users.SetStatus(1, StatusInTest, 42)));
@@ -109,7 +109,7 @@ TEST(UsersTable, UpdateStatusAndAddressTouchOnlyTheirFields)
 TEST(UsersTable, DeletingTheHighestIdReusesIt)
 {
     DataStore store;
-    TUser users(store.context, store.dir());
+    UsersTable users(store.context, store.dir());
     for (const char* name : {"a", "b", "c"}) {
         UserInfoStruct info = sampleUser(name);
         EXPECT_TRUE(Ok(users.AddUser(info)));
@@ -125,7 +125,7 @@ TEST(UsersTable, DeletingTheHighestIdReusesIt)
 TEST(UsersTable, ListingsFollowTheOrderAndTheLetter)
 {
     DataStore store;
-    TUser users(store.context, store.dir());
+    UsersTable users(store.context, store.dir());
     for (const auto& [name, last] : {std::pair{"zoe", " smith"}, {"amy", "Stone"}, {"max", ""}, {"bea", "Jones"}}) {
         UserInfoStruct info = sampleUser(name, last);
         EXPECT_TRUE(Ok(users.AddUser(info)));
@@ -155,7 +155,7 @@ TEST(UsersTable, BlankDateReadsAsTheZeroDate)
 {
     DataStore store;
     {
-        TUser users(store.context, store.dir());
+        UsersTable users(store.context, store.dir());
         UserInfoStruct info = sampleUser("ada");
         EXPECT_TRUE(Ok(users.AddUser(info)));
     }
@@ -165,7 +165,7 @@ TEST(UsersTable, BlankDateReadsAsTheZeroDate)
         EXPECT_TRUE(Ok(table->field("DATE")->assign("")));
         EXPECT_TRUE(Ok(table->unlock()));
     }
-    TUser users(store.context, store.dir());
+    UsersTable users(store.context, store.dir());
     UserInfoStruct read;
     read.ID = 1;
     EXPECT_TRUE(Ok(users.GetUser(read)));
@@ -176,7 +176,7 @@ TEST(UsersTable, DamagedTableIsReportedAndKept)
 {
     DataStore store;
     store.folder.write("Users.dbf", "not a table at all, but somebody's data");
-    TUser users(store.context, store.dir());
+    UsersTable users(store.context, store.dir());
     EXPECT_EQ(store.messages, std::vector<std::string>{"bad"});
     EXPECT_TRUE(users.Empty());
     UserInfoStruct info = sampleUser("ada");
@@ -253,7 +253,7 @@ TEST(CoursesTable, CatalogueOperations)
 TEST(AssignmentsTable, ScoresMarksAndLookups)
 {
     DataStore store;
-    TAssignment assignments(store.context, store.dir());
+    AssignmentsTable assignments(store.context, store.dir());
     EXPECT_EQ(assignments.AddAssignment(5, ProductCourse, 0, "1").valueOr(-1), 1);
     EXPECT_EQ(assignments.AddAssignment(5, ProductTest, 0, "T1").valueOr(-1), 2);
     EXPECT_EQ(assignments.AddAssignment(6, ProductCourse, 3, "1").valueOr(-1), 3);
@@ -310,7 +310,7 @@ TEST(AssignmentsTable, BlankDateCountsAsTheFirstOf1990)
 {
     DataStore store;
     {
-        TAssignment assignments(store.context, store.dir());
+        AssignmentsTable assignments(store.context, store.dir());
         EXPECT_TRUE(Ok(assignments.AddAssignment(1, ProductCourse, 0, "1")));
     }
     {
@@ -319,7 +319,7 @@ TEST(AssignmentsTable, BlankDateCountsAsTheFirstOf1990)
         EXPECT_TRUE(Ok(table->field("DATE")->assign("")));
         EXPECT_TRUE(Ok(table->unlock()));
     }
-    TAssignment assignments(store.context, store.dir());
+    AssignmentsTable assignments(store.context, store.dir());
     ASSERT_TRUE(assignments.GoToRecord(1));
     EXPECT_EQ(assignments.GetDate(), FormatShortDate("19900101"));
     EXPECT_NE(FormatShortDate("19900101"), FormatShortDate("19900102"));
@@ -359,7 +359,7 @@ TEST(GlossaryTable, TermsInKeyOrderWithExactDefinitions)
 TEST(StoredText, ValuesThatDoNotFitAreRefusedAndNothingIsStored)
 {
     DataStore store;
-    TUser users(store.context, store.dir());
+    UsersTable users(store.context, store.dir());
     TCourses courses(store.context, store.dir());
     const std::string courseDir = store.dir() + "course1/";
     std::filesystem::create_directories(courseDir);
@@ -422,7 +422,7 @@ TEST(StoredText, NonAsciiTextIsStoredInTheCodePageAndReadBackAsUtf8)
 {
     DataStore store;
     {
-        TUser users(store.context, store.dir());
+        UsersTable users(store.context, store.dir());
         UserInfoStruct zoe = sampleUser("Zo\u00eb", "\u00c6r\u00f8");
         zoe.PASSWORD = "p\u00e4ss \u20ac";
         ASSERT_TRUE(Ok(users.AddUser(zoe)));
@@ -433,7 +433,7 @@ TEST(StoredText, NonAsciiTextIsStoredInTheCodePageAndReadBackAsUtf8)
     EXPECT_NE(memos.find("\xc6r\xf8"), std::string::npos);
     EXPECT_NE(memos.find("p\xe4ss \x80"), std::string::npos);
 
-    TUser users(store.context, store.dir());
+    UsersTable users(store.context, store.dir());
     EXPECT_TRUE(users.UserExists("Zo\u00eb"));
     EXPECT_FALSE(users.UserExists("Zoe"));
     EXPECT_EQ(users.Authenticate("Zo\u00eb", "p\u00e4ss \u20ac"), 1);
@@ -449,12 +449,12 @@ TEST(UsersTable, AnUnreadablePasswordNeverAuthenticates)
 {
     DataStore store;
     {
-        TUser users(store.context, store.dir());
+        UsersTable users(store.context, store.dir());
         UserInfoStruct ada = sampleUser("ada");
         ASSERT_TRUE(Ok(users.AddUser(ada)));
     }
     std::filesystem::resize_file(store.folder / "Users.fpt", 512);  // every memo block gone
-    TUser users(store.context, store.dir());
+    UsersTable users(store.context, store.dir());
     EXPECT_TRUE(store.messages.empty());
     EXPECT_EQ(users.Authenticate("ada", ""), -1);
     EXPECT_EQ(users.Authenticate("ada", std::string("Se\0cret ", 8)), -1);
@@ -475,7 +475,7 @@ TEST(AssignmentsTable, ANarrowLastActiveOfAnOlderTableRefusesWhatItCannotHold)
         if (field.name == "LASTACTIVE")
             field.length = 4;
     ASSERT_TRUE(Ok(xbase::Data4::create(store.context.code, store.dir() + "Assign", older, AssignSchema().tags)));
-    TAssignment assignments(store.context, store.dir());
+    AssignmentsTable assignments(store.context, store.dir());
     EXPECT_TRUE(store.messages.empty());
     ASSERT_TRUE(Ok(assignments.AddAssignment(1, ProductCourse, 9999, "1")));
     ASSERT_TRUE(assignments.GoToRecord(1));

@@ -2,7 +2,7 @@
 #include "store/utilities.h"
 #include "store_folder.h"
 #include "testing/question_answer.h"
-#include "testing/t_test_session.h"
+#include "testing/test_sessions_table.h"
 #include "testing/t_testing.h"
 
 #include <gtest/gtest.h>
@@ -197,7 +197,7 @@ TEST(QuestionList, AnAttemptIsStoredInItsSessionAndResumed)
     const auto bytes = SaveAnswers(questions, false, 2);
     ASSERT_TRUE(Ok(bytes));
 
-    TTestSession sessions(data.context, data.dir());
+    TestSessionsTable sessions(data.context, data.dir());
     ASSERT_TRUE(Ok(sessions.AddTestSession(3)));
     ASSERT_TRUE(Ok(sessions.StartTest(2, 4)));
     ASSERT_TRUE(Ok(sessions.EndTest(RightCount(questions), *bytes, "")));

@@ -1,7 +1,7 @@
 #include "testing/scoring.h"
 
 #include "status_checks.h"
-#include "store/t_assignment.h"
+#include "store/assignments_table.h"
 #include "store/table_schemas.h"
 #include "store_folder.h"
 #include "xbase/xbase.h"
@@ -98,7 +98,7 @@ struct AssignmentsStore {
 
     AssignmentsStore()
     {
-        TAssignment assignments(store.context, store.dir());
+        AssignmentsTable assignments(store.context, store.dir());
         EXPECT_EQ(assignments.AddAssignment(5, ProductTest, 0, "T1").valueOr(-1), 1);
         EXPECT_EQ(assignments.AddAssignment(5, ProductCourse, 0, "1").valueOr(-1), 2);
         EXPECT_EQ(assignments.AddAssignment(6, ProductTest, 0, "T1").valueOr(-1), 3);
@@ -107,7 +107,7 @@ struct AssignmentsStore {
     // LASTPOST and BESTPOST of each record, read from the table as it now is on disk.
     std::vector<std::pair<int, int>> posts()
     {
-        TAssignment assignments(store.context, store.dir());
+        AssignmentsTable assignments(store.context, store.dir());
         std::vector<std::pair<int, int>> read;
         for (int id = 1; assignments.GoToRecord(id); ++id)
             read.emplace_back(assignments.GetLastPost(), assignments.GetBestPost());
@@ -120,7 +120,7 @@ using Posts = std::vector<std::pair<int, int>>;
 TEST(PostTestResult, SetsTheLastResultAndRaisesTheBest)
 {
     AssignmentsStore data;
-    TAssignment assignments(data.store.context, data.store.dir());
+    AssignmentsTable assignments(data.store.context, data.store.dir());
     // The test ID as remembered from the course, padded with blanks.
     ASSERT_TRUE(Ok(RecordPostTestResult(assignments, 5, "T1        ", 70)));
     EXPECT_EQ(data.posts(), (Posts{{70, 70}, {-1, -1}, {-1, -1}}));
@@ -135,7 +135,7 @@ TEST(PostTestResult, SetsTheLastResultAndRaisesTheBest)
 TEST(PostTestResult, AStudentWithoutTheAssignmentGetsNothingWritten)
 {
     AssignmentsStore data;
-    TAssignment assignments(data.store.context, data.store.dir());
+    AssignmentsTable assignments(data.store.context, data.store.dir());
     EXPECT_TRUE(Ok(RecordPostTestResult(assignments, 7, "T1", 80)));  // no assignments at all
     EXPECT_TRUE(Ok(RecordPostTestResult(assignments, 5, "T2", 80)));  // not assigned this test
     EXPECT_EQ(data.posts(), (Posts{{-1, -1}, {-1, -1}, {-1, -1}}));
@@ -152,7 +152,7 @@ TEST(PostTestResult, AStoreFailureIsReturned)
         if (field.name == "LASTPOST")
             field.length = 2;
     ASSERT_TRUE(Ok(xbase::Data4::create(store.context.code, store.dir() + "Assign", narrow, AssignSchema().tags)));
-    TAssignment assignments(store.context, store.dir());
+    AssignmentsTable assignments(store.context, store.dir());
     ASSERT_TRUE(Ok(assignments.AddAssignment(5, ProductTest, 0, "T1")));
     ASSERT_TRUE(Ok(RecordPostTestResult(assignments, 5, "T1", 75)));
     const xbase::Status refused = RecordPostTestResult(assignments, 5, "T1", 100);

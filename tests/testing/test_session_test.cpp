@@ -1,7 +1,7 @@
 #include "status_checks.h"
 #include "store_folder.h"
 #include "temp_folder.h"
-#include "testing/t_test_session.h"
+#include "testing/test_sessions_table.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST(TestSessions, VisitAndTestSessionsAreStoredAsGiven)
     const std::string answers("\x14\0\0\0\x1c\0\0\0\0\0\0\0\xff\0\0\0\xff\xff\xff\xff", 20);
     const std::string history("\0\x01\xfe", 3);
     {
-        TTestSession sessions(data.context, data.dir());
+        TestSessionsTable sessions(data.context, data.dir());
         EXPECT_TRUE(Ok(sessions.failure()));
         EXPECT_EQ(sessions.GetNextId(), 1);
         EXPECT_FALSE(sessions.StartTest(20, 0).ok());  // no session is current yet
@@ -82,7 +82,7 @@ TEST(TestSessions, VisitAndTestSessionsAreStoredAsGiven)
     EXPECT_EQ(test->field("ANSWERS")->memoLen().valueOr(0), 20u);
     EXPECT_EQ(Text(test->field("HISTORY")->memoBytes()), history);
 
-    TTestSession reopened(data.context, data.dir());
+    TestSessionsTable reopened(data.context, data.dir());
     EXPECT_EQ(reopened.GetNextId(), 3);
     EXPECT_TRUE(reopened.OpenTestSession(2));
 }

@@ -2,11 +2,11 @@
 // in which two students have watched movies and taken the spreadsheet course's test.
 #include "../app/demo_installation.h"
 #include "status_checks.h"
-#include "store/t_assignment.h"
-#include "store/t_user.h"
+#include "store/assignments_table.h"
+#include "store/users_table.h"
 #include "testing/question_answer.h"
 #include "testing/scoring.h"
-#include "testing/t_test_session.h"
+#include "testing/test_sessions_table.h"
 #include "testing/t_testing.h"
 #include "testing/test_schemas.h"
 #include "xbase/xbase.h"
@@ -103,7 +103,7 @@ protected:
     {
         const std::string data = (demo / "data").string() + "/";
         EngineContext context;
-        TUser users(context, data);
+        UsersTable users(context, data);
         UserInfoStruct ann;
         ann.USERNAME = "ann";
         ann.FIRSTNAME = "Ann";
@@ -114,7 +114,7 @@ protected:
         jo.LASTNAME = "Lee";
         ASSERT_TRUE(Ok(users.AddUser(ann)));
         ASSERT_TRUE(Ok(users.AddUser(jo)));
-        TAssignment assignments(context, data);
+        AssignmentsTable assignments(context, data);
         const int annCourse = *assignments.AddAssignment(ann.ID, ProductCourse, 0, "1");
         const int annTest = *assignments.AddAssignment(ann.ID, ProductTest, 0, "WS100");
         const int joTest = *assignments.AddAssignment(jo.ID, ProductTest, 0, "WS100");
@@ -126,7 +126,7 @@ protected:
         ASSERT_TRUE(Ok(list));
         ASSERT_EQ(list->size(), static_cast<std::size_t>(Questions));
 
-        TTestSession sessions(context, data);
+        TestSessionsTable sessions(context, data);
         double now = 0;
         sessions.TimeOfDay = [&now] { return now; };
         const auto store = [&](const ScriptedSession& scripted) {

@@ -9,14 +9,14 @@
 #include "reports/printed_reports.h"
 #include "reports/report_sources.h"
 #include "reports/student_log_rows.h"
-#include "store/t_assignment.h"
+#include "store/assignments_table.h"
 #include "store/t_courses.h"
-#include "store/t_user.h"
+#include "store/users_table.h"
 #include "store/utilities.h"
 #include "testing/answers_memo.h"
 #include "testing/question_answer.h"
 #include "testing/scoring.h"
-#include "testing/t_test_session.h"
+#include "testing/test_sessions_table.h"
 #include "testing/t_testing.h"
 #include "xbase/table_scan.h"
 
@@ -82,8 +82,8 @@ struct ReportTables {
     // The user's name as the reports print it ("" when the record cannot be read).
     EngineContext context;
     std::string folder;
-    TUser users;
-    TAssignment assignments;
+    UsersTable users;
+    AssignmentsTable assignments;
     TCourses courses;
     TTesting testing;
 };
@@ -209,7 +209,7 @@ std::optional<FinishedAttempt> LastFinishedAttempt(TTestSession& sessions, int a
 // Makes current the user's assignment of the course's test and opens the session table; the
 // refusal when either cannot be had.
 std::optional<Refusal> FindStudentSessions(const ReportRequest& request, ReportTables& tables, StudentCourse& student,
-                                           std::optional<TTestSession>& sessions)
+                                           std::optional<TestSessionsTable>& sessions)
 {
     Refusal refusal;
     const auto found = FindStudentCourse(tables, request.userName, request.courseId, refusal);
@@ -226,7 +226,7 @@ std::optional<Refusal> Certificate(const ReportRequest& request, const course::C
                                    ReportTables& tables, bool& printed)
 {
     StudentCourse student;
-    std::optional<TTestSession> sessions;
+    std::optional<TestSessionsTable> sessions;
     if (auto refused = FindStudentSessions(request, tables, student, sessions))
         return refused;
     if (!PassedClosedBook(*sessions, tables.assignments.GetAssignmentId())) {
@@ -247,7 +247,7 @@ std::optional<Refusal> Certificate(const ReportRequest& request, const course::C
 std::optional<Refusal> StudyGuide(const ReportRequest& request, ReportTables& tables, bool& printed)
 {
     StudentCourse student;
-    std::optional<TTestSession> sessions;
+    std::optional<TestSessionsTable> sessions;
     if (auto refused = FindStudentSessions(request, tables, student, sessions))
         return refused;
     const auto attempt = LastFinishedAttempt(*sessions, tables.assignments.GetAssignmentId());

@@ -1,8 +1,8 @@
 #include "demo_tables.h"
 
 #include "platform/table_locks.h"
-#include "store/t_assignment.h"
-#include "store/t_user.h"
+#include "store/assignments_table.h"
+#include "store/users_table.h"
 
 #include <string>
 
@@ -25,8 +25,8 @@ DemoResult WriteDemoTables(const fs::path& root)
     context.code.OnError = [&](int, const std::string& description) { failure = description; };
     const std::string dataDir = data.string() + "/";
 
-    const TUser users(context, dataDir);
-    const TAssignment assignments(context, dataDir);
+    const UsersTable users(context, dataDir);
+    const AssignmentsTable assignments(context, dataDir);
     if (!failure.empty())
         return DemoResult::failure("cannot write the demo tables: " + failure);
     return {};
