@@ -10,6 +10,32 @@ std::string_view Field4::stored() const
     return std::string_view(table_->record_).substr(layout_.offset, layout_.length);
 }
 
+Result<std::string> EncodeFieldText(const CodePage& codePage, char type, unsigned width, std::string_view text)
+{
+    const auto refuse = [](std::string why) { return Status(e4value, std::move(why)); };
+    char32_t refused = 0;
+    auto bytes = codePage.encode(text, &refused);
+    if (!bytes) {
+        if (refused == U'\uFFFD')
+            return refuse("was given text that is not valid UTF-8");
+        return refuse("cannot hold the character " + DescribeCharacter(refused) + " in the table's code page (" +
+                      codePage.name() + ")");
+    }
+    if (type == 'M')
+        return std::move(*bytes);
+    if (type == 'N' || type == 'F') {
+        const std::string_view value = WithoutTrailingBlanks(TrimLeadingBlanks(*bytes));
+        if (value.size() > width)
+            return refuse("holds numbers of at most " + std::to_string(width) + " characters; " + std::string(value) +
+                          " does not fit");
+        return std::string(width - value.size(), ' ') + std::string(value);
+    }
+    if (bytes->size() > width)
+        return refuse("holds at most " + std::to_string(width) + " characters; the text has " +
+                      std::to_string(bytes->size()));
+    return std::move(*bytes);
+}
+
 Status Field4::refuse(const std::string& why) const
 {
     return Status::refusedValue(e4value, layout_.name, table_->path().filename().string(), why);
@@ -112,27 +138,10 @@ int Field4::getInt() const
 
 Result<std::string> Field4::encodeFor(std::string_view text) const
 {
-    char32_t refused = 0;
-    auto bytes = table_->codePage_.encode(text, &refused);
-    if (!bytes) {
-        if (refused == U'\uFFFD')
-            return refuse("was given text that is not valid UTF-8");
-        return refuse("cannot hold the character " + DescribeCharacter(refused) + " in the table's code page (" +
-                      table_->codePage_.name() + ")");
-    }
-    if (layout_.type == 'M')
-        return std::move(*bytes);
-    if (layout_.type == 'N' || layout_.type == 'F') {
-        const std::string_view value = WithoutTrailingBlanks(TrimLeadingBlanks(*bytes));
-        if (value.size() > layout_.length)
-            return refuse("holds numbers of at most " + std::to_string(layout_.length) + " characters; " +
-                          std::string(value) + " does not fit");
-        return std::string(layout_.length - value.size(), ' ') + std::string(value);
-    }
-    if (bytes->size() > layout_.length)
-        return refuse("holds at most " + std::to_string(layout_.length) + " characters; the text has " +
-                      std::to_string(bytes->size()));
-    return std::move(*bytes);
+    auto bytes = EncodeFieldText(table_->codePage_, layout_.type, layout_.length, text);
+    if (!bytes)
+        return refuse(bytes.status().message());
+    return bytes;
 }
 
 Status Field4::check(std::string_view text) const

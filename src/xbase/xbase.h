@@ -51,6 +51,11 @@ struct Field4Info {
     int decimals = 0;
 };
 
+// The text as a field of the type and width in the code page stores it (numbers right-aligned to
+// the width); e4value with the reason ("holds at most 20 characters; ...") when the field cannot
+// hold it. Memo fields take text of any length.
+Result<std::string> EncodeFieldText(const CodePage& codePage, char type, unsigned width, std::string_view text);
+
 // The engine context: its settings and the display of errors. One per run; it must outlive
 // every table opened with it. Every call returns its own result; the context keeps none.
 class Code4 {

@@ -1,0 +1,302 @@
+#include "pg_database.h"
+
+#include "pg_schema.h"
+#include "xbase/xbase.h"
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace corvala {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* UniqueViolation = "23505";
+
+// Failures that another try on a new connection may cure: the connection was lost or refused,
+// the server is shutting down or starting, it has no connection left, or the transaction lost a
+// race with another seat's.
+bool WorthRetrying(std::string_view sqlState)
+{
+    return sqlState.starts_with("08") || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03" ||
+           sqlState == "53300" || sqlState == "40001" || sqlState == "40P01";
+}
+
+std::string TrimmedMessage(const char* message)
+{
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+struct ConninfoRelease {
+    void operator()(PQconninfoOption* options) const { PQconninfoFree(options); }
+};
+
+// The connection string's settings; nothing when it cannot be read.
+std::unique_ptr<PQconninfoOption, ConninfoRelease> ParseConnection(const std::string& connection, std::string& error)
+{
+    char* message = nullptr;
+    std::unique_ptr<PQconninfoOption, ConninfoRelease> options(PQconninfoParse(connection.c_str(), &message));
+    if (message) {
+        error = TrimmedMessage(message);
+        PQfreemem(message);
+    }
+    return options;
+}
+
+std::string OptionValue(const PQconninfoOption* options, std::string_view keyword)
+{
+    for (const PQconninfoOption* option = options; option && option->keyword; ++option)
+        if (keyword == option->keyword && option->val)
+            return option->val;
+    return {};
+}
+
+std::string DescribeServer(const std::string& host, const std::string& port, const std::string& database)
+{
+    std::string name = host.empty() ? std::string("localhost") : host;
+    if (!port.empty())
+        name += ":" + port;
+    if (!database.empty())
+        name += ", database " + database;
+    return name;
+}
+
+}  // namespace
+
+PgParam::PgParam(double number)
+{
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), number);
+    value_.assign(text.data(), written.ptr);
+}
+
+void PgRows::Release::operator()(pg_result* result) const
+{
+    PQclear(result);
+}
+
+PgRows::PgRows(pg_result* result) : result_(result, Release()) {}
+
+int PgRows::size() const
+{
+    return result_ ? PQntuples(result_.get()) : 0;
+}
+
+bool PgRows::isNull(int row, int column) const
+{
+    return !result_ || PQgetisnull(result_.get(), row, column);
+}
+
+std::string PgRows::text(int row, int column) const
+{
+    if (isNull(row, column))
+        return {};
+    return std::string(PQgetvalue(result_.get(), row, column),
+                       static_cast<std::size_t>(PQgetlength(result_.get(), row, column)));
+}
+
+std::int64_t PgRows::integer(int row, int column) const
+{
+    const std::string value = text(row, column);
+    std::int64_t number = 0;
+    std::from_chars(value.data(), value.data() + value.size(), number);
+    return number;
+}
+
+double PgRows::real(int row, int column) const
+{
+    const std::string value = text(row, column);
+    double number = 0;
+    std::from_chars(value.data(), value.data() + value.size(), number);
+    return number;
+}
+
+std::string PgRows::bytes(int row, int column) const
+{
+    if (isNull(row, column))
+        return {};
+    std::size_t length = 0;
+    const auto* value = reinterpret_cast<const unsigned char*>(PQgetvalue(result_.get(), row, column));
+    std::unique_ptr<unsigned char, decltype(&PQfreemem)> bytes(PQunescapeBytea(value, &length), &PQfreemem);
+    if (!bytes)
+        return {};
+    return std::string(reinterpret_cast<const char*>(bytes.get()), length);
+}
+
+void PgDatabase::Release::operator()(pg_conn* connection) const
+{
+    PQfinish(connection);
+}
+
+std::string ServerUnreachableMessage(const std::string& serverName, const std::string& why)
+{
+    return "The data server " + serverName + " cannot be reached" + (why.empty() ? std::string() : " (" + why + ")") +
+           ". Nothing stored before was lost. Check that the server is running and that this computer can reach "
+           "it (network, firewall, the DataServer setting of the installation), then try again.";
+}
+
+namespace {
+
+// Opens a connection that gives up after a few seconds instead of libpq's endless wait.
+std::unique_ptr<pg_conn, void (*)(pg_conn*)> OpenConnection(const std::string& connection)
+{
+    const std::array<const char*, 4> keywords{"connect_timeout", "application_name", "dbname", nullptr};
+    const std::array<const char*, 4> values{"5", "corvala", connection.c_str(), nullptr};
+    return {PQconnectdbParams(keywords.data(), values.data(), 1), &PQfinish};
+}
+
+}  // namespace
+
+xbase::Result<std::unique_ptr<PgDatabase>> PgDatabase::Connect(const std::string& connection)
+{
+    std::string error;
+    const auto options = ParseConnection(connection, error);
+    if (!options)
+        return xbase::Status(e4server, "The data server setting \"" + connection + "\" cannot be read: " + error);
+    const std::string server =
+        DescribeServer(OptionValue(options.get(), "host"), OptionValue(options.get(), "port"),
+                       OptionValue(options.get(), "dbname"));
+    if (!OptionValue(options.get(), "password").empty())
+        return xbase::Status(e4server, "The data server setting names a password. Keep the password in a password "
+                                       "file (~/.pgpass, or the file PGPASSFILE names) or in PGPASSWORD instead, "
+                                       "never in the installation's settings.");
+    auto opened = OpenConnection(connection);
+    if (!opened || PQstatus(opened.get()) != CONNECTION_OK)
+        return xbase::Status(e4server, ServerUnreachableMessage(server, TrimmedMessage(PQerrorMessage(opened.get()))));
+    std::unique_ptr<PgDatabase> database(
+        new PgDatabase(connection, std::unique_ptr<pg_conn, Release>(opened.release())));
+    database->serverName_ = server;
+    database->setReconnectWait(std::chrono::seconds(5));
+    if (xbase::Status made = database->runScript(StoreSchemaScript()); !made)
+        return made;
+    database->setReconnectWait(std::chrono::seconds(10));
+    return database;
+}
+
+PgDatabase::PgDatabase(std::string connection, std::unique_ptr<pg_conn, Release> handle)
+    : connection_(std::move(connection)), handle_(std::move(handle))
+{
+}
+
+PgDatabase::~PgDatabase() = default;
+
+bool PgDatabase::reconnect()
+{
+    auto opened = OpenConnection(connection_);
+    if (!opened || PQstatus(opened.get()) != CONNECTION_OK)
+        return false;
+    handle_.reset(opened.release());
+    return true;
+}
+
+xbase::Status PgDatabase::lost(const std::string& why)
+{
+    const std::string message = ServerUnreachableMessage(serverName_, why);
+    if (!toldOfLoss_ && OnServerLost) {
+        toldOfLoss_ = true;
+        OnServerLost(message);
+    }
+    return xbase::Status(e4server, message);
+}
+
+namespace {
+
+// The outcome of one try of a statement.
+struct Attempt {
+    PgRows rows;
+    xbase::Status failure;
+    bool retry = false;
+};
+
+Attempt Judge(pg_conn* connection, pg_result* result)
+{
+    Attempt attempt{PgRows(result), {}, false};
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        return attempt;
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const std::string sqlState = state ? state : "";
+    const std::string message =
+        TrimmedMessage(result ? PQresultErrorMessage(result) : PQerrorMessage(connection));
+    if (sqlState == UniqueViolation) {
+        attempt.failure = xbase::Status(xbase::e4duplicate, message);
+        return attempt;
+    }
+    attempt.retry = PQstatus(connection) != CONNECTION_OK || WorthRetrying(sqlState);
+    attempt.failure = xbase::Status(e4server, "the data server refused the change: " + message);
+    return attempt;
+}
+
+}  // namespace
+
+xbase::Result<PgRows> PgDatabase::execute(const std::function<pg_result*(pg_conn*)>& send)
+{
+    const Clock::time_point deadline = Clock::now() + reconnectWait_;
+    std::chrono::milliseconds pause(50);
+    std::string lastError;
+    for (;;) {
+        if (handle_ && PQstatus(handle_.get()) == CONNECTION_OK) {
+            Attempt attempt = Judge(handle_.get(), send(handle_.get()));
+            if (attempt.failure.ok()) {
+                toldOfLoss_ = false;
+                return std::move(attempt.rows);
+            }
+            // A script stopped by its error leaves its transaction open and refusing all else.
+            if (PQtransactionStatus(handle_.get()) == PQTRANS_INERROR)
+                PQclear(PQexec(handle_.get(), "ROLLBACK"));
+            if (!attempt.retry)
+                return attempt.failure;
+            lastError = attempt.failure.message();
+        }
+        if (Clock::now() >= deadline)
+            return lost(lastError);
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(1000));
+        if (!reconnect())
+            lastError = "no connection";
+    }
+}
+
+xbase::Result<PgRows> PgDatabase::run(std::string_view sql, std::initializer_list<PgParam> params)
+{
+    const std::string statement(sql);
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    for (const PgParam& param : params) {
+        values.push_back(param.isNull() ? nullptr : param.value().data());
+        lengths.push_back(static_cast<int>(param.value().size()));
+        formats.push_back(param.binary() ? 1 : 0);
+    }
+    return execute([&](pg_conn* connection) {
+        return PQexecParams(connection, statement.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                            lengths.data(), formats.data(), 0);
+    });
+}
+
+xbase::Status PgDatabase::runScript(std::string_view sql)
+{
+    const std::string script(sql);
+    return execute([&](pg_conn* connection) { return PQexec(connection, script.c_str()); }).status();
+}
+
+std::string PgDatabase::ChangeKey()
+{
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    char text[33];
+    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(generator()),
+                  static_cast<unsigned long long>(generator()));
+    return text;
+}
+
+}  // namespace corvala
