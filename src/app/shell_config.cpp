@@ -32,6 +32,7 @@ void ReadInstallationFolders(const RegistryKey& key, TShellConfig& config)
     config.GraphicDir = key.readString("GraphicDir") + "\\";
     config.ServerAddress = key.readString("ServerAddress");
     config.ServerPort = key.readString("ServerPort");
+    config.DataServer = key.readString("DataServer");
     config.ClipFileType = key.readString("ClipFileType");
     config.SkinDir = key.readString("SkinDir");
     config.HelpDir = key.readString("HelpDir") + "\\";

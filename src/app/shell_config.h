@@ -19,6 +19,9 @@ struct TShellConfig {
     std::string GraphicDir;
     std::string ServerAddress;
     std::string ServerPort;
+    // The database server every seat of the installation shares (a PostgreSQL connection
+    // string); empty when the students' data lives in the tables of DatabaseDir.
+    std::string DataServer;
     std::string ClipFileType;
     std::string SkinDir;
     std::string HelpDir;

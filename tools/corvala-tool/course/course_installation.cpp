@@ -46,7 +46,9 @@ CourseInstallationResult FindCourseInstallation(const fs::path& folder)
     ReadInstallationFolders(*key, config);
     if (key->readString("DatabaseDir").empty())
         return {std::nullopt, "the registry key " + config.RegistryKey + " of " + root.string() + " names no DatabaseDir"};
-    return {CourseInstallation{root, root / "registry.ini", config.RegistryKey, paths::resolve(config.DatabaseDir)}, {}};
+    return {CourseInstallation{root, root / "registry.ini", config.RegistryKey, paths::resolve(config.DatabaseDir),
+                               config.DataServer},
+            {}};
 }
 
 }  // namespace corvala::course

@@ -16,6 +16,9 @@ struct CourseInstallation {
     std::filesystem::path registryFile;
     std::string registryKey;
     std::filesystem::path dataDir;
+    // The database server the seats share for the students' data (DataServer); empty when the
+    // tables of dataDir hold it.
+    std::string dataServer;
 
     std::filesystem::path mediaFolder(const std::string& courseFolder) const { return root / "media" / courseFolder; }
 };
