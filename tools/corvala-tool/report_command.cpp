@@ -4,19 +4,17 @@
 #include "course/course_installation.h"
 
 #include "app/shell_config.h"
+#include "datastore/data_store.h"
 #include "platform/registry.h"
 #include "platform/table_locks.h"
 #include "reports/printed_reports.h"
 #include "reports/report_sources.h"
 #include "reports/student_log_rows.h"
-#include "store/assignments_table.h"
 #include "store/t_courses.h"
-#include "store/users_table.h"
 #include "store/utilities.h"
 #include "testing/answers_memo.h"
 #include "testing/question_answer.h"
 #include "testing/scoring.h"
-#include "testing/test_sessions_table.h"
 #include "testing/t_testing.h"
 #include "xbase/table_scan.h"
 
@@ -25,6 +23,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,7 +60,7 @@ int fail(std::string_view kind, const std::string& message)
 }
 
 // Why a table the report reads cannot be read; nothing when each of them can. The tables are
-// checked before the store opens them, since the store would create a missing one.
+// checked before the store opens them, so that a missing or damaged one is refused by name.
 std::optional<Refusal> UnreadableTable(const std::filesystem::path& dataDir, std::initializer_list<const char*> names)
 {
     xbase::Code4 code;
@@ -71,21 +70,55 @@ std::optional<Refusal> UnreadableTable(const std::filesystem::path& dataDir, std
     return std::nullopt;
 }
 
-// The installation's tables every report is printed from.
-struct ReportTables {
-    explicit ReportTables(const std::filesystem::path& dataDir)
-        : folder(course::FolderText(dataDir)), users(context, folder), assignments(context, folder),
-          courses(context, folder), testing(context, folder)
+// An engine context that writes nothing: a report only reads, and a table it finds missing is
+// left missing rather than created.
+struct ReadOnlyEngine {
+    ReadOnlyEngine()
+    {
+        context.code.writeGuard = [](const std::filesystem::path&) { return std::shared_ptr<const void>(); };
+    }
+
+    EngineContext context;
+};
+
+// What every report is printed from: the users, assignments and sessions from the installation's
+// store (the tables of its data folder or its data server), the course catalogue and the tests
+// from the data folder.
+class ReportSources {
+public:
+    // The failure when the store cannot be opened: its server cannot be reached or its setting
+    // cannot be used.
+    static xbase::Result<std::unique_ptr<ReportSources>> open(const course::CourseInstallation& installation)
+    {
+        std::unique_ptr<ReportSources> sources(new ReportSources(installation.dataDir));
+        auto store = DataStore::Open(sources->engine_.context,
+                                     {installation.dataServer, sources->folder_, installation.root / "NSTInf.ini"});
+        if (!store)
+            return store.status();
+        sources->store_.emplace(std::move(*store));
+        return sources;
+    }
+
+    TUser& users() { return store_->users(); }
+    TAssignment& assignments() { return store_->assignments(); }
+    TTestSession& sessions() { return store_->sessions(); }
+    TCourses& courses() { return courses_; }
+    TTesting& testing() { return testing_; }
+    // True when the students' data lies in the data folder's tables.
+    bool onTables() const { return store_->server() == nullptr; }
+    const std::string& folder() const { return folder_; }
+
+private:
+    explicit ReportSources(const std::filesystem::path& dataDir)
+        : folder_(course::FolderText(dataDir)), courses_(engine_.context, folder_), testing_(engine_.context, folder_)
     {
     }
 
-    // The user's name as the reports print it ("" when the record cannot be read).
-    EngineContext context;
-    std::string folder;
-    UsersTable users;
-    AssignmentsTable assignments;
-    TCourses courses;
-    TTesting testing;
+    ReadOnlyEngine engine_;
+    std::string folder_;
+    TCourses courses_;
+    TTesting testing_;
+    std::optional<DataStore> store_;
 };
 
 // A student's course as the certificate and the study guide need it.
@@ -94,21 +127,21 @@ struct StudentCourse {
     std::string testId;
 };
 
-std::optional<StudentCourse> FindStudentCourse(ReportTables& tables, const std::string& userName,
+std::optional<StudentCourse> FindStudentCourse(ReportSources& sources, const std::string& userName,
                                                const std::string& courseId, Refusal& refusal)
 {
     StudentCourse found;
-    found.userId = tables.users.UserbyName(userName);
+    found.userId = sources.users().UserbyName(userName);
     if (found.userId < 0) {
         refusal.message = "there is no user named '" + userName + "'";
         return std::nullopt;
     }
-    if (!tables.courses.GoToCourseId(courseId)) {
+    if (!sources.courses().GoToCourseId(courseId)) {
         refusal.message = "there is no course " + courseId;
         return std::nullopt;
     }
-    found.testId = TrimBlanks(tables.courses.GetTestId());
-    if (!tables.assignments.GoToAssignment(found.userId, found.testId)) {
+    found.testId = TrimBlanks(sources.courses().GetTestId());
+    if (!sources.assignments().GoToAssignment(found.userId, found.testId)) {
         refusal.message = userName + " is not assigned the test of course " + courseId;
         return std::nullopt;
     }
@@ -206,68 +239,65 @@ std::optional<FinishedAttempt> LastFinishedAttempt(TTestSession& sessions, int a
     return last;
 }
 
-// Makes current the user's assignment of the course's test and opens the session table; the
+// Makes current the user's assignment of the course's test, its sessions found readable; the
 // refusal when either cannot be had.
-std::optional<Refusal> FindStudentSessions(const ReportRequest& request, ReportTables& tables, StudentCourse& student,
-                                           std::optional<TestSessionsTable>& sessions)
+std::optional<Refusal> FindStudentSessions(const ReportRequest& request, ReportSources& sources, StudentCourse& student)
 {
     Refusal refusal;
-    const auto found = FindStudentCourse(tables, request.userName, request.courseId, refusal);
+    const auto found = FindStudentCourse(sources, request.userName, request.courseId, refusal);
     if (!found)
         return refusal;
-    if (auto unreadable = UnreadableTable(tables.folder, {"TestSess"}))
-        return unreadable;
+    if (sources.onTables())
+        if (auto unreadable = UnreadableTable(sources.folder(), {"TestSess"}))
+            return unreadable;
     student = *found;
-    sessions.emplace(tables.context, tables.folder);
     return std::nullopt;
 }
 
 std::optional<Refusal> Certificate(const ReportRequest& request, const course::CourseInstallation& installation,
-                                   ReportTables& tables, bool& printed)
+                                   ReportSources& sources, bool& printed)
 {
     StudentCourse student;
-    std::optional<TestSessionsTable> sessions;
-    if (auto refused = FindStudentSessions(request, tables, student, sessions))
+    if (auto refused = FindStudentSessions(request, sources, student))
         return refused;
-    if (!PassedClosedBook(*sessions, tables.assignments.GetAssignmentId())) {
-        const int best = tables.assignments.GetBestPost();
+    if (!PassedClosedBook(sources.sessions(), sources.assignments().GetAssignmentId())) {
+        const int best = sources.assignments().GetBestPost();
         return Refusal{request.userName + " has not passed the closed-book test of course " + request.courseId +
                        " (best result " + (best > 0 ? std::to_string(best) + "%" : std::string("N/A")) + ")"};
     }
     bool original = false;
-    if (tables.testing.OpenPrePostTest(student.testId, false, original) != 0)
+    if (sources.testing().OpenPrePostTest(student.testId, false, original) != 0)
         return Refusal{"the test " + student.testId + " cannot be opened"};
-    reports::TCertificate certificate(reports::StudentName(tables.users, student.userId),
-                                      QString::fromStdString(tables.testing.GetOpenTitle()));
+    reports::TCertificate certificate(reports::StudentName(sources.users(), student.userId),
+                                      QString::fromStdString(sources.testing().GetOpenTitle()));
     if (QImage picture = reports::SkinCertificatePicture(SkinFolder(installation)); !picture.isNull())
         certificate.setPicture(std::move(picture));
     return WritePdf(certificate.report(), request.pdf, QStringLiteral("Certificate"), printed);
 }
 
-std::optional<Refusal> StudyGuide(const ReportRequest& request, ReportTables& tables, bool& printed)
+std::optional<Refusal> StudyGuide(const ReportRequest& request, ReportSources& sources, bool& printed)
 {
     StudentCourse student;
-    std::optional<TestSessionsTable> sessions;
-    if (auto refused = FindStudentSessions(request, tables, student, sessions))
+    if (auto refused = FindStudentSessions(request, sources, student))
         return refused;
-    const auto attempt = LastFinishedAttempt(*sessions, tables.assignments.GetAssignmentId());
+    const auto attempt = LastFinishedAttempt(sources.sessions(), sources.assignments().GetAssignmentId());
     if (!attempt)
         return Refusal{request.userName + " has not finished the test of course " + request.courseId};
     bool original = false;
-    if (tables.testing.OpenPrePostTest(student.testId, attempt->typeFlag == 1, original) != 0)
+    if (sources.testing().OpenPrePostTest(student.testId, attempt->typeFlag == 1, original) != 0)
         return Refusal{"the test " + student.testId + " cannot be opened"};
-    auto questions = ResumeAnswers(tables.testing, attempt->answers);
+    auto questions = ResumeAnswers(sources.testing(), attempt->answers);
     if (!questions)
         return Refusal{"the last finished attempt cannot be read: " + questions.status().message()};
-    reports::TStudyMaterial guide(tables.testing, std::move(questions->Questions), reports::StudentName(tables.users, student.userId),
-                                  reports::ReferenceText);
+    reports::TStudyMaterial guide(sources.testing(), std::move(questions->Questions),
+                                  reports::StudentName(sources.users(), student.userId), reports::ReferenceText);
     return WritePdf(guide.report(), request.pdf, QStringLiteral("Study Material"), printed);
 }
 
-std::optional<Refusal> StudentLog(const ReportRequest& request, ReportTables& tables, bool& printed)
+std::optional<Refusal> StudentLog(const ReportRequest& request, ReportSources& sources, bool& printed)
 {
-    reports::StudentLogListing listing(tables.users, tables.assignments, tables.testing);
-    reports::RouteListingEvents(tables.assignments, listing);
+    reports::StudentLogListing listing(sources.users(), sources.assignments(), sources.testing());
+    reports::RouteListingEvents(sources.assignments(), listing);
     std::vector<QStringList> rows;
     for (reports::StudentLogRow& row : listing.ListRows())
         rows.push_back(std::move(row.columns));
@@ -283,18 +313,27 @@ int writeReport(const ReportRequest& request)
         return fail(request.kind, found.error);
     const course::CourseInstallation& installation = *found.installation;
     // The report is printed from one state of the tables: the player's batch of writes ends first.
-    const TableReadLock readLock(installation.dataDir / "Users.dbf");
-    if (const auto unreadable = UnreadableTable(installation.dataDir, {"Users", "Assign", "Courses", "gtest"}))
+    // A server's changes are each a statement of their own, which the report sees whole or not at all.
+    const bool onTables = installation.dataServer.empty();
+    std::optional<TableReadLock> readLock;
+    if (onTables) {
+        readLock.emplace(installation.dataDir / "Users.dbf");
+        if (const auto unreadable = UnreadableTable(installation.dataDir, {"Users", "Assign"}))
+            return fail(request.kind, unreadable->message);
+    }
+    if (const auto unreadable = UnreadableTable(installation.dataDir, {"Courses", "gtest"}))
         return fail(request.kind, unreadable->message);
-    ReportTables tables(installation.dataDir);
+    auto sources = ReportSources::open(installation);
+    if (!sources)
+        return fail(request.kind, sources.status().message());
     bool printed = false;
     std::optional<Refusal> refused;
     if (request.kind == "certificate")
-        refused = Certificate(request, installation, tables, printed);
+        refused = Certificate(request, installation, **sources, printed);
     else if (request.kind == "study-guide")
-        refused = StudyGuide(request, tables, printed);
+        refused = StudyGuide(request, **sources, printed);
     else
-        refused = StudentLog(request, tables, printed);
+        refused = StudentLog(request, **sources, printed);
     if (refused)
         return fail(request.kind, refused->message);
     if (!printed) {

@@ -8,10 +8,13 @@
 #include "results/session_history.h"
 #include "results/xapi_statements.h"
 
+#include "datastore/pg_database.h"
 #include "platform/table_locks.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace corvala::tool {
 
@@ -37,21 +40,35 @@ int fail(const std::string& message)
     return 1;
 }
 
+// The installation's history from the store it keeps its students' data in.
+xbase::Result<SessionHistory> OpenHistory(const course::CourseInstallation& installation)
+{
+    if (installation.dataServer.empty())
+        return SessionHistory::open(installation.dataDir);
+    auto server = PgDatabase::Connect(installation.dataServer);
+    if (!server)
+        return server.status();
+    return SessionHistory::open(installation.dataDir, std::move(*server));
+}
+
 int exportResults(const std::filesystem::path& folder, ResultsFormat format,
                   std::optional<std::chrono::year_month_day> since)
 {
     const course::CourseInstallationResult found = course::FindCourseInstallation(folder);
     if (!found.installation)
         return fail(found.error);
-    const std::filesystem::path dataDir = found.installation->dataDir;
-    // The whole export sees one state of the tables: the player's batch of writes ends first.
-    const TableReadLock readLock(dataDir / "TestSess.dbf");
-    auto history = SessionHistory::open(dataDir);
+    const course::CourseInstallation& installation = *found.installation;
+    // The whole export sees one state of the tables: the player's batch of writes ends first. On
+    // a server every change is a statement of its own, which the export sees whole or not at all.
+    std::optional<TableReadLock> readLock;
+    if (installation.dataServer.empty())
+        readLock.emplace(installation.dataDir / "TestSess.dbf");
+    auto history = OpenHistory(installation);
     if (!history)
         return fail(history.status().message());
 
     OutputBuffer output(stdout);
-    XapiStatements statements(InstallationIri(std::filesystem::weakly_canonical(found.installation->root)));
+    XapiStatements statements(InstallationIri(std::filesystem::weakly_canonical(installation.root)));
     bool written = true;
     std::int64_t sessions = 0;
     if (format == ResultsFormat::Csv)

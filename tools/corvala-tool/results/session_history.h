@@ -14,11 +14,17 @@
 #include <string>
 #include <string_view>
 
+namespace corvala {
+class PgDatabase;
+}
+
 namespace corvala::tool {
+
+class StudentRecords;
 
 enum class SessionMode { OpenBook, ClosedBook, MovieVisit };
 
-// One session as the installation's tables tell it; texts in UTF-8, blanks around them removed.
+// One session as the installation's store tells it; texts in UTF-8, blanks around them removed.
 struct SessionRecord {
     std::int32_t id = 0;
     std::string user;  // the sign-in name
@@ -43,14 +49,20 @@ struct HistorySkipped {
     std::int64_t unknownKind = 0;
 };
 
-// Reads the sessions of the data folder's tables TestSess, Assign, Users, Courses and gtest in
-// the order of TestSess, without changing anything. Tables that cannot be read (missing,
-// damaged, lacking a field) and stored answers that cannot be read are refused, the failure
-// naming the table (and the session) and the reason; only TestSess may be missing, in an
-// installation where no session was stored yet, which then has none.
+// Reads an installation's sessions without changing anything: the students' part (users,
+// assignments, sessions) from the tables Users, Assign and TestSess of the data folder or from the
+// database server the seats share, the course catalogue and the tests from the tables Courses and
+// gtest. Tables that cannot be read (missing, damaged, lacking a field) and stored answers that
+// cannot be read are refused, the failure naming the table or server (and the session) and the
+// reason; only TestSess may be missing, in an installation where no session was stored yet, which
+// then has none.
 class SessionHistory {
 public:
+    // Everything from the data folder's tables, in the order of TestSess.
     static xbase::Result<SessionHistory> open(const std::filesystem::path& dataDir);
+    // The students' part from the server, in session-ID order.
+    static xbase::Result<SessionHistory> open(const std::filesystem::path& dataDir,
+                                              std::shared_ptr<PgDatabase> server);
 
     // Calls the visitor with each session begun on or after the day (every one without it);
     // the visitor answers false to stop.
@@ -63,9 +75,12 @@ public:
     ~SessionHistory();
 
 private:
-    SessionHistory(std::filesystem::path dataDir, std::unique_ptr<Catalogue> catalogue);
+    SessionHistory(std::unique_ptr<StudentRecords> students, std::unique_ptr<Catalogue> catalogue);
+    // The history of the students' records, with the catalogue of the data folder.
+    static xbase::Result<SessionHistory> withCatalogue(const std::filesystem::path& dataDir,
+                                                       xbase::Result<std::unique_ptr<StudentRecords>> students);
 
-    std::filesystem::path dataDir_;
+    std::unique_ptr<StudentRecords> students_;
     std::unique_ptr<Catalogue> catalogue_;
 };
 
