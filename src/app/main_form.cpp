@@ -37,11 +37,11 @@
 #include "store/t_glossary.h"
 #include "testing/answers_memo.h"
 #include "testing/bookmark_file.h"
-#include "testing/test_sessions_table.h"
+#include "testing/t_test_session.h"
 #include "testing/t_testing.h"
-#include "store/assignments_table.h"
 #include "store/t_courses.h"
-#include "store/users_table.h"
+#include "datastore/pg_database.h"
+#include "store/t_user.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "reports/band_report.h"
@@ -449,15 +449,22 @@ void TForm1::orderTabs()
 
 bool TForm1::lockInstallation()
 {
-    installationLock_.emplace(config_.DatabaseDir);
+    const bool sharedByServer = !config_.DataServer.empty();
+    installationLock_.emplace(config_.DatabaseDir, sharedByServer ? InstallationLock::Holder::SharingSeat
+                                                                  : InstallationLock::Holder::OneWriter);
     if (installationLock_->acquired())
         return true;
     if (installationLock_->inUse()) {
         const std::string& holder = installationLock_->holder();
+        const QString by = holder.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(holder));
         services_.dialogs.showMessage(
-            QStringLiteral("This installation is in use by another copy of the player%1. Only one copy at a time "
-                           "may work with its data; close the other one first.")
-                .arg(holder.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(holder))));
+            sharedByServer
+                ? QStringLiteral("This installation is being changed%1: a course is being installed or its data "
+                                 "moved. Start the player again when that has finished.")
+                      .arg(by)
+                : QStringLiteral("This installation is in use by another copy of the player%1. Only one copy at a "
+                                 "time may work with its data; close the other one first.")
+                      .arg(by));
     } else {
         services_.dialogs.showMessage(QStringLiteral("The data folder of this installation cannot be locked (%1).")
                                           .arg(QString::fromStdString(installationLock_->error())));
@@ -465,7 +472,7 @@ bool TForm1::lockInstallation()
     return false;
 }
 
-void TForm1::openDataStore()
+bool TForm1::openDataStore()
 {
     engine_ = std::make_unique<EngineContext>();
     // Readers of the tables in other processes (corvala-tool db) wait for each batch of writes.
@@ -475,16 +482,27 @@ void TForm1::openDataStore()
     engine_->code.errOpen(false);
     engine_->code.safety(false);
     // A table that cannot be used at start-up is told of once, in full, by dataStoreUsable().
-    assignments_ = std::make_unique<AssignmentsTable>(*engine_, config_.DatabaseDir);
+    auto opened = DataStore::Open(*engine_, {config_.DataServer, config_.DatabaseDir, BookmarkFile()});
+    if (!opened) {
+        services_.dialogs.showError(QStringLiteral("The player cannot use its data. %1\n\nStart the player again when "
+                                                   "the server can be reached.")
+                                        .arg(QString::fromStdString(opened.status().message())),
+                                    true);
+        return false;
+    }
+    store_.emplace(std::move(*opened));
+    if (PgDatabase* server = store_->server())
+        server->OnServerLost = [this](const std::string& message) {
+            services_.dialogs.showMessage(QString::fromStdString(message));
+        };
     connectAssignmentEvents();
-    users_ = std::make_unique<UsersTable>(*engine_, config_.DatabaseDir);
     courses_ = std::make_unique<TCourses>(*engine_, config_.DatabaseDir);
-    testSessions_ = std::make_unique<TestSessionsTable>(*engine_, config_.DatabaseDir);
     engine_->code.OnError = [this](int code, const std::string& description) {
         services_.dialogs.showError(QString::fromStdString(description), false, QStringLiteral("Error %1").arg(code));
     };
     engine_->ShowMessage = [this](const std::string& text) { services_.dialogs.showMessage(QString::fromStdString(text)); };
     testing_ = std::make_unique<TTesting>(*engine_, config_.DatabaseDir);
+    return true;
 }
 
 bool TForm1::dataStoreUsable()
@@ -492,7 +510,7 @@ bool TForm1::dataStoreUsable()
     // A table that cannot be opened or created is left as it is, for repair; the student is told
     // which one and what to do instead of being shown forms that cannot work.
     for (const xbase::Status* failure :
-         {&users_->failure(), &assignments_->failure(), &courses_->failure(), &testSessions_->failure()}) {
+         {&Users().failure(), &Assignments().failure(), &courses_->failure(), &TestSessions().failure()}) {
         if (failure->ok())
             continue;
         services_.dialogs.showError(
@@ -509,19 +527,20 @@ bool TForm1::dataStoreUsable()
 void TForm1::connectAssignmentEvents()
 {
     // Shared by the screens that list assignments; each acts only while its screen is current.
-    assignments_->OnAssignmentListStart = [this] {
+    TAssignment& assignments = Assignments();
+    assignments.OnAssignmentListStart = [this] {
         if (currentScreen_ == TScreenKind::skCourseSelection)
             CourseSelection().AssignmentListStart();
         else if (currentScreen_ == TScreenKind::skAdmin)
             Admin().AssignmentListStart();
     };
-    assignments_->OnAssignment = [this](const std::string& assignmentId, const std::string& productId) {
+    assignments.OnAssignment = [this](const std::string& assignmentId, const std::string& productId) {
         if (currentScreen_ == TScreenKind::skCourseSelection)
             CourseSelection().Assignment(assignmentId, productId);
         else if (currentScreen_ == TScreenKind::skAdmin)
             Admin().Assignment(assignmentId);
     };
-    assignments_->OnAssignmentListEnd = [this] {
+    assignments.OnAssignmentListEnd = [this] {
         if (currentScreen_ == TScreenKind::skCourseSelection)
             CourseSelection().AssignmentListEnd();
     };
@@ -614,7 +633,9 @@ void TForm1::FormCreate()
     if (!lockInstallation())
         return;
     config_.SkipRegistration = ReadSkipRegistration(config_.schemeFile());
-    if (config_.SkipRegistration)
+    // Unattended mode starts each run with empty tables; the data a server keeps for many seats
+    // is never its to empty.
+    if (config_.SkipRegistration && config_.DataServer.empty())
         DeleteUnattendedTables(config_.DatabaseDir);
 
     session_.CurrentPage = 1;
@@ -622,8 +643,7 @@ void TForm1::FormCreate()
     session_.TestInProgress = false;
     session_.MovieBookmarksChanged = false;
     currentScreen_ = TScreenKind::skNone;
-    openDataStore();
-    if (!dataStoreUsable())
+    if (!openDataStore() || !dataStoreUsable())
         return;
     incompleteItems_.Init();
 
@@ -641,7 +661,7 @@ void TForm1::FormActivate()
         return;
     session_.FirstActivationDone = true;
     QCoreApplication::processEvents();
-    ShowScreen(users_->Empty() ? TScreenKind::skRegistration : TScreenKind::skLogin);
+    ShowScreen(Users().Empty() ? TScreenKind::skRegistration : TScreenKind::skLogin);
 }
 
 void TForm1::FormDestroy()
@@ -654,9 +674,7 @@ void TForm1::FormDestroy()
     index_.reset();
     glossary_.reset();
     testing_.reset();
-    testSessions_.reset();
-    assignments_.reset();
-    users_.reset();
+    store_.reset();
     courses_.reset();
     engine_.reset();
 }
@@ -664,20 +682,21 @@ void TForm1::FormDestroy()
 void TForm1::RecordEndOfRun()
 {
     // Nobody stays signed in once the player has ended, whether or not a course was opened.
-    if (!session_.CurrentUserId || !users_)
+    if (!session_.CurrentUserId || !store_)
         return;
     if (TestScreen* test = testScreen_.made())
         test->SaveOnShutDown();
     if (MoviePageScreen* moviePage = moviePageScreen_.made())
         moviePage->SaveProgressMarks();
-    if (session_.OpenCourseSessionId && testSessions_ && testSessions_->OpenTestSession(*session_.OpenCourseSessionId)) {
-        const xbase::Status ended = testSessions_->EndTest(0, {}, {});
+    TTestSession& sessions = TestSessions();
+    if (session_.OpenCourseSessionId && sessions.OpenTestSession(*session_.OpenCourseSessionId)) {
+        const xbase::Status ended = sessions.EndTest(0, {}, {});
         if (!ended)
             qWarning("The end of the visit could not be recorded: %s", ended.message().c_str());
     }
     // The run is ending: there is nobody left to tell but the log.
     const xbase::Status recorded =
-        users_->SetStatus(*session_.CurrentUserId, StatusSignedOut, session_.OpenCourseSessionId.value_or(0));
+        Users().SetStatus(*session_.CurrentUserId, StatusSignedOut, session_.OpenCourseSessionId.value_or(0));
     if (!recorded)
         qWarning("The end of the run could not be recorded: %s", recorded.message().c_str());
 }
@@ -879,7 +898,7 @@ void TForm1::TestFieldClick()
     if (area)
         area->PauseIfPlaying();
     courses_->GoToCourseId(session_.SelectedCourseId);
-    if (!assignments_->GoToAssignment(session_.CurrentUserId.value_or(0), courses_->GetTestId())) {
+    if (!Assignments().GoToAssignment(session_.CurrentUserId.value_or(0), courses_->GetTestId())) {
         services_.dialogs.showMessage(QStringLiteral("User is not assigned to the course test"));
         ShowScreen(TScreenKind::skTestTypeSelection);
         return;
@@ -890,10 +909,10 @@ void TForm1::TestFieldClick()
 
 bool TForm1::bookmarkedAttemptWaits()
 {
-    const std::int32_t sessionId = assignments_->GetLastActive();
-    if (sessionId <= 0 || !testSessions_->OpenTestSession(sessionId))
+    const std::int32_t sessionId = Assignments().GetLastActive();
+    if (sessionId <= 0 || !TestSessions().OpenTestSession(sessionId))
         return false;
-    const auto answers = testSessions_->GetAnswers();
+    const auto answers = TestSessions().GetAnswers();
     if (!answers || answers->empty())
         return false;
     const auto attempt = ReadAnswers(*answers);
@@ -904,7 +923,7 @@ void TForm1::ReadBookmarkInfo()
 {
     std::string problem;
     const BookmarkInfo bookmark =
-        corvala::ReadBookmarkInfo(BookmarkFile(), session_.CurrentUserId.value_or(0), session_.SelectedCourseId, &problem);
+        Bookmarks().Read(session_.CurrentUserId.value_or(0), session_.SelectedCourseId, &problem);
     session_.HasBookMark = bookmark.HasBookMark;
     session_.RememberedWasOrigTest = bookmark.WasOrigTest;
     if (!problem.empty())

@@ -7,6 +7,7 @@
 #include "shell_session.h"
 #include "platform/installation_lock.h"
 #include "platform/table_locks.h"
+#include "datastore/data_store.h"
 #include "skins/skin.h"
 #include "store/utilities.h"
 
@@ -41,15 +42,12 @@ class TestTypeSelectionScreen;
 class TGlossary;
 class TIndex;
 class TMovieArea;
-class TTestSession;
 class TTesting;
 class LoginScreen;
 class PictureBox;
 class RegistrationScreen;
 class SimulationStage;
-class TAssignment;
 class TCourses;
-class TUser;
 struct EngineContext;
 class TAboutForm;
 class TAboutForm2;
@@ -87,11 +85,13 @@ public:
     // read counts as no bookmark, and the student is told.
     void ReadBookmarkInfo();
 
-    // The tables of the run.
-    TUser& Users() { return *users_; }
+    // The store of the run: the students' data in the tables or on the data server, the courses
+    // and tests in files.
+    TUser& Users() { return store_->users(); }
     TCourses& Courses() { return *courses_; }
-    TAssignment& Assignments() { return *assignments_; }
-    TTestSession& TestSessions() { return *testSessions_; }
+    TAssignment& Assignments() { return store_->assignments(); }
+    TTestSession& TestSessions() { return store_->sessions(); }
+    TestBookmarks& Bookmarks() { return store_->bookmarks(); }
     TTesting& Testing() { return *testing_; }
     // The incomplete questions the item review walks the student through.
     ItemList& IncompleteItems() { return incompleteItems_; }
@@ -244,7 +244,8 @@ private:
     // The tab order across the screens made so far.
     void orderTabs();
     bool lockInstallation();
-    void openDataStore();
+    // False, the student told why, when the store the installation names cannot be opened.
+    bool openDataStore();
     // Tells the student, and gives false, when a table of the installation cannot be used.
     bool dataStoreUsable();
     void connectAssignmentEvents();
@@ -278,10 +279,8 @@ private:
     std::optional<InstallationLock> installationLock_;
     TableWriteLocks tableWriteLocks_;
     std::unique_ptr<EngineContext> engine_;
-    std::unique_ptr<TAssignment> assignments_;
-    std::unique_ptr<TUser> users_;
+    std::optional<DataStore> store_;
     std::unique_ptr<TCourses> courses_;
-    std::unique_ptr<TTestSession> testSessions_;
     std::unique_ptr<TTesting> testing_;
     // The chosen course's index and glossary.
     std::unique_ptr<TIndex> index_;

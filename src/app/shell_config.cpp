@@ -1,5 +1,7 @@
 #include "shell_config.h"
 
+#include "datastore/data_store.h"
+
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 
@@ -32,7 +34,7 @@ void ReadInstallationFolders(const RegistryKey& key, TShellConfig& config)
     config.GraphicDir = key.readString("GraphicDir") + "\\";
     config.ServerAddress = key.readString("ServerAddress");
     config.ServerPort = key.readString("ServerPort");
-    config.DataServer = key.readString("DataServer");
+    config.DataServer = key.readString(DataServerSetting);
     config.ClipFileType = key.readString("ClipFileType");
     config.SkinDir = key.readString("SkinDir");
     config.HelpDir = key.readString("HelpDir") + "\\";

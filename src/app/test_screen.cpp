@@ -579,8 +579,8 @@ void TestScreen::btnMainClick()
 xbase::Status TestScreen::writeBookmark()
 {
     const TShellSession& session = form_.Session();
-    return WriteBookmarkInfo(form_.BookmarkFile(), session.CurrentUserId.value_or(0), session.SelectedCourseId,
-                             {session.HasBookMark, WasOrigTest});
+    return form_.Bookmarks().Write(session.CurrentUserId.value_or(0), session.SelectedCourseId,
+                                   {session.HasBookMark, WasOrigTest});
 }
 
 void TestScreen::CompleteAttempt()

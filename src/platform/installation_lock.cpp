@@ -36,11 +36,12 @@ std::string DescribeThisProcess()
     return "user " + accountName() + " on host " + hostName() + ", process " + std::to_string(::getpid());
 }
 
-InstallationLock::InstallationLock(std::string_view dataFolder)
-    : lock_(lockFileOf(dataFolder), LockFile::Mode::Exclusive, LockFile::Wait::No)
+InstallationLock::InstallationLock(std::string_view dataFolder, Holder holder)
+    : lock_(lockFileOf(dataFolder), holder == Holder::OneWriter ? LockFile::Mode::Exclusive : LockFile::Mode::Shared,
+            LockFile::Wait::No)
 {
     if (lock_.acquired())
-        lock_.writeNote(DescribeThisProcess() + "\n");
+        lock_.writeNote((holder == Holder::OneWriter ? DescribeThisProcess() : std::string(SharingSeatsNote)) + "\n");
     else if (inUse()) {
         const std::string note = lock_.readNote();
         holder_ = note.substr(0, note.find_first_of("\r\n"));

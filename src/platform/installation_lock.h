@@ -11,10 +11,16 @@ namespace corvala {
 // run, corvala-tool while it writes one) holds this lock on "installation.lock" in the data
 // folder. It is taken without waiting, so a second writer, from another account or another
 // machine on the same share, learns at once that the installation is in use, and by whom.
+//
+// The seats of an installation whose students' data lives on a database server share the lock:
+// any number of them run at once, while a writer of the installation's own files (a course
+// being built, the data being moved) still waits for all of them to end, and they for it.
 class InstallationLock {
 public:
+    enum class Holder { OneWriter, SharingSeat };
+
     // The data folder as the installation names it (backslashes and letter case as written).
-    explicit InstallationLock(std::string_view dataFolder);
+    explicit InstallationLock(std::string_view dataFolder, Holder holder = Holder::OneWriter);
 
     LockFile::State state() const { return lock_.state(); }
     bool acquired() const { return lock_.acquired(); }
@@ -26,6 +32,8 @@ public:
     const std::string& error() const { return lock_.error(); }
 
     static constexpr const char* FileName = "installation.lock";
+    // What seats sharing the lock leave in it: one text for all, which they may write at once.
+    static constexpr const char* SharingSeatsNote = "the seats sharing the installation's data server";
 
 private:
     LockFile lock_;

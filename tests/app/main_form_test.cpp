@@ -6,6 +6,7 @@
 #include "store/t_assignment.h"
 #include "store/t_courses.h"
 #include "store/t_user.h"
+#include "small_installation.h"
 #include "temp_folder.h"
 
 #include <QCoreApplication>
@@ -25,29 +26,7 @@ using testing::FakeDialogs;
 using testing::FakeDisplay;
 using testing::FakePower;
 using testing::TempFolder;
-
-// An installation folder with its registry file and a skin, as the player finds one.
-struct Installation {
-    TempFolder folder;
-    FakeDialogs dialogs;
-    FakeDisplay display;
-    FakePower power;
-
-    explicit Installation(const std::string& skipRegistration = "false")
-    {
-        folder.write("install.ini", "[Main]\r\nDatabaseKey=Software\\Test\\Lumora\r\n");
-        folder.write("registry.ini", "[Software\\Test\\Lumora]\r\nDatabaseDir=" + (folder / "data").string() +
-                                         "\r\nGraphicDir=" + (folder / "skins").string() +
-                                         "\r\nSkinDir=Plain\\\r\nHelpDir=" + (folder / "help").string() + "\r\n");
-        folder.write("skins/Plain/scheme.ini", "[Misc]\r\nSkipRegistration=" + skipRegistration + "\r\n");
-        std::filesystem::create_directories(folder / "data");
-    }
-
-    ShellServices services()
-    {
-        return {dialogs, display, power, [] { return true; }, folder.path(), (folder / "registry.ini").string(), {}};
-    }
-};
+using Installation = testing::SmallInstallation;
 
 TEST(MainForm, StartUpReadsTheInstallation)
 {
