@@ -406,6 +406,22 @@ TMoviesDone& TForm1::MoviesDone()
     return window;
 }
 
+void TForm1::showWaitForServer(const QString& server)
+{
+    if (server.isEmpty()) {
+        HidePleaseWait();
+        if (TPleaseWait* window = pleaseWait_.made())
+            window->SetLoading();
+        return;
+    }
+    TPleaseWait& window = PleaseWait();
+    window.SetWaitingForServer(server);
+    window.show();
+    window.raise();
+    // The statement waits on this thread: the window is drawn now, before the wait.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TForm1::HidePleaseWait()
 {
     if (TPleaseWait* window = pleaseWait_.made())
@@ -491,10 +507,14 @@ bool TForm1::openDataStore()
         return false;
     }
     store_.emplace(std::move(*opened));
-    if (PgDatabase* server = store_->server())
+    if (PgDatabase* server = store_->server()) {
         server->OnServerLost = [this](const std::string& message) {
             services_.dialogs.showMessage(QString::fromStdString(message));
         };
+        server->OnWaitingForServer = [this, name = QString::fromStdString(server->serverName())](bool waiting) {
+            showWaitForServer(waiting ? name : QString());
+        };
+    }
     connectAssignmentEvents();
     courses_ = std::make_unique<TCourses>(*engine_, config_.DatabaseDir);
     engine_->code.OnError = [this](int code, const std::string& description) {

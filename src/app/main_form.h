@@ -244,6 +244,9 @@ private:
     // The tab order across the screens made so far.
     void orderTabs();
     bool lockInstallation();
+    // Shows the please-wait window while a change waits for the lost data server; hides it when
+    // the server is empty.
+    void showWaitForServer(const QString& server);
     // False, the student told why, when the store the installation names cannot be opened.
     bool openDataStore();
     // Tells the student, and gives false, when a table of the installation cannot be used.

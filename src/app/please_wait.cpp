@@ -6,8 +6,9 @@ namespace corvala {
 
 TPleaseWait::TPleaseWait(QWidget* parent)
     : SkinnedWindow({324, 204}, parent), Background(GIFImage1), Spin(new PictureBox(this, PictureBox::Mode::Stretch)),
-      lblMessage(new QLabel(QStringLiteral("Loading Training Information Please Wait.."), this))
+      lblMessage(new QLabel(this))
 {
+    SetLoading();
     setModal(false);
     setWindowTitle(tr("Please Wait"));
     Background->setGeometry(0, 0, 320, 200);
@@ -19,6 +20,16 @@ TPleaseWait::TPleaseWait(QWidget* parent)
     font.setPixelSize(27);
     lblMessage->setFont(font);
     lblMessage->setStyleSheet(QStringLiteral("color: #555555; background: transparent;"));
+}
+
+void TPleaseWait::SetLoading()
+{
+    lblMessage->setText(QStringLiteral("Loading Training Information Please Wait.."));
+}
+
+void TPleaseWait::SetWaitingForServer(const QString& server)
+{
+    lblMessage->setText(tr("Waiting for the data server %1 ...").arg(server));
 }
 
 void TPleaseWait::ApplySkin(const TSkin& skin)

@@ -12,6 +12,10 @@ class TPleaseWait : public SkinnedWindow {
 public:
     explicit TPleaseWait(QWidget* parent = nullptr);
     void ApplySkin(const TSkin& skin) override;
+    // What the window says: the course is being loaded (the text it starts with), or the data
+    // server, lost, is being waited for.
+    void SetLoading();
+    void SetWaitingForServer(const QString& server);
 
     PictureBox* Background;
     PictureBox* Spin;

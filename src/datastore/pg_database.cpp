@@ -147,12 +147,17 @@ std::string ServerUnreachableMessage(const std::string& serverName, const std::s
 
 namespace {
 
-// Opens a connection that gives up after a few seconds instead of libpq's endless wait.
+// Opens a connection that gives up after a few seconds instead of libpq's endless wait. The
+// server's notices (a table that exists already) are its own chatter, not printed on stderr.
 std::unique_ptr<pg_conn, void (*)(pg_conn*)> OpenConnection(const std::string& connection)
 {
     const std::array<const char*, 4> keywords{"connect_timeout", "application_name", "dbname", nullptr};
     const std::array<const char*, 4> values{"5", "corvala", connection.c_str(), nullptr};
-    return {PQconnectdbParams(keywords.data(), values.data(), 1), &PQfinish};
+    std::unique_ptr<pg_conn, void (*)(pg_conn*)> opened(PQconnectdbParams(keywords.data(), values.data(), 1),
+                                                        &PQfinish);
+    if (opened)
+        PQsetNoticeProcessor(opened.get(), [](void*, const char*) {}, nullptr);
+    return opened;
 }
 
 }  // namespace
@@ -218,6 +223,32 @@ struct Attempt {
     bool retry = false;
 };
 
+// Tells of a statement's wait for a lost server when it begins, and of its end however the
+// statement ends.
+class WaitNotice {
+public:
+    explicit WaitNotice(const std::function<void(bool)>& notify) : notify_(notify) {}
+    ~WaitNotice()
+    {
+        if (told_)
+            notify_(false);
+    }
+    WaitNotice(const WaitNotice&) = delete;
+    WaitNotice& operator=(const WaitNotice&) = delete;
+
+    void begin()
+    {
+        if (told_ || !notify_)
+            return;
+        told_ = true;
+        notify_(true);
+    }
+
+private:
+    const std::function<void(bool)>& notify_;
+    bool told_ = false;
+};
+
 Attempt Judge(pg_conn* connection, pg_result* result)
 {
     Attempt attempt{PgRows(result), {}, false};
@@ -244,6 +275,7 @@ xbase::Result<PgRows> PgDatabase::execute(const std::function<pg_result*(pg_conn
     const Clock::time_point deadline = Clock::now() + reconnectWait_;
     std::chrono::milliseconds pause(50);
     std::string lastError;
+    WaitNotice wait(OnWaitingForServer);
     for (;;) {
         if (handle_ && PQstatus(handle_.get()) == CONNECTION_OK) {
             Attempt attempt = Judge(handle_.get(), send(handle_.get()));
@@ -251,15 +283,21 @@ xbase::Result<PgRows> PgDatabase::execute(const std::function<pg_result*(pg_conn
                 toldOfLoss_ = false;
                 return std::move(attempt.rows);
             }
+            // A failure inside a transaction is the transaction's, which transaction() ends.
+            if (inTransaction_)
+                return PQstatus(handle_.get()) == CONNECTION_OK ? attempt.failure : lost(attempt.failure.message());
             // A script stopped by its error leaves its transaction open and refusing all else.
             if (PQtransactionStatus(handle_.get()) == PQTRANS_INERROR)
                 PQclear(PQexec(handle_.get(), "ROLLBACK"));
             if (!attempt.retry)
                 return attempt.failure;
             lastError = attempt.failure.message();
+        } else if (inTransaction_) {
+            return lost("the connection was lost during the transaction");
         }
         if (Clock::now() >= deadline)
             return lost(lastError);
+        wait.begin();
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(1000));
         if (!reconnect())
@@ -268,6 +306,16 @@ xbase::Result<PgRows> PgDatabase::execute(const std::function<pg_result*(pg_conn
 }
 
 xbase::Result<PgRows> PgDatabase::run(std::string_view sql, std::initializer_list<PgParam> params)
+{
+    return runWith(sql, std::span<const PgParam>(params.begin(), params.size()));
+}
+
+xbase::Result<PgRows> PgDatabase::run(std::string_view sql, const std::vector<PgParam>& params)
+{
+    return runWith(sql, params);
+}
+
+xbase::Result<PgRows> PgDatabase::runWith(std::string_view sql, std::span<const PgParam> params)
 {
     const std::string statement(sql);
     std::vector<const char*> values;
@@ -288,6 +336,23 @@ xbase::Status PgDatabase::runScript(std::string_view sql)
 {
     const std::string script(sql);
     return execute([&](pg_conn* connection) { return PQexec(connection, script.c_str()); }).status();
+}
+
+xbase::Status PgDatabase::transaction(const std::function<xbase::Status()>& work)
+{
+    // BEGIN may be sent again on a new connection: nothing has been done yet.
+    if (xbase::Status begun = runScript("BEGIN"); !begun)
+        return begun;
+    inTransaction_ = true;
+    xbase::Status done = work();
+    if (done && PQtransactionStatus(handle_.get()) != PQTRANS_INTRANS)
+        done = xbase::Status(e4server, "the data server ended the transaction before its end");
+    if (done)
+        done = execute([](pg_conn* connection) { return PQexec(connection, "COMMIT"); }).status();
+    inTransaction_ = false;
+    if (handle_ && PQstatus(handle_.get()) == CONNECTION_OK && PQtransactionStatus(handle_.get()) != PQTRANS_IDLE)
+        PQclear(PQexec(handle_.get(), "ROLLBACK"));
+    return done;
 }
 
 std::string PgDatabase::ChangeKey()

@@ -126,6 +126,8 @@ TEST_F(SeatsOnOneServer, AServerLostForLongerThanTheWaitIsToldOnceAndTheNextChan
     server.setReconnectWait(std::chrono::milliseconds(300));
     std::vector<std::string> told;
     server.OnServerLost = [&](const std::string& message) { told.push_back(message); };
+    std::vector<bool> waits;
+    server.OnWaitingForServer = [&](bool waiting) { waits.push_back(waiting); };
 
     // The database refuses new connections and every open one is ended: the server is lost.
     ASSERT_EQ(database_.runOnServer("ALTER DATABASE " + database_.name() + " ALLOW_CONNECTIONS false"), "");
@@ -136,6 +138,7 @@ TEST_F(SeatsOnOneServer, AServerLostForLongerThanTheWaitIsToldOnceAndTheNextChan
     const auto lost = seat.store->users().AddUser(ann);
     EXPECT_EQ(lost.status().code(), e4server);
     EXPECT_NE(lost.status().message().find(server.serverName()), std::string::npos);
+    EXPECT_EQ(waits, (std::vector{true, false}));
     EXPECT_FALSE(seat.store->users().SetStatus(1, StatusSignedIn, 0).ok());
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("cannot be reached"), std::string::npos);
