@@ -8,8 +8,10 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -77,10 +79,11 @@ private:
 };
 
 // The installation's connection to its database server, shared by the store's parts on one seat.
-// Every change is one statement and so one transaction of its own: it is stored whole or not at
-// all. A statement that meets a lost connection (the server restarted, the network dropped) is
-// run again on a new connection until the wait for the server runs out; statements that insert
-// carry a key of their own, so running one again never stores it twice.
+// Every change a seat makes is one statement and so one transaction of its own: it is stored whole
+// or not at all (transaction() groups several, for the tools that move a whole store). A statement
+// that meets a lost connection (the server restarted, the network dropped) is run again on a new
+// connection until the wait for the server runs out; statements that insert carry a key of their
+// own, so running one again never stores it twice.
 class PgDatabase {
 public:
     // Connects and makes the store's tables when the database has none; the failure says why
@@ -93,8 +96,14 @@ public:
     // Runs the statement; e4duplicate when it breaks a uniqueness rule, e4server when the server
     // refused it or could not be reached again in time.
     xbase::Result<PgRows> run(std::string_view sql, std::initializer_list<PgParam> params = {});
+    // The same with values counted at run time.
+    xbase::Result<PgRows> run(std::string_view sql, const std::vector<PgParam>& params);
     // Runs several statements, separated by semicolons, as one transaction; no parameters.
     xbase::Status runScript(std::string_view sql);
+    // Runs the work's statements as one transaction: all are stored when the work succeeds and
+    // the commit does, none otherwise. Inside it nothing is sent again on a new connection, as
+    // the transaction dies with the connection it began on: a lost server fails the work.
+    xbase::Status transaction(const std::function<xbase::Status()>& work);
 
     // The server as messages name it: "dbhost:5432, database corvala".
     const std::string& serverName() const { return serverName_; }
@@ -104,6 +113,8 @@ public:
     // Told once when the server is lost for longer than the wait, with the message to show;
     // again only after the server has answered since.
     std::function<void(const std::string& message)> OnServerLost;
+    // Told true when a statement begins to wait for a lost server, false when the wait is over.
+    std::function<void(bool waiting)> OnWaitingForServer;
 
     // A key that names one insert, whatever the number of times it is sent: 32 hex digits.
     static std::string ChangeKey();
@@ -116,6 +127,7 @@ private:
     bool reconnect();
     // Sends the statement until it gives a judgement, on new connections while the server is lost.
     xbase::Result<PgRows> execute(const std::function<pg_result*(pg_conn*)>& send);
+    xbase::Result<PgRows> runWith(std::string_view sql, std::span<const PgParam> params);
     xbase::Status lost(const std::string& why);
 
     std::string connection_;
@@ -123,6 +135,7 @@ private:
     std::string serverName_;
     std::chrono::milliseconds reconnectWait_{10'000};
     bool toldOfLoss_ = false;
+    bool inTransaction_ = false;
 };
 
 // The message for a server that cannot be reached: which one, why, and what to do.
