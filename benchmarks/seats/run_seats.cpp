@@ -74,6 +74,8 @@ struct Figures {
     AuditReport audit;
     bool audited = false;  // against the server; the tables' run has its journals alone
     int kills = 0;
+    // How long the server took to restart, when it was.
+    std::optional<double> restartSeconds;
     std::vector<std::string> failures;
 
     bool clean() const { return audit.clean() && failures.empty(); }
@@ -109,6 +111,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             return std::nullopt;
         const std::string_view value = argv[++i];
         const int number = Count(value).value_or(-1);
+        std::error_code noFolder;
         if (name == "--seats" && number > 0)
             options.seats = number;
         else if (name == "--seconds" && number > 0)
@@ -118,11 +121,19 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         else if (name == "--conninfo")
             options.conninfo = value;
         else if (name == "--keep")
-            options.keep = fs::absolute(value);
+            options.keep = fs::absolute(value, noFolder);
         else
+            return std::nullopt;
+        if (noFolder)
             return std::nullopt;
     }
     return options;
+}
+
+// "1 seat", "50 seats".
+std::string Counted(int count, const std::string& thing)
+{
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
 }
 
 std::vector<Scenario> ScenariosOf(const Options& options)
@@ -133,15 +144,15 @@ std::vector<Scenario> ScenariosOf(const Options& options)
                 {"server, 1 seat", false, 1, 0, false},
                 {"server, 10 seats", false, 10, 0, false},
                 {"server, 50 seats", false, 50, 0, false},
-                {"server, 50 seats, " + std::to_string(kills) + " kills", false, 50, kills, false},
+                {"server, 50 seats, " + Counted(kills, "kill"), false, 50, kills, false},
                 {"server, 50 seats, restart", false, 50, 0, true}};
     }
     std::vector<Scenario> scenarios;
     if (options.tables)
         scenarios.push_back({"tables, 1 seat", true, 1, 0, false});
-    std::string name = "server, " + std::to_string(options.seats) + (options.seats == 1 ? " seat" : " seats");
+    std::string name = "server, " + Counted(options.seats, "seat");
     if (options.kills.value_or(0) > 0)
-        name += ", " + std::to_string(*options.kills) + " kills";
+        name += ", " + Counted(*options.kills, "kill");
     if (options.restartServer)
         name += ", restart";
     scenarios.push_back({name, false, options.seats, options.kills.value_or(0), options.restartServer});
@@ -152,14 +163,18 @@ std::vector<Scenario> ScenariosOf(const Options& options)
 SeatLatencies GatherLatencies(const fs::path& folder, std::vector<std::string>& failures)
 {
     SeatLatencies all;
-    for (const fs::directory_entry& file : fs::directory_iterator(folder))
-        if (file.path().extension() == ".latency") {
-            const auto read = ReadLatencies(file.path());
-            if (read)
-                all.append(*read);
-            else
-                failures.push_back(read.status().message());
-        }
+    const auto files = FilesEndingIn(folder, ".latency");
+    if (!files) {
+        failures.push_back(files.status().message());
+        return all;
+    }
+    for (const fs::path& file : *files) {
+        const auto read = ReadLatencies(file);
+        if (read)
+            all.append(*read);
+        else
+            failures.push_back(read.status().message());
+    }
     return all;
 }
 
@@ -171,9 +186,24 @@ public:
     {
     }
 
+    // Runs the scenario's seats for the time, then audits them.
     Figures run(const Scenario& scenario, std::chrono::seconds time, int number);
 
 private:
+    // The store of one scenario: the tables of a data folder of its own, or a database of its
+    // own on the server.
+    struct RunStore {
+        std::optional<RunDatabase> database;
+        std::vector<std::string> arguments;  // of seat_load
+    };
+    std::optional<RunStore> storeFor(const Scenario& scenario, const fs::path& folder, int number,
+                                     std::vector<std::string>& failures) const;
+    // Starts the seats, kills them and restarts the server as the scenario says, and waits for
+    // the seats to end.
+    void drive(const Scenario& scenario, std::chrono::seconds time, SeatFleet& fleet, Clock::time_point start,
+               Figures& figures);
+    static xbase::Result<AuditReport> audit(const RunStore& store, const fs::path& folder);
+
     // A seat killed, or the server restarted, at a moment of the run (from its start).
     struct Event {
         Clock::duration at;
@@ -201,66 +231,84 @@ std::vector<Bench::Event> Bench::eventsOf(const Scenario& scenario, std::chrono:
     return events;
 }
 
-Figures Bench::run(const Scenario& scenario, std::chrono::seconds time, int number)
+std::optional<Bench::RunStore> Bench::storeFor(const Scenario& scenario, const fs::path& folder, int number,
+                                               std::vector<std::string>& failures) const
 {
-    Figures figures;
-    figures.name = scenario.name;
-    const fs::path folder = folder_ / ("run-" + std::to_string(number));
     std::error_code unmade;
     if (!fs::create_directory(folder, unmade)) {
-        figures.failures.push_back("cannot make the new folder " + folder.string() + " for the seats' files");
-        return figures;
+        failures.push_back("cannot make the new folder " + folder.string() + " for the seats' files");
+        return std::nullopt;
     }
-    std::optional<RunDatabase> database;
-    std::vector<std::string> store;
     if (scenario.tables) {
-        fs::create_directory(folder / "tables");
-        store = {"--tables", (folder / "tables").string()};
-    } else {
-        auto made = RunDatabase::Create(conninfo_, "corvala_seats_" + std::to_string(::getpid()) + "_" +
-                                                       std::to_string(number));
-        if (!made) {
-            figures.failures.push_back(made.status().message());
-            return figures;
+        if (!fs::create_directory(folder / "tables", unmade)) {
+            failures.push_back("cannot make the data folder " + (folder / "tables").string());
+            return std::nullopt;
         }
-        database.emplace(std::move(*made));
-        store = {"--server", database->connection()};
+        return RunStore{std::nullopt, {"--tables", (folder / "tables").string()}};
     }
+    auto made =
+        RunDatabase::Create(conninfo_, "corvala_seats_" + std::to_string(::getpid()) + "_" + std::to_string(number));
+    if (!made) {
+        failures.push_back(made.status().message());
+        return std::nullopt;
+    }
+    std::vector<std::string> arguments{"--server", made->connection()};
+    return RunStore{std::move(*made), std::move(arguments)};
+}
 
+void Bench::drive(const Scenario& scenario, std::chrono::seconds time, SeatFleet& fleet, Clock::time_point start,
+                  Figures& figures)
+{
     std::mt19937 random(std::random_device{}());
-    const Clock::time_point start = Clock::now();
-    SeatFleet fleet(SEAT_LOAD_PROGRAM, store, folder, start + time);
     if (!fleet.start(scenario.seats))
         figures.failures.push_back("the seats could not be started");
     for (const Event& event : eventsOf(scenario, time, random)) {
         std::this_thread::sleep_until(start + event.at);
         if (event.restartsServer) {
+            const Clock::time_point restarting = Clock::now();
             if (xbase::Status restarted = server_->restart(); !restarted)
                 figures.failures.push_back(restarted.message());
+            figures.restartSeconds = std::chrono::duration<double>(Clock::now() - restarting).count();
         } else if (!fleet.killOneAndRestart(random)) {
             figures.failures.push_back("no seat to kill, or the killed one could not be started again");
         }
     }
     fleet.finish(std::chrono::seconds(30));
-    figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     figures.kills = fleet.kills();
     figures.failures.insert(figures.failures.end(), fleet.failures().begin(), fleet.failures().end());
-    figures.latencies = GatherLatencies(folder, figures.failures);
+}
 
-    auto audit = [&]() -> xbase::Result<AuditReport> {
-        if (!database)
-            return CheckJournals(folder);
-        // The store's tables exist already: the notices that say so would only clutter the figures.
-        auto server = PgDatabase::Connect(database->connection() + " options='-c client_min_messages=warning'");
-        if (!server)
-            return server.status();
-        return AuditRun(**server, folder);
-    }();
-    if (audit) {
-        figures.audit = std::move(*audit);
-        figures.audited = database.has_value();
+xbase::Result<AuditReport> Bench::audit(const RunStore& store, const fs::path& folder)
+{
+    if (!store.database)
+        return CheckJournals(folder);
+    // The store's tables exist already: the notices that say so would only clutter the figures.
+    auto server = PgDatabase::Connect(store.database->connection() + " options='-c client_min_messages=warning'");
+    if (!server)
+        return server.status();
+    return AuditRun(**server, folder);
+}
+
+Figures Bench::run(const Scenario& scenario, std::chrono::seconds time, int number)
+{
+    Figures figures;
+    figures.name = scenario.name;
+    const fs::path folder = folder_ / ("run-" + std::to_string(number));
+    const auto store = storeFor(scenario, folder, number, figures.failures);
+    if (!store)
+        return figures;
+
+    const Clock::time_point start = Clock::now();
+    SeatFleet fleet(SEAT_LOAD_PROGRAM, store->arguments, folder, start + time);
+    drive(scenario, time, fleet, start, figures);
+    figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    figures.latencies = GatherLatencies(folder, figures.failures);
+    auto audited = audit(*store, folder);
+    if (audited) {
+        figures.audit = std::move(*audited);
+        figures.audited = store->database.has_value();
     } else {
-        figures.failures.push_back("the audit failed: " + audit.status().message());
+        figures.failures.push_back("the audit failed: " + audited.status().message());
     }
     return figures;
 }
@@ -272,25 +320,28 @@ double Millis(std::chrono::microseconds taken)
 
 void PrintTable(const std::vector<Figures>& all)
 {
-    std::printf("%-30s %9s %22s %22s %8s %8s %6s %6s %6s %6s %7s\n", "run", "changes/s", "sign-in p50 / p99 ms",
-                "answer p50 / p99 ms", "acked", "unacked", "lost", "dup", "wrong", "kills", "failed");
+    std::printf("%-34s %9s %22s %22s %8s %8s %8s %6s %6s %6s %6s %7s\n", "run", "changes/s", "sign-in p50 / p99 ms",
+                "answer p50 / p99 ms", "max ms", "acked", "unacked", "lost", "dup", "wrong", "kills", "failed");
     for (const Figures& figures : all) {
         const auto& latencies = figures.latencies;
         const double perSecond =
             figures.seconds > 0 ? static_cast<double>(figures.audit.acknowledged) / figures.seconds : 0;
+        const auto slowest = std::max(Percentile(latencies.signIn, 1.0), Percentile(latencies.answer, 1.0));
         char lost[16] = "-", duplicated[16] = "-";
         if (figures.audited) {
             std::snprintf(lost, sizeof lost, "%ld", figures.audit.lost);
             std::snprintf(duplicated, sizeof duplicated, "%ld", figures.audit.duplicated);
         }
-        std::printf("%-30s %9.0f %10.2f / %9.2f %10.2f / %9.2f %8ld %8ld %6s %6s %6ld %6d %7zu\n",
+        std::printf("%-34s %9.0f %10.2f / %9.2f %10.2f / %9.2f %8.1f %8ld %8ld %6s %6s %6ld %6d %7zu\n",
                     figures.name.c_str(), perSecond, Millis(Percentile(latencies.signIn, 0.5)),
                     Millis(Percentile(latencies.signIn, 0.99)), Millis(Percentile(latencies.answer, 0.5)),
-                    Millis(Percentile(latencies.answer, 0.99)), figures.audit.acknowledged,
+                    Millis(Percentile(latencies.answer, 0.99)), Millis(slowest), figures.audit.acknowledged,
                     figures.audit.unacknowledged, lost, duplicated, figures.audit.wrongReads, figures.kills,
                     figures.failures.size());
     }
     for (const Figures& figures : all) {
+        if (figures.restartSeconds)
+            std::printf("%s: the server restarted in %.2f s\n", figures.name.c_str(), *figures.restartSeconds);
         for (const std::string& finding : figures.audit.findings)
             std::printf("%s: %s\n", figures.name.c_str(), finding.c_str());
         for (const std::string& failure : figures.failures)

@@ -75,6 +75,20 @@ std::string_view ChangeName(Change change)
     return ChangeNames[static_cast<std::size_t>(change)];
 }
 
+xbase::Result<std::vector<std::filesystem::path>> FilesEndingIn(const std::filesystem::path& folder,
+                                                                std::string_view extension)
+{
+    std::error_code unreadable;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator file(folder, unreadable), end; !unreadable && file != end;
+         file.increment(unreadable))
+        if (file->path().extension() == extension)
+            files.push_back(file->path());
+    if (unreadable)
+        return xbase::Status(xbase::e4open, "cannot list " + folder.string() + ": " + unreadable.message());
+    return files;
+}
+
 bool AddsRow(Change change)
 {
     return change == Change::User || change == Change::Assignment || change == Change::Session;

@@ -22,6 +22,9 @@ struct SeatFiles {
     std::filesystem::path log;
 };
 SeatFiles SeatFilesIn(const std::filesystem::path& folder, int seat, int life);
+// The files of the folder whose names end in the extension (".journal", ".latency").
+xbase::Result<std::vector<std::filesystem::path>> FilesEndingIn(const std::filesystem::path& folder,
+                                                                std::string_view extension);
 
 // What a seat changes in the store. The first three add a row (the journal's value is the new
 // row's ID); the others overwrite what a row holds (the value says what was written).

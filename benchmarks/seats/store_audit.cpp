@@ -62,17 +62,13 @@ struct JournalTally {
 
 xbase::Result<JournalTally> ReadJournals(const fs::path& folder)
 {
-    std::error_code unreadable;
-    std::vector<fs::path> journals;
-    for (fs::directory_iterator file(folder, unreadable), end; !unreadable && file != end; file.increment(unreadable))
-        if (file->path().extension() == ".journal")
-            journals.push_back(file->path());
-    if (unreadable)
-        return xbase::Status(xbase::e4open, "cannot list " + folder.string() + ": " + unreadable.message());
+    const auto journals = FilesEndingIn(folder, ".journal");
+    if (!journals)
+        return journals.status();
     // One journal's rows are its own (each start of a seat registers students of its own), so
     // the order of the files does not matter; within a file the order of its lines does.
     JournalTally tally;
-    for (const fs::path& journal : journals) {
+    for (const fs::path& journal : *journals) {
         const auto entries = ReadJournal(journal);
         if (!entries)
             return entries.status();
