@@ -250,14 +250,21 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
 bool IniFile::writeStrings(std::string_view section,
                            const std::vector<std::pair<std::string, std::string>>& keysAndValues)
 {
+    return writeSections({{std::string(section), keysAndValues}});
+}
+
+bool IniFile::writeSections(const std::vector<SectionValues>& sections)
+{
     // A file that is there but was not read would be replaced by what little this object holds.
     if (readFailed())
         return false;
-    for (const auto& [key, value] : keysAndValues)
-        if (!readsBackAsWritten(section, key, value))
-            return false;
-    for (const auto& [key, value] : keysAndValues)
-        setString(section, key, value);
+    for (const SectionValues& values : sections)
+        for (const auto& [key, value] : values.keysAndValues)
+            if (!readsBackAsWritten(values.section, key, value))
+                return false;
+    for (const SectionValues& values : sections)
+        for (const auto& [key, value] : values.keysAndValues)
+            setString(values.section, key, value);
     return save();
 }
 

@@ -45,6 +45,15 @@ public:
     bool writeStrings(std::string_view section,
                       const std::vector<std::pair<std::string, std::string>>& keysAndValues);
 
+    // Keys of one section to be written together.
+    struct SectionValues {
+        std::string section;
+        std::vector<std::pair<std::string, std::string>> keysAndValues;
+    };
+    // Sets the keys of several sections and writes the file once, so that all of them change or
+    // none. False as writeStrings is, when any of them could not be written as given.
+    bool writeSections(const std::vector<SectionValues>& sections);
+
 private:
     struct Line {
         std::string text;

@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "xbase/xbase.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -81,17 +82,22 @@ struct SectionRead {
     std::string problem;
 };
 
-SectionRead readSection(const std::filesystem::path& file, const std::string& section)
+// Why the file read cannot be taken for bookmarks ("cannot be read (...)", "is damaged: ...");
+// empty when it can, or when it is missing.
+std::string fileProblem(const IniFile& ini, const std::filesystem::path& file)
 {
-    const IniFile ini(file.string());
     if (ini.readFailed())
-        return {{}, "cannot be read (" + ini.readError() + ")"};
+        return "cannot be read (" + ini.readError() + ")";
     if (!ini.fileExisted())
         return {};
     if (std::string reason = damage(paths::resolve(file.string())); !reason.empty())
-        return {{}, "is damaged: " + reason};
-    if (!ini.hasSection(section))
-        return {};
+        return "is damaged: " + reason;
+    return {};
+}
+
+// The bookmark of a section the file holds.
+SectionRead readKeys(const IniFile& ini, const std::string& section)
+{
     long long values[2] = {};
     const char* keys[2] = {HasBookMarkKey, WasOrigTestKey};
     for (int i = 0; i < 2; ++i) {
@@ -109,6 +115,16 @@ SectionRead readSection(const std::filesystem::path& file, const std::string& se
     return {BookmarkInfo{values[0] != 0, values[1] != 0}, {}};
 }
 
+SectionRead readSection(const std::filesystem::path& file, const std::string& section)
+{
+    const IniFile ini(file.string());
+    if (std::string problem = fileProblem(ini, file); !problem.empty())
+        return {{}, std::move(problem)};
+    if (!ini.hasSection(section))
+        return {};
+    return readKeys(ini, section);
+}
+
 }  // namespace
 
 std::string BookmarkSection(int userId, const std::string& courseId)
@@ -117,6 +133,25 @@ std::string BookmarkSection(int userId, const std::string& courseId)
     if (user.size() < 6)
         user.insert(0, 6 - user.size(), '0');
     return user + std::string(withoutBlanks(courseId));
+}
+
+std::vector<std::pair<int, std::string>> BookmarkSectionOwners(std::string_view section)
+{
+    std::vector<std::pair<int, std::string>> owners;
+    const std::size_t digits = std::min(section.find_first_not_of("0123456789"), section.size());
+    for (std::size_t length = 6; length <= digits; ++length) {
+        // A user ID is padded to six digits; a longer one has no leading zero.
+        if (length > 6 && section.front() == '0')
+            break;
+        int userId = 0;
+        const auto [end, error] = std::from_chars(section.data(), section.data() + length, userId);
+        if (error != std::errc())
+            break;
+        const std::string courseId(section.substr(length));
+        if (BookmarkSection(userId, courseId) == section)
+            owners.emplace_back(userId, courseId);
+    }
+    return owners;
 }
 
 BookmarkInfo ReadBookmarkInfo(const std::filesystem::path& file, int userId, const std::string& courseId,
@@ -133,19 +168,50 @@ BookmarkInfo ReadBookmarkInfo(const std::filesystem::path& file, int userId, con
 xbase::Status WriteBookmarkInfo(const std::filesystem::path& file, int userId, const std::string& courseId,
                                 const BookmarkInfo& info)
 {
-    const std::string section = BookmarkSection(userId, courseId);
+    return WriteBookmarks(file, {StudentBookmark{userId, courseId, info}});
+}
+
+xbase::Result<std::vector<BookmarkSectionEntry>> ReadBookmarkSections(const std::filesystem::path& file)
+{
+    const IniFile ini(file.string());
+    if (const std::string problem = fileProblem(ini, file); !problem.empty())
+        return xbase::Status(xbase::e4data, "The bookmark file " + file.string() + " " + problem);
+    std::vector<BookmarkSectionEntry> entries;
+    for (const std::string& section : ini.sectionNames()) {
+        // Of sections named alike the first counts, as for the player.
+        const bool seen = std::any_of(entries.begin(), entries.end(), [&](const BookmarkSectionEntry& entry) {
+            return paths::equalsIgnoreCase(entry.section, section);
+        });
+        if (seen)
+            continue;
+        SectionRead read = readKeys(ini, section);
+        if (!read.problem.empty())
+            return xbase::Status(xbase::e4data, "The bookmark file " + file.string() + " " + read.problem);
+        entries.push_back({section, read.info});
+    }
+    return entries;
+}
+
+xbase::Status WriteBookmarks(const std::filesystem::path& file, const std::vector<StudentBookmark>& bookmarks)
+{
     const std::string name = file.string();
-    if (!namesASection(section))
-        return {xbase::e4value, "The course ID \"" + courseId + "\" cannot name a section of the bookmark file " + name};
-    IniFile ini(name);
-    if (ini.readFailed())
-        return {xbase::e4open, "The bookmark file " + name + " cannot be read (" + ini.readError() +
-                                   "); it was left as it is and the bookmark was not saved"};
-    if (const std::string reason = damage(paths::resolve(name)); !reason.empty())
-        return {xbase::e4data, "The bookmark file " + name + " is damaged: " + reason +
-                                   "; it was left as it is and the bookmark was not saved"};
+    std::vector<IniFile::SectionValues> sections;
+    sections.reserve(bookmarks.size());
     const auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
-    if (!ini.writeStrings(section, {{HasBookMarkKey, flag(info.HasBookMark)}, {WasOrigTestKey, flag(info.WasOrigTest)}}))
+    for (const StudentBookmark& bookmark : bookmarks) {
+        std::string section = BookmarkSection(bookmark.userId, bookmark.courseId);
+        if (!namesASection(section))
+            return {xbase::e4value,
+                    "The course ID \"" + bookmark.courseId + "\" cannot name a section of the bookmark file " + name};
+        sections.push_back({std::move(section),
+                            {{HasBookMarkKey, flag(bookmark.info.HasBookMark)},
+                             {WasOrigTestKey, flag(bookmark.info.WasOrigTest)}}});
+    }
+    IniFile ini(name);
+    if (const std::string problem = fileProblem(ini, file); !problem.empty())
+        return {ini.readFailed() ? xbase::e4open : xbase::e4data,
+                "The bookmark file " + name + " " + problem + "; it was left as it is and the bookmark was not saved"};
+    if (!ini.writeSections(sections))
         return {xbase::e4write, "The bookmark file " + name + " could not be written; it was left as it was"};
     return {};
 }

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace corvala {
 
@@ -20,6 +22,12 @@ namespace corvala {
 // (user 12, course "C1": "000012C1").
 std::string BookmarkSection(int userId, const std::string& courseId);
 
+// The students and courses whose section the name is, each of which BookmarkSection gives it
+// back for: one for the sections the player writes; more only where a user ID of seven digits or
+// more followed by a course ID could also be a shorter ID followed by digits of the course ID;
+// none for a name no student and course give.
+std::vector<std::pair<int, std::string>> BookmarkSectionOwners(std::string_view section);
+
 // The student's bookmark. A missing file or section is no bookmark. A section that lacks a key,
 // holds a value that is not a whole number, or a file that cannot be read or is no text file
 // gives no bookmark either, with the reason in problem (left empty otherwise) for the notice
@@ -33,6 +41,30 @@ BookmarkInfo ReadBookmarkInfo(const std::filesystem::path& file, int userId, con
 // e4write when the new file cannot be written; the file is left unchanged in each case.
 xbase::Status WriteBookmarkInfo(const std::filesystem::path& file, int userId, const std::string& courseId,
                                 const BookmarkInfo& info);
+
+// A section of the bookmark file with the bookmark it holds.
+struct BookmarkSectionEntry {
+    std::string section;
+    BookmarkInfo info;
+};
+
+// Every section of the file with its bookmark, in file order; of sections named alike the first,
+// as the player reads them. A missing file holds none. A file that cannot be read or is damaged,
+// or a section that lacks a key or holds a value that is not a whole number, is refused (e4data)
+// with the reason.
+xbase::Result<std::vector<BookmarkSectionEntry>> ReadBookmarkSections(const std::filesystem::path& file);
+
+// A student's bookmark of a course.
+struct StudentBookmark {
+    int userId = 0;
+    std::string courseId;
+    BookmarkInfo info;
+};
+
+// Writes each bookmark into its student's section in one replacement of the file, creating the
+// file when it is missing; every other byte of it stays as it was. Refused as WriteBookmarkInfo
+// refuses one, the file left unchanged.
+xbase::Status WriteBookmarks(const std::filesystem::path& file, const std::vector<StudentBookmark>& bookmarks);
 
 // The bookmarks in the bookmark file.
 class BookmarkIniFile final : public TestBookmarks {

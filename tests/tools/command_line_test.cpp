@@ -124,6 +124,10 @@ TEST_F(ToolCommandLine, UnknownOptionsAndMisplacedOperandsAreRefused)
         {{"db", "dump", "table", "--format", "--deleted"}, 2, "", "option '--format' needs a value"},
         {{"db", "dump", "--format=xml", "table"}, 2, "", "--format takes csv or json, not 'xml'"},
         {{"db", "info", "table", "--deleted"}, 2, "", "info takes no options"},
+        {{"db", "dump", "table", "--to", "dbname=corvala"}, 2, "", "--to and --from are options of migrate"},
+        {{"db", "migrate", "installation"}, 2, "", "migrate takes either --to CONNECTION or --from CONNECTION"},
+        {{"db", "migrate", "installation", "--to", "a", "--from", "b"}, 2, "", "migrate takes either --to"},
+        {{"db", "migrate", "installation", "--to", "a", "--deleted"}, 2, "", "--deleted are options of dump"},
         {{"dqf", "dump", "-x.dqf"}, 2, "", "unknown option '-x.dqf'"},
         {{"course", "build", "course.json", "-dir"}, 2, "", "unknown option '-dir'"},
         {{"results", "export", "installation", "--format", "json"}, 2, "", "--format takes csv or xapi, not 'json'"},
@@ -141,6 +145,7 @@ TEST_F(ToolCommandLine, AfterDoubleDashEveryArgumentIsAnOperand)
         {{"db", "info", "--", "--help"}, 1, "", "--help.dbf does not exist"},
         {{"course", "build", "--", "-course.json", "installation"}, 1, "", "-course.json: cannot read"},
         {{"results", "export", "--", "-installation"}, 1, "", "-installation holds no installation"},
+        {{"db", "migrate", "--to", "dbname=corvala", "--", "-installation"}, 1, "", "-installation holds no"},
     });
 }
 

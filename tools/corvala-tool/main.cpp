@@ -18,7 +18,9 @@ constexpr Command Commands[] = {
     {"demo", "demo DIR                      write a complete demo installation into DIR\n"
              "  demo --sources DIR            write the demo's course descriptions and skins into DIR",
      corvala::tool::runDemoCommand},
-    {"db", "db info|dump TABLE [...]      show a table's layout or its records (db --help for details)",
+    {"db", "db info|dump TABLE [...]      show a table's layout or its records (db --help for details)\n"
+           "  db migrate INSTALLDIR --to|--from CONNECTION\n"
+           "                                move the students' data to a PostgreSQL server, or back",
      corvala::tool::runDbCommand},
     {"dqf", "dqf dump FILE                 print a simulation file (.dqf) as JSON\n"
             "  dqf build DESCRIPTION OUT     build a simulation file (.dqf) from a JSON description",
