@@ -320,8 +320,9 @@ double Millis(std::chrono::microseconds taken)
 
 void PrintTable(const std::vector<Figures>& all)
 {
-    std::printf("%-34s %9s %22s %22s %8s %8s %8s %6s %6s %6s %6s %7s\n", "run", "changes/s", "sign-in p50 / p99 ms",
-                "answer p50 / p99 ms", "max ms", "acked", "unacked", "lost", "dup", "wrong", "kills", "failed");
+    std::printf("%-34s %9s %20s %20s %8s %9s %8s %8s %6s %6s %6s %6s %7s\n", "run", "changes/s",
+                "sign-in p50/p99 ms", "answer p50/p99 ms", "max ms", "fsync p50", "acked", "unacked", "lost", "dup",
+                "wrong", "kills", "failed");
     for (const Figures& figures : all) {
         const auto& latencies = figures.latencies;
         const double perSecond =
@@ -332,10 +333,11 @@ void PrintTable(const std::vector<Figures>& all)
             std::snprintf(lost, sizeof lost, "%ld", figures.audit.lost);
             std::snprintf(duplicated, sizeof duplicated, "%ld", figures.audit.duplicated);
         }
-        std::printf("%-34s %9.0f %10.2f / %9.2f %10.2f / %9.2f %8.1f %8ld %8ld %6s %6s %6ld %6d %7zu\n",
+        std::printf("%-34s %9.0f %9.2f / %8.2f %9.2f / %8.2f %8.1f %9.2f %8ld %8ld %6s %6s %6ld %6d %7zu\n",
                     figures.name.c_str(), perSecond, Millis(Percentile(latencies.signIn, 0.5)),
                     Millis(Percentile(latencies.signIn, 0.99)), Millis(Percentile(latencies.answer, 0.5)),
-                    Millis(Percentile(latencies.answer, 0.99)), Millis(slowest), figures.audit.acknowledged,
+                    Millis(Percentile(latencies.answer, 0.99)), Millis(slowest),
+                    Millis(Percentile(latencies.journal, 0.5)), figures.audit.acknowledged,
                     figures.audit.unacknowledged, lost, duplicated, figures.audit.wrongReads, figures.kills,
                     figures.failures.size());
     }

@@ -13,6 +13,7 @@ void SeatLatencies::append(const SeatLatencies& other)
 {
     signIn.insert(signIn.end(), other.signIn.begin(), other.signIn.end());
     answer.insert(answer.end(), other.answer.begin(), other.answer.end());
+    journal.insert(journal.end(), other.journal.begin(), other.journal.end());
 }
 
 xbase::Status WriteLatencies(const std::filesystem::path& path, const SeatLatencies& latencies)
@@ -22,6 +23,8 @@ xbase::Status WriteLatencies(const std::filesystem::path& path, const SeatLatenc
         file << "signin " << taken.count() << '\n';
     for (const auto& taken : latencies.answer)
         file << "answer " << taken.count() << '\n';
+    for (const auto& taken : latencies.journal)
+        file << "journal " << taken.count() << '\n';
     file.close();
     if (!file)
         return xbase::Status(xbase::e4write, "cannot write the latencies " + path.string());
@@ -41,6 +44,8 @@ xbase::Result<SeatLatencies> ReadLatencies(const std::filesystem::path& path)
             latencies.signIn.emplace_back(micros);
         else if (call == "answer")
             latencies.answer.emplace_back(micros);
+        else if (call == "journal")
+            latencies.journal.emplace_back(micros);
         else
             return xbase::Status(xbase::e4data, path.string() + " times an unknown call \"" + call + "\"");
     }

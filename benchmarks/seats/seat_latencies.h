@@ -14,11 +14,14 @@ struct SeatLatencies {
     std::vector<std::chrono::microseconds> signIn;
     // EndTest, each store of a test's answers.
     std::vector<std::chrono::microseconds> answer;
+    // Journalling an acknowledgement (written and forced to disk): what the seat's own
+    // bookkeeping adds to every change.
+    std::vector<std::chrono::microseconds> journal;
 
     void append(const SeatLatencies& other);
 };
 
-// One line per call: "signin 1234" or "answer 567", in microseconds.
+// One line per call: "signin 1234", "answer 567" or "journal 89", in microseconds.
 xbase::Status WriteLatencies(const std::filesystem::path& path, const SeatLatencies& latencies);
 xbase::Result<SeatLatencies> ReadLatencies(const std::filesystem::path& path);
 

@@ -39,6 +39,13 @@ xbase::Status SeatScript::run(std::optional<int> visitLimit)
     return journalFailure_.status();
 }
 
+void SeatScript::acknowledge(Change kind, const std::string& key, const std::string& value)
+{
+    const Clock::time_point start = Clock::now();
+    journalFailure_ += journal_.acknowledged(kind, key, value);
+    latencies_.journal.push_back(Micros(Clock::now() - start));
+}
+
 template <typename Call>
 bool SeatScript::change(Change kind, const std::string& key, const std::string& value, Call&& call)
 {
@@ -52,7 +59,7 @@ bool SeatScript::change(Change kind, const std::string& key, const std::string& 
         std::fprintf(stderr, "refused: %s %s: %s\n", key.c_str(), value.c_str(), stored.message().c_str());
         return false;
     }
-    journalFailure_ += journal_.acknowledged(kind, key, value);
+    acknowledge(kind, key, value);
     return journalUsable();
 }
 
@@ -71,7 +78,7 @@ std::optional<std::int32_t> SeatScript::add(Change kind, const std::string& key,
         return std::nullopt;
     }
     const auto id = static_cast<std::int32_t>(*added);
-    journalFailure_ += journal_.acknowledged(kind, key, std::to_string(id));
+    acknowledge(kind, key, std::to_string(id));
     if (!journalUsable())
         return std::nullopt;
     return id;

@@ -20,7 +20,7 @@ namespace corvala::seats {
 // call goes through the store's interfaces, as the player makes them. Each change is journalled
 // before it is sent and again once acknowledged; a change the store refuses in the end is not
 // acknowledged and the student goes on (a visit that lost the row it was adding starts over
-// with a new student). Sign-ins and answer stores are timed.
+// with a new student). Sign-ins, answer stores and journalled acknowledgements are timed.
 class SeatScript {
 public:
     using Clock = std::chrono::steady_clock;
@@ -55,6 +55,8 @@ private:
     // Adds a row; its ID when the store acknowledged it.
     template <typename Call>
     std::optional<std::int32_t> add(Change kind, const std::string& key, Call&& call);
+    // Journals the acknowledgement, timed.
+    void acknowledge(Change kind, const std::string& key, const std::string& value);
     bool journalUsable() const { return journalFailure_.status().ok(); }
     bool timeLeft() const { return Clock::now() < deadline_; }
 
