@@ -135,6 +135,24 @@ xbase::Status PgAssignments::SetBestPost(std::int32_t Value)
     return setColumn("bestpost", Value, "BESTPOST", std::to_string(Value));
 }
 
+xbase::Status PgAssignments::RecordPostTest(std::int32_t Percentage)
+{
+    if (!current_)
+        return xbase::Status(xbase::r4eof, "no assignment is current");
+    if (xbase::Status fits = CheckFits(AssignSchema(), "LASTPOST", std::to_string(Percentage)); !fits)
+        return fits;
+    const std::int32_t id = current_->id;
+    const auto updated = database_->run(
+        "UPDATE corvala.assignments SET lastpost = $2, bestpost = GREATEST(bestpost, $2) WHERE id = $1 RETURNING id",
+        {id, Percentage});
+    if (!updated)
+        return updated.status();
+    if (updated->empty())
+        return xbase::Status(xbase::r4eof, "the assignment " + std::to_string(id) + " is gone");
+    GoToRecord(id);
+    return {};
+}
+
 xbase::Result<std::string> PgAssignments::GetBookmarks()
 {
     if (!current_)

@@ -33,6 +33,7 @@ public:
     xbase::Status SetLastActive(std::int32_t Value) override;
     xbase::Status SetLastPost(std::int32_t Value) override;
     xbase::Status SetBestPost(std::int32_t Value) override;
+    xbase::Status RecordPostTest(std::int32_t Percentage) override;
     xbase::Result<std::string> GetBookmarks() override;
     xbase::Status SetBookmarks(const std::string& Marks) override;
     void ListAssignmentsByTypes(std::int32_t UserID, std::int32_t ProdType) override;

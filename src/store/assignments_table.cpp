@@ -135,6 +135,15 @@ std::string AssignmentsTable::GetDate()
     return FormatShortDate(date.empty() ? DateOfBlank : date);
 }
 
+xbase::Status AssignmentsTable::RecordPostTest(std::int32_t Percentage)
+{
+    if (xbase::Status current = currentRecord(); !current)
+        return current;
+    const bool best = bestPost_->getInt() < Percentage;
+    return table_.change({[&] { return lastPost_->assignLong(Percentage); },
+                          [&] { return best ? bestPost_->assignLong(Percentage) : xbase::Status(); }});
+}
+
 xbase::Result<std::string> AssignmentsTable::GetBookmarks()
 {
     if (!table_.usable())

@@ -49,6 +49,9 @@ public:
     virtual xbase::Status SetLastActive(std::int32_t Value) = 0;
     virtual xbase::Status SetLastPost(std::int32_t Value) = 0;
     virtual xbase::Status SetBestPost(std::int32_t Value) = 0;
+    // Stores a finished post-test's percentage as the latest and, when higher, as the best, in
+    // one change: two seats of one student finishing at once never lower the best.
+    virtual xbase::Status RecordPostTest(std::int32_t Percentage) = 0;
 
     // The movie progress marks: bytes of any value, at most 255 (more are refused).
     virtual xbase::Result<std::string> GetBookmarks() = 0;

@@ -34,11 +34,7 @@ xbase::Status RecordPostTestResult(TAssignment& assignments, int userId, const s
 {
     if (!assignments.GoToAssignment(userId, testId))
         return {};
-    if (xbase::Status stored = assignments.SetLastPost(percentage); !stored)
-        return stored;
-    if (assignments.GetBestPost() < percentage)
-        return assignments.SetBestPost(percentage);
-    return {};
+    return assignments.RecordPostTest(percentage);
 }
 
 }  // namespace corvala

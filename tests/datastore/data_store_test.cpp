@@ -161,6 +161,7 @@ TEST_P(EachStore, AssignmentsKeepScoresProgressMarksAndTheirOrder)
     EXPECT_TRUE(Ok(assignments.SetBestPost(80)));
     EXPECT_TRUE(Ok(assignments.SetLastActive(12)));
     EXPECT_EQ(assignments.SetLastPost(10000).code(), xbase::e4value);
+    EXPECT_EQ(assignments.RecordPostTest(10000).code(), xbase::e4value);
 
     const std::string marks("\x01\0\x02\xff", 4);
     ASSERT_TRUE(assignments.GoToRecord(course));
@@ -171,6 +172,15 @@ TEST_P(EachStore, AssignmentsKeepScoresProgressMarksAndTheirOrder)
     EXPECT_EQ(assignments.GetLastPost(), 0);
     EXPECT_EQ(assignments.GetBestPost(), 80);
     EXPECT_EQ(assignments.GetLastActive(), 12);
+    // A post-test is the latest always, the best only when higher.
+    EXPECT_TRUE(Ok(assignments.RecordPostTest(70)));
+    EXPECT_EQ(assignments.GetLastPost(), 70);
+    EXPECT_EQ(assignments.GetBestPost(), 80);
+    EXPECT_TRUE(Ok(assignments.RecordPostTest(90)));
+    EXPECT_EQ(assignments.GetBestPost(), 90);
+    ASSERT_TRUE(assignments.GoToRecord(test));
+    EXPECT_EQ(assignments.GetLastPost(), 90);
+    EXPECT_EQ(assignments.GetBestPost(), 90);
     ASSERT_TRUE(assignments.GoToAssignment(7, "1"));
     EXPECT_EQ(Text(assignments.GetBookmarks()), marks);
 
