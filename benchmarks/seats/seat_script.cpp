@@ -32,11 +32,18 @@ SeatScript::SeatScript(DataStore& store, Journal& journal, std::string namePrefi
 
 xbase::Status SeatScript::run(std::optional<int> visitLimit)
 {
-    for (int number = 1; timeLeft() && journalUsable() && visits_ < visitLimit.value_or(visits_ + 1); ++number) {
+    for (int number = 1; timeLeft() && journalUsable() && (!visitLimit || visits_ < *visitLimit); ++number) {
         visit(namePrefix_ + std::to_string(number));
         ++visits_;
     }
     return journalFailure_.status();
+}
+
+bool SeatScript::announce(Change kind, const std::string& key, const std::string& value)
+{
+    if (journalUsable())
+        journalFailure_ += journal_.sending(kind, key, value);
+    return journalUsable();
 }
 
 void SeatScript::acknowledge(Change kind, const std::string& key, const std::string& value)
@@ -46,17 +53,20 @@ void SeatScript::acknowledge(Change kind, const std::string& key, const std::str
     latencies_.journal.push_back(Micros(Clock::now() - start));
 }
 
+void SeatScript::noteRefusal(Change kind, const std::string& key, const xbase::Status& refusal)
+{
+    ++refused_;
+    std::fprintf(stderr, "refused: %s %s: %s\n", std::string(ChangeName(kind)).c_str(), key.c_str(),
+                 refusal.message().c_str());
+}
+
 template <typename Call>
 bool SeatScript::change(Change kind, const std::string& key, const std::string& value, Call&& call)
 {
-    if (!journalUsable())
-        return false;
-    journalFailure_ += journal_.sending(kind, key, value);
-    if (!journalUsable())
+    if (!announce(kind, key, value))
         return false;
     if (const xbase::Status stored = call(); !stored) {
-        ++refused_;
-        std::fprintf(stderr, "refused: %s %s: %s\n", key.c_str(), value.c_str(), stored.message().c_str());
+        noteRefusal(kind, key, stored);
         return false;
     }
     acknowledge(kind, key, value);
@@ -66,15 +76,11 @@ bool SeatScript::change(Change kind, const std::string& key, const std::string& 
 template <typename Call>
 std::optional<std::int32_t> SeatScript::add(Change kind, const std::string& key, Call&& call)
 {
-    if (!journalUsable())
-        return std::nullopt;
-    journalFailure_ += journal_.sending(kind, key, "-");
-    if (!journalUsable())
+    if (!announce(kind, key, "-"))
         return std::nullopt;
     const auto added = call();
     if (!added) {
-        ++refused_;
-        std::fprintf(stderr, "refused: adding to %s: %s\n", key.c_str(), added.status().message().c_str());
+        noteRefusal(kind, key, added.status());
         return std::nullopt;
     }
     const auto id = static_cast<std::int32_t>(*added);

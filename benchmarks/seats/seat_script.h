@@ -55,6 +55,9 @@ private:
     // Adds a row; its ID when the store acknowledged it.
     template <typename Call>
     std::optional<std::int32_t> add(Change kind, const std::string& key, Call&& call);
+    // Journals what is about to be sent; false when the journal cannot be written.
+    bool announce(Change kind, const std::string& key, const std::string& value);
+    void noteRefusal(Change kind, const std::string& key, const xbase::Status& refusal);
     // Journals the acknowledgement, timed.
     void acknowledge(Change kind, const std::string& key, const std::string& value);
     bool journalUsable() const { return journalFailure_.status().ok(); }
