@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ struct Tampering {
     long duplicated = 0;
     long wrongReads = 0;
 };
+
+void PrintTo(const Tampering& tampering, std::ostream* out)
+{
+    *out << tampering.name;
+}
 
 std::string Replaced(std::string text, const std::string& placeholder, const std::string& value)
 {
