@@ -16,8 +16,8 @@ namespace corvala::seats {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> ChangeNames{"user",    "assignment", "session",  "status",  "start",
-                                                      "answers", "lastpost",   "bestpost", "bookmark"};
+constexpr std::array<std::string_view, 8> ChangeNames{"user",    "assignment", "session",  "status",
+                                                      "start",   "answers",    "posttest", "bookmark"};
 constexpr std::array<std::string_view, 2> CheckNames{"signin", "resume"};
 
 template <typename Enum, std::size_t Count>
@@ -136,6 +136,11 @@ bool AcknowledgedValue::allows(std::string_view stored) const
     if (!acknowledged_ || stored == *acknowledged_)
         return true;
     return std::find(sentSince_.begin(), sentSince_.end(), stored) != sentSince_.end();
+}
+
+std::string PostTestValue(std::int32_t last, std::int32_t best)
+{
+    return std::to_string(last) + ":" + std::to_string(best);
 }
 
 xbase::Result<Journal> Journal::Create(const std::filesystem::path& path)

@@ -28,7 +28,7 @@ xbase::Result<std::vector<std::filesystem::path>> FilesEndingIn(const std::files
 
 // What a seat changes in the store. The first three add a row (the journal's value is the new
 // row's ID); the others overwrite what a row holds (the value says what was written).
-enum class Change { User, Assignment, Session, Status, Start, Answers, LastPost, BestPost, Bookmark };
+enum class Change { User, Assignment, Session, Status, Start, Answers, PostTest, Bookmark };
 // What a seat read back and compared with what it had stored.
 enum class Check { SignIn, Resume };
 
@@ -61,6 +61,8 @@ std::string StartValue(int typeFlag, int questionCount);
 // The right count and a digest of the answers bytes.
 std::string AnswersValue(int rightCount, std::string_view answers);
 std::string BookmarkValue(bool hasBookmark, bool wasOrigTest);
+// The latest and the best post-test percentage of an assignment.
+std::string PostTestValue(std::int32_t last, std::int32_t best);
 
 // What a row may hold after a seat's changes to it: the value last acknowledged, or one the seat
 // sent after it, since a change can reach the store and the seat still not hear back (killed, or

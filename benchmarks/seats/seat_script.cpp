@@ -213,11 +213,10 @@ void SeatScript::takeTest(std::int32_t userId)
         return;
     if (!assignments.GoToRecord(*test))
         return;
+    // The first result of the assignment is its best too.
     const int score = right * 100 / QuestionCount;
-    change(Change::LastPost, std::to_string(*test), std::to_string(score),
-           [&] { return assignments.SetLastPost(score); });
-    change(Change::BestPost, std::to_string(*test), std::to_string(score),
-           [&] { return assignments.SetBestPost(score); });
+    change(Change::PostTest, std::to_string(*test), PostTestValue(score, score),
+           [&] { return assignments.RecordPostTest(score); });
     change(Change::Bookmark, BookmarkKey(userId, TestId), BookmarkValue(false, true),
            [&] { return store_.bookmarks().Write(userId, TestId, {false, true}); });
 }

@@ -103,8 +103,9 @@ xbase::Result<ServerRows> ReadServer(PgDatabase& server)
         const std::string id = assignments->text(row, 0);
         const auto userId = static_cast<std::int32_t>(assignments->integer(row, 1));
         stored.additions[{Change::Assignment, AssignmentKey(userId, assignments->text(row, 2))}].push_back(id);
-        stored.values[{Change::LastPost, id}] = assignments->text(row, 3);
-        stored.values[{Change::BestPost, id}] = assignments->text(row, 4);
+        stored.values[{Change::PostTest, id}] =
+            PostTestValue(static_cast<std::int32_t>(assignments->integer(row, 3)),
+                          static_cast<std::int32_t>(assignments->integer(row, 4)));
     }
     const auto sessions = server.run("SELECT id, assignid, typeflag, qtaken, qright, answers FROM corvala.sessions");
     if (!sessions)

@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tampering{"UserNoSeatSent", "INSERT INTO corvala.users (username) VALUES ('intruder')", "", 0, 1, 0},
         Tampering{"StatusOverwritten", "UPDATE corvala.users SET status = 9", "", 1, 0, 0},
         Tampering{"BookmarkGone", "DELETE FROM corvala.bookmarks", "", 1, 0, 0},
+        Tampering{"BestPostTestLowered", "UPDATE corvala.assignments SET bestpost = -1 WHERE id = {assignment}", "", 1,
+                  0, 0},
         Tampering{"AnswersNobodySent", "UPDATE corvala.sessions SET qright = 3, answers = 'xyz' WHERE id = {test}", "",
                   1, 0, 0},
         // A seat killed after the store took the change and before it heard back.
