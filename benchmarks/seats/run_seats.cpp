@@ -18,6 +18,7 @@
 // must hold no earlier run.
 // Ends with status 1 when a change was lost or stored twice, a read did not give what was
 // stored, or a seat failed.
+#include "option_number.h"
 #include "scratch_folder.h"
 #include "scratch_server.h"
 #include "seat_fleet.h"
@@ -81,15 +82,6 @@ struct Figures {
     bool clean() const { return audit.clean() && failures.empty(); }
 };
 
-std::optional<int> Count(std::string_view text)
-{
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number < 0)
-        return std::nullopt;
-    return number;
-}
-
 std::optional<Options> ParseOptions(int argc, char** argv)
 {
     Options options;
@@ -110,7 +102,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         if (i + 1 >= argc)
             return std::nullopt;
         const std::string_view value = argv[++i];
-        const int number = Count(value).value_or(-1);
+        const int number = OptionNumber<int>(value).value_or(-1);
         std::error_code noFolder;
         if (name == "--seats" && number > 0)
             options.seats = number;

@@ -6,6 +6,7 @@
 // Writes DIR/seat-N-L.journal as it goes and DIR/seat-N-L.latency when its time is up. A server
 // that cannot be reached at the start (it may be restarting) is tried again until the time is
 // up. Ends with status 0, or 1 when it could not work or not keep its journal.
+#include "option_number.h"
 #include "seat_journal.h"
 #include "seat_script.h"
 
@@ -36,22 +37,13 @@ struct Options {
     fs::path tables;
 };
 
-std::optional<long> Number(std::string_view text)
-{
-    long number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number < 0)
-        return std::nullopt;
-    return number;
-}
-
 std::optional<Options> ParseOptions(int argc, char** argv)
 {
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string_view name = argv[i];
         const std::string_view value = argv[i + 1];
-        const auto number = Number(value);
+        const auto number = OptionNumber<long>(value);
         if (name == "--seat" && number)
             options.seat = static_cast<int>(*number);
         else if (name == "--life" && number)

@@ -108,10 +108,14 @@ xbase::Status PgAssignments::setColumn(std::string_view column, const PgParam& v
     if (!field.empty())
         if (xbase::Status fits = CheckFits(AssignSchema(), field, fieldText); !fits)
             return fits;
+    return updateCurrent("UPDATE corvala.assignments SET " + std::string(column) + " = $2 WHERE id = $1 RETURNING id",
+                         value);
+}
+
+xbase::Status PgAssignments::updateCurrent(std::string_view sql, const PgParam& value)
+{
     const std::int32_t id = current_->id;
-    const auto updated = database_->run("UPDATE corvala.assignments SET " + std::string(column) +
-                                            " = $2 WHERE id = $1 RETURNING id",
-                                        {id, value});
+    const auto updated = database_->run(sql, {id, value});
     if (!updated)
         return updated.status();
     if (updated->empty())
@@ -141,16 +145,9 @@ xbase::Status PgAssignments::RecordPostTest(std::int32_t Percentage)
         return xbase::Status(xbase::r4eof, "no assignment is current");
     if (xbase::Status fits = CheckFits(AssignSchema(), "LASTPOST", std::to_string(Percentage)); !fits)
         return fits;
-    const std::int32_t id = current_->id;
-    const auto updated = database_->run(
+    return updateCurrent(
         "UPDATE corvala.assignments SET lastpost = $2, bestpost = GREATEST(bestpost, $2) WHERE id = $1 RETURNING id",
-        {id, Percentage});
-    if (!updated)
-        return updated.status();
-    if (updated->empty())
-        return xbase::Status(xbase::r4eof, "the assignment " + std::to_string(id) + " is gone");
-    GoToRecord(id);
-    return {};
+        Percentage);
 }
 
 xbase::Result<std::string> PgAssignments::GetBookmarks()

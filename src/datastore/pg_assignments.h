@@ -58,6 +58,9 @@ private:
     // Stores the value in the column of the current assignment and reads the row back.
     xbase::Status setColumn(std::string_view column, const PgParam& value, std::string_view field,
                             const std::string& fieldText);
+    // Runs the update of the current assignment, which names its ID as $1 and the value as $2,
+    // and reads the row back; r4eof when the row is gone.
+    xbase::Status updateCurrent(std::string_view sql, const PgParam& value);
     std::int32_t current(std::int32_t Row::*member) const { return current_ ? (*current_).*member : 0; }
 
     std::shared_ptr<PgDatabase> database_;
