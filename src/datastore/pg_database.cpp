@@ -3,7 +3,7 @@
 #include "pg_schema.h"
 #include "xbase/xbase.h"
 
-#include <libpq-fe.h>
+#include "libpq_library.h"
 
 #include <array>
 #include <charconv>
@@ -38,17 +38,17 @@ std::string TrimmedMessage(const char* message)
 }
 
 struct ConninfoRelease {
-    void operator()(PQconninfoOption* options) const { PQconninfoFree(options); }
+    void operator()(PQconninfoOption* options) const { Pq().PQconninfoFree(options); }
 };
 
 // The connection string's settings; nothing when it cannot be read.
 std::unique_ptr<PQconninfoOption, ConninfoRelease> ParseConnection(const std::string& connection, std::string& error)
 {
     char* message = nullptr;
-    std::unique_ptr<PQconninfoOption, ConninfoRelease> options(PQconninfoParse(connection.c_str(), &message));
+    std::unique_ptr<PQconninfoOption, ConninfoRelease> options(Pq().PQconninfoParse(connection.c_str(), &message));
     if (message) {
         error = TrimmedMessage(message);
-        PQfreemem(message);
+        Pq().PQfreemem(message);
     }
     return options;
 }
@@ -82,27 +82,27 @@ PgParam::PgParam(double number)
 
 void PgRows::Release::operator()(pg_result* result) const
 {
-    PQclear(result);
+    Pq().PQclear(result);
 }
 
 PgRows::PgRows(pg_result* result) : result_(result, Release()) {}
 
 int PgRows::size() const
 {
-    return result_ ? PQntuples(result_.get()) : 0;
+    return result_ ? Pq().PQntuples(result_.get()) : 0;
 }
 
 bool PgRows::isNull(int row, int column) const
 {
-    return !result_ || PQgetisnull(result_.get(), row, column);
+    return !result_ || Pq().PQgetisnull(result_.get(), row, column);
 }
 
 std::string PgRows::text(int row, int column) const
 {
     if (isNull(row, column))
         return {};
-    return std::string(PQgetvalue(result_.get(), row, column),
-                       static_cast<std::size_t>(PQgetlength(result_.get(), row, column)));
+    return std::string(Pq().PQgetvalue(result_.get(), row, column),
+                       static_cast<std::size_t>(Pq().PQgetlength(result_.get(), row, column)));
 }
 
 std::int64_t PgRows::integer(int row, int column) const
@@ -126,8 +126,11 @@ std::string PgRows::bytes(int row, int column) const
     if (isNull(row, column))
         return {};
     std::size_t length = 0;
-    const auto* value = reinterpret_cast<const unsigned char*>(PQgetvalue(result_.get(), row, column));
-    std::unique_ptr<unsigned char, decltype(&PQfreemem)> bytes(PQunescapeBytea(value, &length), &PQfreemem);
+    const auto* value = reinterpret_cast<const unsigned char*>(Pq().PQgetvalue(result_.get(), row, column));
+    struct FreeMemory {
+        void operator()(unsigned char* bytes) const { Pq().PQfreemem(bytes); }
+    };
+    const std::unique_ptr<unsigned char, FreeMemory> bytes(Pq().PQunescapeBytea(value, &length));
     if (!bytes)
         return {};
     return std::string(reinterpret_cast<const char*>(bytes.get()), length);
@@ -135,7 +138,7 @@ std::string PgRows::bytes(int row, int column) const
 
 void PgDatabase::Release::operator()(pg_conn* connection) const
 {
-    PQfinish(connection);
+    Pq().PQfinish(connection);
 }
 
 std::string ServerUnreachableMessage(const std::string& serverName, const std::string& why)
@@ -149,14 +152,17 @@ namespace {
 
 // Opens a connection that gives up after a few seconds instead of libpq's endless wait. The
 // server's notices (a table that exists already) are its own chatter, not printed on stderr.
-std::unique_ptr<pg_conn, void (*)(pg_conn*)> OpenConnection(const std::string& connection)
+struct FinishConnection {
+    void operator()(pg_conn* connection) const { Pq().PQfinish(connection); }
+};
+
+std::unique_ptr<pg_conn, FinishConnection> OpenConnection(const std::string& connection)
 {
     const std::array<const char*, 4> keywords{"connect_timeout", "application_name", "dbname", nullptr};
     const std::array<const char*, 4> values{"5", "corvala", connection.c_str(), nullptr};
-    std::unique_ptr<pg_conn, void (*)(pg_conn*)> opened(PQconnectdbParams(keywords.data(), values.data(), 1),
-                                                        &PQfinish);
+    std::unique_ptr<pg_conn, FinishConnection> opened(Pq().PQconnectdbParams(keywords.data(), values.data(), 1));
     if (opened)
-        PQsetNoticeProcessor(opened.get(), [](void*, const char*) {}, nullptr);
+        Pq().PQsetNoticeProcessor(opened.get(), [](void*, const char*) {}, nullptr);
     return opened;
 }
 
@@ -165,6 +171,8 @@ std::unique_ptr<pg_conn, void (*)(pg_conn*)> OpenConnection(const std::string& c
 xbase::Result<std::unique_ptr<PgDatabase>> PgDatabase::Connect(const std::string& connection)
 {
     std::string error;
+    if (!LoadLibPq(error))
+        return xbase::Status(e4server, "The player cannot talk to its data server: " + error + ".");
     const auto options = ParseConnection(connection, error);
     if (!options)
         return xbase::Status(e4server, "The data server setting \"" + connection + "\" cannot be read: " + error);
@@ -176,8 +184,8 @@ xbase::Result<std::unique_ptr<PgDatabase>> PgDatabase::Connect(const std::string
                                        "file (~/.pgpass, or the file PGPASSFILE names) or in PGPASSWORD instead, "
                                        "never in the installation's settings.");
     auto opened = OpenConnection(connection);
-    if (!opened || PQstatus(opened.get()) != CONNECTION_OK)
-        return xbase::Status(e4server, ServerUnreachableMessage(server, TrimmedMessage(PQerrorMessage(opened.get()))));
+    if (!opened || Pq().PQstatus(opened.get()) != CONNECTION_OK)
+        return xbase::Status(e4server, ServerUnreachableMessage(server, TrimmedMessage(Pq().PQerrorMessage(opened.get()))));
     std::unique_ptr<PgDatabase> database(
         new PgDatabase(connection, std::unique_ptr<pg_conn, Release>(opened.release())));
     database->serverName_ = server;
@@ -198,7 +206,7 @@ PgDatabase::~PgDatabase() = default;
 bool PgDatabase::reconnect()
 {
     auto opened = OpenConnection(connection_);
-    if (!opened || PQstatus(opened.get()) != CONNECTION_OK)
+    if (!opened || Pq().PQstatus(opened.get()) != CONNECTION_OK)
         return false;
     handle_.reset(opened.release());
     return true;
@@ -252,18 +260,18 @@ private:
 Attempt Judge(pg_conn* connection, pg_result* result)
 {
     Attempt attempt{PgRows(result), {}, false};
-    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    const ExecStatusType status = result ? Pq().PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return attempt;
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* state = result ? Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const std::string sqlState = state ? state : "";
     const std::string message =
-        TrimmedMessage(result ? PQresultErrorMessage(result) : PQerrorMessage(connection));
+        TrimmedMessage(result ? Pq().PQresultErrorMessage(result) : Pq().PQerrorMessage(connection));
     if (sqlState == UniqueViolation) {
         attempt.failure = xbase::Status(xbase::e4duplicate, message);
         return attempt;
     }
-    attempt.retry = PQstatus(connection) != CONNECTION_OK || WorthRetrying(sqlState);
+    attempt.retry = Pq().PQstatus(connection) != CONNECTION_OK || WorthRetrying(sqlState);
     attempt.failure = xbase::Status(e4server, "the data server refused the change: " + message);
     return attempt;
 }
@@ -277,7 +285,7 @@ xbase::Result<PgRows> PgDatabase::execute(const std::function<pg_result*(pg_conn
     std::string lastError;
     WaitNotice wait(OnWaitingForServer);
     for (;;) {
-        if (handle_ && PQstatus(handle_.get()) == CONNECTION_OK) {
+        if (handle_ && Pq().PQstatus(handle_.get()) == CONNECTION_OK) {
             Attempt attempt = Judge(handle_.get(), send(handle_.get()));
             if (attempt.failure.ok()) {
                 toldOfLoss_ = false;
@@ -285,10 +293,10 @@ xbase::Result<PgRows> PgDatabase::execute(const std::function<pg_result*(pg_conn
             }
             // A failure inside a transaction is the transaction's, which transaction() ends.
             if (inTransaction_)
-                return PQstatus(handle_.get()) == CONNECTION_OK ? attempt.failure : lost(attempt.failure.message());
+                return Pq().PQstatus(handle_.get()) == CONNECTION_OK ? attempt.failure : lost(attempt.failure.message());
             // A script stopped by its error leaves its transaction open and refusing all else.
-            if (PQtransactionStatus(handle_.get()) == PQTRANS_INERROR)
-                PQclear(PQexec(handle_.get(), "ROLLBACK"));
+            if (Pq().PQtransactionStatus(handle_.get()) == PQTRANS_INERROR)
+                Pq().PQclear(Pq().PQexec(handle_.get(), "ROLLBACK"));
             if (!attempt.retry)
                 return attempt.failure;
             lastError = attempt.failure.message();
@@ -327,7 +335,7 @@ xbase::Result<PgRows> PgDatabase::runWith(std::string_view sql, std::span<const 
         formats.push_back(param.binary() ? 1 : 0);
     }
     return execute([&](pg_conn* connection) {
-        return PQexecParams(connection, statement.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+        return Pq().PQexecParams(connection, statement.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
                             lengths.data(), formats.data(), 0);
     });
 }
@@ -335,7 +343,7 @@ xbase::Result<PgRows> PgDatabase::runWith(std::string_view sql, std::span<const 
 xbase::Status PgDatabase::runScript(std::string_view sql)
 {
     const std::string script(sql);
-    return execute([&](pg_conn* connection) { return PQexec(connection, script.c_str()); }).status();
+    return execute([&](pg_conn* connection) { return Pq().PQexec(connection, script.c_str()); }).status();
 }
 
 xbase::Status PgDatabase::transaction(const std::function<xbase::Status()>& work)
@@ -345,13 +353,13 @@ xbase::Status PgDatabase::transaction(const std::function<xbase::Status()>& work
         return begun;
     inTransaction_ = true;
     xbase::Status done = work();
-    if (done && PQtransactionStatus(handle_.get()) != PQTRANS_INTRANS)
+    if (done && Pq().PQtransactionStatus(handle_.get()) != PQTRANS_INTRANS)
         done = xbase::Status(e4server, "the data server ended the transaction before its end");
     if (done)
-        done = execute([](pg_conn* connection) { return PQexec(connection, "COMMIT"); }).status();
+        done = execute([](pg_conn* connection) { return Pq().PQexec(connection, "COMMIT"); }).status();
     inTransaction_ = false;
-    if (handle_ && PQstatus(handle_.get()) == CONNECTION_OK && PQtransactionStatus(handle_.get()) != PQTRANS_IDLE)
-        PQclear(PQexec(handle_.get(), "ROLLBACK"));
+    if (handle_ && Pq().PQstatus(handle_.get()) == CONNECTION_OK && Pq().PQtransactionStatus(handle_.get()) != PQTRANS_IDLE)
+        Pq().PQclear(Pq().PQexec(handle_.get(), "ROLLBACK"));
     return done;
 }
 
