@@ -59,18 +59,12 @@ xbase::Result<std::int32_t> PgAssignments::AddAssignment(std::int32_t UserID, st
                                                            {"PRODID", ProdID}});
         !fits)
         return fits;
-    const std::string key = PgDatabase::ChangeKey();
-    // Sent again after a lost connection, the insert finds the row it made the first time.
-    const auto added = database_->run(
-        "WITH added AS (INSERT INTO corvala.assignments (userid, prodtype, lastactive, prodid, added, change_key) "
-        "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (change_key) DO NOTHING RETURNING id) "
-        "SELECT id FROM added UNION ALL SELECT id FROM corvala.assignments WHERE change_key = $6",
-        {UserID, ProdType, LastActive, TrimTrailingBlanks(ProdID), ServerDate(xbase::date4today()), key});
+    const auto added = database_->insertOnce(
+        "corvala.assignments", "userid, prodtype, lastactive, prodid, added",
+        {UserID, ProdType, LastActive, TrimTrailingBlanks(ProdID), ServerDate(xbase::date4today())});
     if (!added)
         return added.status();
-    if (added->empty())
-        return xbase::Status(e4server, "the data server did not store the assignment");
-    const auto id = static_cast<std::int32_t>(added->integer(0, 0));
+    const auto id = static_cast<std::int32_t>(*added);
     GoToRecord(id);
     return id;
 }

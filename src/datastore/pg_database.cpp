@@ -363,6 +363,27 @@ xbase::Status PgDatabase::transaction(const std::function<xbase::Status()>& work
     return done;
 }
 
+xbase::Result<std::int64_t> PgDatabase::insertOnce(std::string_view table, std::string_view columns,
+                                                   std::initializer_list<PgParam> values)
+{
+    std::vector<PgParam> params(values);
+    params.emplace_back(ChangeKey());
+    std::string placeholders;
+    for (std::size_t i = 1; i <= params.size(); ++i)
+        placeholders += (i > 1 ? ", $" : "$") + std::to_string(i);
+    const std::string key = "$" + std::to_string(params.size());
+    const std::string sql = "WITH added AS (INSERT INTO " + std::string(table) + " (" + std::string(columns) +
+                            ", change_key) VALUES (" + placeholders +
+                            ") ON CONFLICT (change_key) DO NOTHING RETURNING id) SELECT id FROM added UNION ALL "
+                            "SELECT id FROM " + std::string(table) + " WHERE change_key = " + key;
+    const auto added = run(sql, params);
+    if (!added)
+        return added.status();
+    if (added->empty())
+        return xbase::Status(e4server, "the data server did not store the row of " + std::string(table));
+    return added->integer(0, 0);
+}
+
 std::string PgDatabase::ChangeKey()
 {
     thread_local std::mt19937_64 generator{std::random_device{}()};

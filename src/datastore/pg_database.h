@@ -118,6 +118,11 @@ public:
 
     // A key that names one insert, whatever the number of times it is sent: 32 hex digits.
     static std::string ChangeKey();
+    // Inserts a row of the values into the columns (a comma-separated list) of the table under a
+    // key of its own, and gives its ID. Sent again after a lost connection, the insert finds the
+    // row it made the first time instead of adding another.
+    xbase::Result<std::int64_t> insertOnce(std::string_view table, std::string_view columns,
+                                           std::initializer_list<PgParam> values);
 
 private:
     struct Release {

@@ -31,18 +31,10 @@ xbase::Result<int> PgTestSessions::AddTestSession(int assignmentId)
 {
     if (xbase::Status fits = CheckFits(TestSessionSchema(), "ASSIGNID", std::to_string(assignmentId)); !fits)
         return fits;
-    const std::string key = PgDatabase::ChangeKey();
-    // Sent again after a lost connection, the insert finds the row it made the first time.
-    const auto added = database_->run(
-        "WITH added AS (INSERT INTO corvala.sessions (assignid, change_key) VALUES ($1, $2) "
-        "ON CONFLICT (change_key) DO NOTHING RETURNING id) "
-        "SELECT id FROM added UNION ALL SELECT id FROM corvala.sessions WHERE change_key = $2",
-        {assignmentId, key});
+    const auto added = database_->insertOnce("corvala.sessions", "assignid", {assignmentId});
     if (!added)
         return added.status();
-    if (added->empty())
-        return xbase::Status(e4server, "the data server did not store the session");
-    const int id = static_cast<int>(added->integer(0, 0));
+    const int id = static_cast<int>(*added);
     if (!read(id))
         current_ = Row{id, assignmentId, 0, {}, 0, 0, {}, {}};
     return id;
