@@ -45,7 +45,8 @@ bool PgTestSessions::OpenTestSession(int id)
     return read(id);
 }
 
-xbase::Status PgTestSessions::update(std::string_view sql, std::initializer_list<PgParam> params)
+xbase::Status PgTestSessions::update(std::string_view sql, std::initializer_list<PgParam> params,
+                                     const std::function<void(Row&)>& stored)
 {
     if (!current_)
         return xbase::Status(xbase::r4eof, "no test session is current");
@@ -55,7 +56,7 @@ xbase::Status PgTestSessions::update(std::string_view sql, std::initializer_list
         return updated.status();
     if (updated->empty())
         return xbase::Status(xbase::r4eof, "the test session " + std::to_string(id) + " is gone");
-    read(id);
+    stored(*current_);
     return {};
 }
 
@@ -65,9 +66,14 @@ xbase::Status PgTestSessions::StartTest(int typeFlag, int questionCount)
                                                                 {"QTAKEN", std::to_string(questionCount)}});
         !fits)
         return fits;
+    const std::string today = xbase::date4today();
     return update("UPDATE corvala.sessions SET typeflag = $2, started = $3, timestart = $4, qtaken = $5 "
                   "WHERE id = $1 RETURNING id",
-                  {GetId(), typeFlag, ServerDate(xbase::date4today()), TimeOfDay(), questionCount});
+                  {GetId(), typeFlag, ServerDate(today), TimeOfDay(), questionCount}, [&](Row& row) {
+                      row.typeFlag = typeFlag;
+                      row.date = today;
+                      row.taken = questionCount;
+                  });
 }
 
 xbase::Status PgTestSessions::EndTest(int rightCount, std::string_view answers, std::string_view history)
@@ -76,13 +82,18 @@ xbase::Status PgTestSessions::EndTest(int rightCount, std::string_view answers, 
         return fits;
     return update("UPDATE corvala.sessions SET timeend = $2, qright = $3, answers = $4, history = $5 "
                   "WHERE id = $1 RETURNING id",
-                  {GetId(), TimeOfDay(), rightCount, PgParam::bytes(answers), PgParam::bytes(history)});
+                  {GetId(), TimeOfDay(), rightCount, PgParam::bytes(answers), PgParam::bytes(history)},
+                  [&](Row& row) {
+                      row.right = rightCount;
+                      row.answers = answers;
+                      row.history = history;
+                  });
 }
 
 xbase::Status PgTestSessions::SetHistory(std::string_view history)
 {
     return update("UPDATE corvala.sessions SET history = $2 WHERE id = $1 RETURNING id",
-                  {GetId(), PgParam::bytes(history)});
+                  {GetId(), PgParam::bytes(history)}, [&](Row& row) { row.history = history; });
 }
 
 int PgTestSessions::GetId() { return current(&Row::id); }

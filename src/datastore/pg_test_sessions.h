@@ -46,8 +46,10 @@ private:
     };
 
     bool read(int id);
-    // Runs the update of the current session, which names its ID as $1, and reads it back.
-    xbase::Status update(std::string_view sql, std::initializer_list<PgParam> params);
+    // Runs the update of the current session, which names its ID as $1, and applies what it
+    // stored to the kept row (the answers are not read back from the server after every store).
+    xbase::Status update(std::string_view sql, std::initializer_list<PgParam> params,
+                         const std::function<void(Row&)>& stored);
     int current(int Row::*member) const { return current_ ? (*current_).*member : 0; }
     void listSessions(int assignmentId, const std::function<bool(const std::string& date)>& wanted);
 
