@@ -1,7 +1,10 @@
 // Open, append + unlock, seek on the ID tag and the scan of one ASSIGNID key, on tables shaped
 // like the test sessions with 10k, 100k and 1M records: the table engine and SQLite (WAL,
-// synchronous=NORMAL, one transaction per change, indexes on the keys) side by side. The tables
-// are written once per run into a scratch folder of the run's own, removed when the run ends.
+// synchronous=NORMAL, one transaction per change, indexes on the keys) side by side. Appends of
+// sessions with their ANSWERS and HISTORY memos go to tables whose every session has them: one
+// after another on an open table, and the first one after opening, which finds the memo file's
+// free space. The tables are written once per run into a scratch folder of the run's own,
+// removed when the run ends.
 #include "scratch_folder.h"
 #include "xbase/xbase.h"
 
@@ -33,6 +36,32 @@ const std::vector<Tag4Info> SessionTags{{"ID", "ID", NotDeletedFilter}, {"ASSIGN
 // Ten sessions per assignment on average.
 long assignmentsFor(long records) { return records / 10; }
 
+// What a finished session stores in its memos: the answer given to each of 50 questions and the
+// history of its moves, a few hundred bytes each.
+struct SessionMemos {
+    std::string answers;
+    std::string history;
+};
+
+// The memos of a session, one of a few dozen kinds, so that building them costs nothing.
+const SessionMemos& memosFor(long id)
+{
+    static const std::vector<SessionMemos> kinds = [] {
+        std::vector<SessionMemos> made(64);
+        for (long kind = 0; kind < static_cast<long>(made.size()); ++kind) {
+            for (long question = 1; question <= 50; ++question)
+                made[kind].answers += std::to_string(question) + ':' + static_cast<char>('A' + (kind + question) % 4) + ';';
+            for (long move = 1; move <= 30; ++move)
+                made[kind].history += std::to_string(36000 + kind + move * 90) + " Q" + std::to_string(move) + '\n';
+        }
+        return made;
+    }();
+    return kinds[static_cast<std::size_t>(id) % kinds.size()];
+}
+
+// Whether the sessions of a table have their memos.
+enum class Memos { None, Stored };
+
 // A benchmark measures nothing useful past a failed call: it stops with the reason, and the run
 // goes on with the next one.
 bool Failed(benchmark::State& state, const Status& status)
@@ -43,7 +72,7 @@ bool Failed(benchmark::State& state, const Status& status)
     return true;
 }
 
-Status appendSession(Data4& table, long id, long assignment)
+Status appendSession(Data4& table, long id, long assignment, Memos memos = Memos::None)
 {
     corvala::xbase::FirstFailure failure;
     failure += table.appendBlank();
@@ -55,6 +84,10 @@ Status appendSession(Data4& table, long id, long assignment)
     failure += table.field("TIMEEND")->assignDouble(39600);
     failure += table.field("QTAKEN")->assignLong(40);
     failure += table.field("QRIGHT")->assignLong(33);
+    if (memos == Memos::Stored) {
+        failure += table.field("ANSWERS")->memoAssign(memosFor(id).answers);
+        failure += table.field("HISTORY")->memoAssign(memosFor(id).history);
+    }
     failure += table.unlock();
     return failure.status();
 }
@@ -94,10 +127,22 @@ struct Database {
     Database& operator=(const Database&) = delete;
 };
 
-const char* InsertSession =
-    "INSERT INTO testsess VALUES (?1, ?2, 2, '20240105', 36000, 39600, 40, 33, NULL, NULL)";
+// The memos are NULL unless bound.
+const char* InsertSession = "INSERT INTO testsess VALUES (?1, ?2, 2, '20240105', 36000, 39600, 40, 33, ?3, ?4)";
 
-Status writeXbaseTable(const fs::path& path, long records)
+// Binds the session's values to the insert; the memos stay bound until the next session's.
+void bindSession(sqlite3_stmt* insert, long id, long assignment, Memos memos)
+{
+    sqlite3_bind_int64(insert, 1, id);
+    sqlite3_bind_int64(insert, 2, assignment);
+    if (memos == Memos::None)
+        return;
+    const SessionMemos& stored = memosFor(id);
+    sqlite3_bind_blob(insert, 3, stored.answers.data(), static_cast<int>(stored.answers.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(insert, 4, stored.history.data(), static_cast<int>(stored.history.size()), SQLITE_STATIC);
+}
+
+Status writeXbaseTable(const fs::path& path, long records, Memos memos)
 {
     Code4 code;
     auto table = Data4::create(code, path.string(), SessionFields, SessionTags);
@@ -105,13 +150,14 @@ Status writeXbaseTable(const fs::path& path, long records)
         return table.status();
     std::mt19937 random(1);
     for (long id = 1; id <= records; ++id)
-        if (Status appended = appendSession(**table, id, static_cast<long>(random() % assignmentsFor(records)) + 1);
+        if (Status appended =
+                appendSession(**table, id, static_cast<long>(random() % assignmentsFor(records)) + 1, memos);
             !appended.ok())
             return appended;
     return {};
 }
 
-Status writeSqliteDatabase(const fs::path& path, long records)
+Status writeSqliteDatabase(const fs::path& path, long records, Memos memos)
 {
     Database database(path);
     if (!database.opened.ok())
@@ -126,8 +172,7 @@ Status writeSqliteDatabase(const fs::path& path, long records)
     Statement insert(database.db, InsertSession);
     std::mt19937 random(1);
     for (long id = 1; id <= records; ++id) {
-        sqlite3_bind_int64(insert.statement, 1, id);
-        sqlite3_bind_int64(insert.statement, 2, static_cast<long>(random() % assignmentsFor(records)) + 1);
+        bindSession(insert.statement, id, static_cast<long>(random() % assignmentsFor(records)) + 1, memos);
         if (Status inserted = sqliteStatus(database.db, sqlite3_step(insert.statement)); !inserted.ok())
             return inserted;
         sqlite3_reset(insert.statement);
@@ -151,22 +196,23 @@ class SessionTables {
 public:
     explicit SessionTables(fs::path folder) : folder_(std::move(folder)) {}
 
-    std::optional<fs::path> xbase(benchmark::State& state) const
+    std::optional<fs::path> xbase(benchmark::State& state, Memos memos = Memos::None) const
     {
-        const fs::path path = folder_ / ("xbase" + std::to_string(state.range(0)));
-        return written(state, path, {".dbf", ".fpt"}, [&] { return writeXbaseTable(path, state.range(0)); });
+        const fs::path path = folder_ / ("xbase" + infix(memos) + std::to_string(state.range(0)));
+        return written(state, path, {".dbf", ".fpt"}, [&] { return writeXbaseTable(path, state.range(0), memos); });
     }
 
-    std::optional<fs::path> sqlite(benchmark::State& state) const
+    std::optional<fs::path> sqlite(benchmark::State& state, Memos memos = Memos::None) const
     {
-        const fs::path path = folder_ / ("sqlite" + std::to_string(state.range(0)) + ".db");
-        return written(state, path, {"", "-wal", "-shm"}, [&] { return writeSqliteDatabase(path, state.range(0)); });
+        const fs::path path = folder_ / ("sqlite" + infix(memos) + std::to_string(state.range(0)) + ".db");
+        return written(state, path, {"", "-wal", "-shm"},
+                       [&] { return writeSqliteDatabase(path, state.range(0), memos); });
     }
 
     // A copy of the xBase table under the name, for a benchmark that changes it.
-    std::optional<fs::path> xbaseCopy(benchmark::State& state, const char* name) const
+    std::optional<fs::path> xbaseCopy(benchmark::State& state, const char* name, Memos memos = Memos::None) const
     {
-        const auto table = xbase(state);
+        const auto table = xbase(state, memos);
         if (!table)
             return std::nullopt;
         const fs::path copy = folder_ / name;
@@ -177,9 +223,9 @@ public:
     }
 
     // A copy of the SQLite database under the name, without a write-ahead log.
-    std::optional<fs::path> sqliteCopy(benchmark::State& state, const char* name) const
+    std::optional<fs::path> sqliteCopy(benchmark::State& state, const char* name, Memos memos = Memos::None) const
     {
-        const auto database = sqlite(state);
+        const auto database = sqlite(state, memos);
         if (!database)
             return std::nullopt;
         const fs::path copy = folder_ / name;
@@ -191,6 +237,8 @@ public:
     }
 
 private:
+    static std::string infix(Memos memos) { return memos == Memos::Stored ? "-memos" : ""; }
+
     // The path once its files are written: by an earlier benchmark, or now. Files written in part
     // are removed, so that no later benchmark takes them for a whole table.
     static std::optional<fs::path> written(benchmark::State& state, const fs::path& path,
@@ -277,43 +325,124 @@ void Sqlite_Open(benchmark::State& state, const SessionTables& tables)
     }
 }
 
-void Xbase_AppendUnlock(benchmark::State& state, const SessionTables& tables)
+// Sessions appended one after another to an open table. With memos, the first memo write, which
+// finds the memo file's free space, comes before the timing.
+void Xbase_Append(benchmark::State& state, const SessionTables& tables, Memos memos)
 {
     const long records = state.range(0);
     Code4 code;
-    const auto table = openXbase(state, code, tables.xbaseCopy(state, "xbase-append"));
+    const auto table = openXbase(state, code, tables.xbaseCopy(state, "xbase-append", memos));
     if (!table)
         return;
     std::mt19937 random(2);
     long id = records;
+    const auto append = [&] {
+        return appendSession(*table, ++id, static_cast<long>(random() % assignmentsFor(records)) + 1, memos);
+    };
+    if (memos == Memos::Stored && Failed(state, append()))
+        return;
     for (auto _ : state)
-        if (Failed(state, appendSession(*table, ++id, static_cast<long>(random() % assignmentsFor(records)) + 1)))
+        if (Failed(state, append()))
             break;
 }
 
-void Sqlite_AppendCommit(benchmark::State& state, const SessionTables& tables)
+// Sessions inserted into a database, each in a transaction of its own.
+class SessionInserts {
+public:
+    explicit SessionInserts(sqlite3* db) : db_(db), begin_(db, "BEGIN"), insert_(db, InsertSession), commit_(db, "COMMIT") {}
+
+    Status insert(long id, long assignment, Memos memos)
+    {
+        FirstFailure failure;
+        failure += step(begin_);
+        bindSession(insert_.statement, id, assignment, memos);
+        failure += step(insert_);
+        failure += step(commit_);
+        return failure.status();
+    }
+
+private:
+    Status step(const Statement& statement)
+    {
+        const int result = sqlite3_step(statement.statement);
+        sqlite3_reset(statement.statement);
+        return sqliteStatus(db_, result);
+    }
+
+    sqlite3* db_;
+    Statement begin_;
+    Statement insert_;
+    Statement commit_;
+};
+
+void Sqlite_Append(benchmark::State& state, const SessionTables& tables, Memos memos)
 {
     const long records = state.range(0);
-    const auto path = tables.sqliteCopy(state, "sqlite-append.db");
+    const auto path = tables.sqliteCopy(state, "sqlite-append.db", memos);
     if (!path)
         return;
     Database database(*path);
     if (Failed(state, database.opened))
         return;
-    Statement begin(database.db, "BEGIN");
-    Statement commit(database.db, "COMMIT");
-    Statement insert(database.db, InsertSession);
+    SessionInserts inserts(database.db);
     std::mt19937 random(2);
     long id = records;
+    const auto append = [&] {
+        return inserts.insert(++id, static_cast<long>(random() % assignmentsFor(records)) + 1, memos);
+    };
+    if (memos == Memos::Stored && Failed(state, append()))
+        return;
+    for (auto _ : state)
+        if (Failed(state, append()))
+            break;
+}
+
+void Xbase_AppendUnlock(benchmark::State& state, const SessionTables& tables)
+{
+    Xbase_Append(state, tables, Memos::None);
+}
+
+void Sqlite_AppendCommit(benchmark::State& state, const SessionTables& tables)
+{
+    Sqlite_Append(state, tables, Memos::None);
+}
+
+void Xbase_AppendMemosUnlock(benchmark::State& state, const SessionTables& tables)
+{
+    Xbase_Append(state, tables, Memos::Stored);
+}
+
+void Sqlite_AppendMemosCommit(benchmark::State& state, const SessionTables& tables)
+{
+    Sqlite_Append(state, tables, Memos::Stored);
+}
+
+// Open, one session with its memos, close: the first memo write of an open table finds the memo
+// file's free space. The table grows by a session each time.
+void Xbase_OpenAppendMemos(benchmark::State& state, const SessionTables& tables)
+{
+    const long records = state.range(0);
+    const auto path = tables.xbaseCopy(state, "xbase-open-append", Memos::Stored);
+    Code4 code;
+    long id = records;
     for (auto _ : state) {
-        sqlite3_step(begin.statement);
-        sqlite3_reset(begin.statement);
-        sqlite3_bind_int64(insert.statement, 1, ++id);
-        sqlite3_bind_int64(insert.statement, 2, static_cast<long>(random() % assignmentsFor(records)) + 1);
-        sqlite3_step(insert.statement);
-        sqlite3_reset(insert.statement);
-        sqlite3_step(commit.statement);
-        sqlite3_reset(commit.statement);
+        ++id;
+        const auto table = openXbase(state, code, path);
+        if (!table || Failed(state, appendSession(*table, id, id % assignmentsFor(records) + 1, Memos::Stored)))
+            break;
+    }
+}
+
+void Sqlite_OpenAppendMemos(benchmark::State& state, const SessionTables& tables)
+{
+    const long records = state.range(0);
+    const auto path = tables.sqliteCopy(state, "sqlite-open-append.db", Memos::Stored);
+    long id = records;
+    for (auto _ : state) {
+        ++id;
+        const auto database = openSqlite(state, path);
+        if (!database || Failed(state, SessionInserts(database->db).insert(id, id % assignmentsFor(records) + 1, Memos::Stored)))
+            break;
     }
 }
 
@@ -404,6 +533,10 @@ void RegisterTableBenchmarks(const SessionTables& tables)
     add("Sqlite_Open", Sqlite_Open, benchmark::kMicrosecond);
     add("Xbase_AppendUnlock", Xbase_AppendUnlock, benchmark::kMicrosecond);
     add("Sqlite_AppendCommit", Sqlite_AppendCommit, benchmark::kMicrosecond);
+    add("Xbase_AppendMemosUnlock", Xbase_AppendMemosUnlock, benchmark::kMicrosecond);
+    add("Sqlite_AppendMemosCommit", Sqlite_AppendMemosCommit, benchmark::kMicrosecond);
+    add("Xbase_OpenAppendMemos", Xbase_OpenAppendMemos, benchmark::kMillisecond);
+    add("Sqlite_OpenAppendMemos", Sqlite_OpenAppendMemos, benchmark::kMillisecond);
     add("Xbase_SeekId", Xbase_SeekId, benchmark::kMicrosecond);
     add("Sqlite_SeekId", Sqlite_SeekId, benchmark::kMicrosecond);
     add("Xbase_ScanAssignment", Xbase_ScanAssignment, benchmark::kMicrosecond);
