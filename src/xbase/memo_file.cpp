@@ -98,9 +98,9 @@ std::optional<MemoFile> MemoFile::create(const std::filesystem::path& path, std:
 
 std::optional<std::uint64_t> MemoFile::dataStart(std::uint32_t block, std::uint32_t& length, std::uint32_t* kind) const
 {
-    const std::uint64_t start = static_cast<std::uint64_t>(block) * blockSize_;
+    const std::uint64_t start = offsetOf(block);
     std::array<char, BlockHeaderSize> header{};
-    if (start < HeaderSize || start + BlockHeaderSize > size_ || !file_.readAt(start, header))
+    if (!holdsBlockHeader(start) || !file_.readAt(start, header))
         return std::nullopt;
     length = readBigEndian(header.data() + 4, 4);
     if (kind)
@@ -170,21 +170,45 @@ std::optional<std::uint32_t> MemoFile::append(std::string_view bytes, MemoKind k
     return block;
 }
 
-void MemoFile::mapSpace(const std::vector<std::uint32_t>& namedBlocks)
+void MemoFile::mapSpace(std::vector<std::uint32_t> namedBlocks)
 {
+    // In file order the headers of neighbouring memos come in one read: a table of a million
+    // memos is mapped in a few hundred reads instead of a million.
+    if (!std::is_sorted(namedBlocks.begin(), namedBlocks.end()))
+        std::sort(namedBlocks.begin(), namedBlocks.end());
     std::vector<MemoExtent> used;
     used.reserve(namedBlocks.size());
-    for (const std::uint32_t block : namedBlocks) {
-        if (const auto memo = extent(block)) {
+    MemoWindow headers(MapSpan);
+    for (auto named = namedBlocks.cbegin(); named != namedBlocks.cend(); ++named) {
+        const std::uint64_t start = offsetOf(*named);
+        std::optional<MemoExtent> memo;
+        if (holdsBlockHeader(start) && (headers.holds(start, BlockHeaderSize) ||
+                                        headers.fill(file_, start, headersSpan(named, namedBlocks.cend()))))
+            memo = extentFrom(*named, headers.at(start));
+        if (memo) {
             used.push_back(*memo);
         } else {
             // A record names a block whose memo cannot be read: its block stays as it is, so
             // that the record never shows another record's memo written there.
-            used.push_back({block, 1});
-            space_.keep(block);
+            used.push_back({*named, 1});
+            space_.keep(*named);
         }
     }
     space_.map(std::move(used));
+}
+
+std::size_t MemoFile::headersSpan(std::vector<std::uint32_t>::const_iterator first,
+                                  std::vector<std::uint32_t>::const_iterator end) const
+{
+    const std::uint64_t start = offsetOf(*first);
+    std::uint64_t span = BlockHeaderSize;
+    for (auto next = first; next != end; ++next) {
+        const std::uint64_t nextStart = offsetOf(*next);
+        if (!holdsBlockHeader(nextStart) || nextStart + BlockHeaderSize - start > MapSpan)
+            break;
+        span = nextStart + BlockHeaderSize - start;
+    }
+    return static_cast<std::size_t>(span);
 }
 
 void MemoFile::release(std::uint32_t block)
@@ -195,8 +219,17 @@ void MemoFile::release(std::uint32_t block)
 
 std::optional<MemoExtent> MemoFile::extent(std::uint32_t block) const
 {
-    std::uint32_t length = 0;
-    if (!dataStart(block, length))
+    const std::uint64_t start = offsetOf(block);
+    std::array<char, BlockHeaderSize> header{};
+    if (!holdsBlockHeader(start) || !file_.readAt(start, header))
+        return std::nullopt;
+    return extentFrom(block, header.data());
+}
+
+std::optional<MemoExtent> MemoFile::extentFrom(std::uint32_t block, const char* blockHeader) const
+{
+    const std::uint32_t length = readBigEndian(blockHeader + 4, 4);
+    if (length > size_ - offsetOf(block) - BlockHeaderSize)
         return std::nullopt;
     const std::uint64_t blocks = roundUp(BlockHeaderSize + std::uint64_t{length}, blockSize_) / blockSize_;
     return MemoExtent{block, static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks, UINT32_MAX))};

@@ -84,8 +84,9 @@ public:
     std::optional<std::uint32_t> append(std::string_view bytes, MemoKind kind);
 
     // Maps the free blocks against every block the table's records name, so that new memos fill
-    // the gaps earlier writers left instead of growing the file.
-    void mapSpace(const std::vector<std::uint32_t>& namedBlocks);
+    // the gaps earlier writers left instead of growing the file. The memos' headers are read in
+    // file order, many to a read.
+    void mapSpace(std::vector<std::uint32_t> namedBlocks);
     bool spaceMapped() const { return space_.mapped(); }
     // Gives the blocks of the memo at the block back for new memos; call once the record that
     // named it has been written to name another.
@@ -99,10 +100,25 @@ private:
     MemoFile(File file, std::uint32_t blockSize, MemoSpace space, std::uint64_t size)
         : file_(std::move(file)), blockSize_(blockSize), space_(space), size_(size) {}
 
+    // How much mapSpace reads at a time.
+    static constexpr std::size_t MapSpan = 1024 * 1024;
+
     bool writeNextFree() const;
+    std::uint64_t offsetOf(std::uint32_t block) const { return std::uint64_t{block} * blockSize_; }
+    // Whether a block header starting at the offset lies inside the file, after its header.
+    bool holdsBlockHeader(std::uint64_t start) const
+    {
+        return start >= HeaderSize && start <= size_ && size_ - start >= BlockHeaderSize;
+    }
     std::optional<std::uint64_t> dataStart(std::uint32_t block, std::uint32_t& length, std::uint32_t* kind = nullptr) const;
     // The blocks the memo at the block spans, from its length; nothing when it is unreadable.
     std::optional<MemoExtent> extent(std::uint32_t block) const;
+    // The same from the memo's block header, read already; nothing when its length passes the file's end.
+    std::optional<MemoExtent> extentFrom(std::uint32_t block, const char* blockHeader) const;
+    // The bytes to read from the header of the memo at the first of the sorted blocks so as to
+    // hold the headers of as many of the following memos as fit in one read of MapSpan.
+    std::size_t headersSpan(std::vector<std::uint32_t>::const_iterator first,
+                            std::vector<std::uint32_t>::const_iterator end) const;
 
     File file_;
     std::uint32_t blockSize_;

@@ -11,6 +11,7 @@ void MemoSpace::map(std::vector<MemoExtent> used)
 {
     std::sort(used.begin(), used.end(), [](const MemoExtent& a, const MemoExtent& b) { return a.first < b.first; });
     free_.clear();
+    bySize_.clear();
     std::uint32_t reach = first_;  // the block after every memo seen so far
     std::optional<std::uint32_t> reachedBy;
     for (const MemoExtent& extent : used) {
@@ -23,7 +24,7 @@ void MemoSpace::map(std::vector<MemoExtent> used)
             if (reachedBy)
                 keep(*reachedBy);
         } else if (extent.first > reach) {
-            free_.emplace(reach, extent.first - reach);
+            addRun(reach, extent.first - reach);
         }
         if (last > reach) {
             reach = last;
@@ -31,7 +32,7 @@ void MemoSpace::map(std::vector<MemoExtent> used)
         }
     }
     if (reach < end_)
-        free_.emplace(reach, end_ - reach);
+        addRun(reach, end_ - reach);
     mapped_ = true;
 }
 
@@ -39,19 +40,12 @@ std::optional<std::uint32_t> MemoSpace::take(std::uint32_t blocks)
 {
     if (blocks == 0)
         return std::nullopt;
-    auto best = free_.end();
-    for (auto run = free_.begin(); run != free_.end(); ++run) {
-        if (run->second < blocks || (best != free_.end() && run->second >= best->second))
-            continue;
-        best = run;
-        if (run->second == blocks)
-            break;  // an exact fit leaves no splinter
-    }
-    if (best != free_.end()) {
-        const auto [first, length] = *best;
-        free_.erase(best);
+    // The shortest run that holds them, the first of equals: an exact fit leaves no splinter.
+    if (const auto best = bySize_.lower_bound({blocks, 0}); best != bySize_.end()) {
+        const auto [length, first] = *best;
+        removeRun(free_.find(first));
         if (length > blocks)
-            free_.emplace(first + blocks, length - blocks);
+            addRun(first + blocks, length - blocks);
         return first;
     }
     std::uint32_t start = end_;
@@ -62,7 +56,8 @@ std::optional<std::uint32_t> MemoSpace::take(std::uint32_t blocks)
     }
     if (std::uint64_t{start} + blocks > UINT32_MAX)
         return std::nullopt;
-    free_.erase(start);
+    if (const auto last = free_.find(start); last != free_.end())
+        removeRun(last);
     end_ = start + blocks;
     return start;
 }
@@ -85,14 +80,26 @@ void MemoSpace::release(MemoExtent extent)
         if (previousEnd == extent.first) {
             first = previous->first;
             length += previous->second;
-            free_.erase(previous);
+            removeRun(previous);
         }
     }
     if (next != free_.end() && next->first == last) {
         length += next->second;
-        free_.erase(next);
+        removeRun(next);
     }
+    addRun(first, length);
+}
+
+void MemoSpace::addRun(std::uint32_t first, std::uint32_t length)
+{
     free_.emplace(first, length);
+    bySize_.emplace(length, first);
+}
+
+void MemoSpace::removeRun(Runs::iterator run)
+{
+    bySize_.erase({run->second, run->first});
+    free_.erase(run);
 }
 
 std::uint64_t MemoSpace::freeBlocks() const

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace corvala::xbase {
@@ -51,10 +52,16 @@ public:
     std::uint64_t freeBlocks() const;
 
 private:
+    using Runs = std::map<std::uint32_t, std::uint32_t>;
+
+    void addRun(std::uint32_t first, std::uint32_t length);
+    void removeRun(Runs::iterator run);
+
     std::uint32_t first_;
     std::uint32_t end_;
     bool mapped_ = false;
-    std::map<std::uint32_t, std::uint32_t> free_;  // first block of a free run → its length
+    Runs free_;                                                 // first block of a free run → its length
+    std::set<std::pair<std::uint32_t, std::uint32_t>> bySize_;  // the same runs as (length, first block)
     std::set<std::uint32_t> kept_;
 };
 
