@@ -1,12 +1,15 @@
 // Memo blocks: replaced memos give their blocks to new ones, memos of deleted records stay until
 // the records are packed away, and damaged memo headers are checked against the file before use.
+#include "xbase/memo_file.h"
 #include "xbase/memo_space.h"
 #include "xbase_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace corvala::xbase {
 namespace {
@@ -70,6 +73,100 @@ TEST(MemoSpaceBlocks, FreeRunsAreTakenBestFirstAndGivenBackOnlyOnce)
     shared.release({10, 1});
     shared.release({12, 2});
     EXPECT_EQ(shared.freeBlocks(), 6u) << "memos that overlap are never given back";
+}
+
+// A memo file of several megabytes, so that mapping it takes many reads, damaged in one way per
+// case. Its free space must be what reading each named memo's header on its own finds: the same
+// free runs handed out in the same order, and the same memos never given back.
+struct MappingCase {
+    const char* name;
+    // Damages the file or changes the blocks the records name.
+    std::function<void(const fs::path& file, const std::vector<std::uint32_t>& memos, std::vector<std::uint32_t>& named)>
+        damage;
+};
+
+std::uint64_t offsetOf(std::uint32_t block) { return std::uint64_t{block} * MemoFile::NewBlockSize; }
+
+const MappingCase MappingCases[] = {
+    {"gaps, named out of order and twice",
+     [](const fs::path&, const std::vector<std::uint32_t>&, std::vector<std::uint32_t>& named) {
+         std::vector<std::uint32_t> kept;
+         for (std::size_t i = 0; i < named.size(); ++i)
+             if (i % 7 != 3 && i % 1000 >= 20)
+                 kept.push_back(named[i]);
+         std::reverse(kept.begin(), kept.end());
+         kept.push_back(kept[500]);
+         named = kept;
+     }},
+    {"lengths past the end and over the next memos",
+     [](const fs::path& file, const std::vector<std::uint32_t>& memos, std::vector<std::uint32_t>&) {
+         patch(file, offsetOf(memos[100]) + 4, bigEndian(0x7FFFFF00));
+         patch(file, offsetOf(memos[9000]) + 4, bigEndian(0xFFFFFFFF));
+         patch(file, offsetOf(memos[200]) + 4, bigEndian(static_cast<std::uint32_t>(offsetOf(memos[203]) - offsetOf(memos[200]))));
+     }},
+    {"blocks inside the file's header and past its end",
+     [](const fs::path&, const std::vector<std::uint32_t>&, std::vector<std::uint32_t>& named) {
+         named.insert(named.begin() + 50, {0, 3, 7, UINT32_MAX, 0x7FFFFFFF});
+     }},
+    {"file cut inside a memo's header",
+     [](const fs::path& file, const std::vector<std::uint32_t>& memos, std::vector<std::uint32_t>&) {
+         fs::resize_file(file, offsetOf(memos[15000]) + 5);
+     }},
+    {"file cut inside a memo's bytes",
+     [](const fs::path& file, const std::vector<std::uint32_t>& memos, std::vector<std::uint32_t>&) {
+         fs::resize_file(file, offsetOf(memos[15000]) + 40);
+     }},
+};
+
+TEST(MemoFileMapping, FindsTheFreeSpaceThatReadingEachHeaderAloneFinds)
+{
+    for (const MappingCase& mapping : MappingCases) {
+        SCOPED_TRACE(mapping.name);
+        TempFolder folder;
+        const fs::path path = folder / "M.fpt";
+        std::vector<std::uint32_t> memos;
+        {
+            auto created = MemoFile::create(path);
+            ASSERT_TRUE(created);
+            for (std::size_t i = 0; i < 20000; ++i) {
+                const auto block = created->append(std::string(1 + i * 37 % 600, 'm'), MemoKind::Text);
+                ASSERT_TRUE(block);
+                memos.push_back(*block);
+            }
+        }
+        std::vector<std::uint32_t> named = memos;
+        mapping.damage(path, memos, named);
+        auto memo = MemoFile::open(path);
+        ASSERT_TRUE(memo);
+        ASSERT_GT(fs::file_size(path), 4u << 20);
+
+        // One read for each named memo, as a table mapped before.
+        const std::uint64_t fileSize = fs::file_size(path);
+        const auto blocksOf = [](std::uint64_t bytes) { return static_cast<std::uint32_t>((bytes + 63) / 64); };
+        MemoSpace expected(MemoFile::HeaderSize / 64, blocksOf(fileSize));
+        std::vector<MemoExtent> used;
+        for (const std::uint32_t block : named) {
+            const auto length = memo->length(block);
+            used.push_back({block, length ? blocksOf(MemoFile::BlockHeaderSize + *length) : 1});
+            if (!length)
+                expected.keep(block);
+        }
+        expected.map(used);
+
+        memo->mapSpace(named);
+        EXPECT_EQ(memo->freeBlocks(), expected.freeBlocks());
+        for (const std::size_t replaced : {100, 200, 201, 203, 9000, 14999, 15000, 15001}) {
+            const auto length = memo->length(memos[replaced]);
+            expected.release({memos[replaced], length ? blocksOf(MemoFile::BlockHeaderSize + *length) : 1});
+            memo->release(memos[replaced]);
+        }
+        EXPECT_EQ(memo->freeBlocks(), expected.freeBlocks());
+        for (const std::size_t bytes : {1, 600, 120, 3000, 56, 57, 250, 100000}) {
+            SCOPED_TRACE(bytes);
+            EXPECT_EQ(memo->append(std::string(bytes, 'n'), MemoKind::Text),
+                      expected.take(blocksOf(MemoFile::BlockHeaderSize + bytes)));
+        }
+    }
 }
 
 class MemoSpaceTest : public ::testing::Test {
