@@ -1,8 +1,10 @@
 // Start-up of the player against the smallest Qt Widgets program, whole process against whole
 // process: `corvala --exit-when-idle` on a demo installation and `empty_window` (one empty
 // 640 × 480 window) run alternately, pair by pair, so that a machine whose speed drifts moves
-// both alike. Prints each program's wall time and peak memory and the median of the pairs'
-// time ratios.
+// both alike. Prints each program's wall time, processor time (user and system, as the kernel
+// counted it for the finished child) and peak memory, and the medians of the pairs' ratios of
+// wall time and of processor time: on a shared machine the processor time is the steadier of
+// the two, as waiting for a busy processor does not count in it.
 //
 //   startup_benchmark [--pairs N] [INSTALLATION]
 //
@@ -37,27 +39,47 @@ using benchmarks::ProcessRun;
 using benchmarks::RunProcess;
 using benchmarks::ScratchFolder;
 
+// Median, least and greatest of one figure over every counted run.
+struct Spread {
+    double median, min, max;
+};
+
+Spread spreadOf(const std::vector<double>& values)
+{
+    const auto [min, max] = std::minmax_element(values.begin(), values.end());
+    return {Median(values), *min, *max};
+}
+
 // The figures of one program over every counted run.
 struct Summary {
-    double medianMs, minMs, maxMs;
+    Spread wallMs, cpuMs;
     double medianPeakMiB, maxPeakMiB;
 };
 
 Summary summarize(const std::vector<ProcessRun>& runs)
 {
-    std::vector<double> times, peaks;
+    std::vector<double> wall, cpu, peaks;
     for (const ProcessRun& run : runs) {
-        times.push_back(run.milliseconds);
+        wall.push_back(run.milliseconds);
+        cpu.push_back(run.cpuSeconds * 1000);
         peaks.push_back(static_cast<double>(run.peakKiB) / 1024);
     }
-    return {Median(times), *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
-            Median(peaks), *std::max_element(peaks.begin(), peaks.end())};
+    return {spreadOf(wall), spreadOf(cpu), Median(peaks), *std::max_element(peaks.begin(), peaks.end())};
 }
 
 void printSummary(const char* name, const Summary& summary)
 {
-    std::printf("%-14s %8.1f ms %8.1f ms %8.1f ms %10.1f MiB %10.1f MiB\n", name, summary.medianMs, summary.minMs,
-                summary.maxMs, summary.medianPeakMiB, summary.maxPeakMiB);
+    const auto row = [name](const char* figure, const Spread& spread) {
+        std::printf("%-14s %-5s %8.1f ms %8.1f ms %8.1f ms\n", name, figure, spread.median, spread.min, spread.max);
+    };
+    row("wall", summary.wallMs);
+    row("cpu", summary.cpuMs);
+    std::printf("%-14s %-5s %8.1f MiB (highest %.1f MiB)\n", name, "peak", summary.medianPeakMiB, summary.maxPeakMiB);
+}
+
+void printRatio(const char* figure, double ratio)
+{
+    std::printf("%-38s %.2f  (limit %.2f: %s)\n", figure, ratio, RatioLimit, ratio <= RatioLimit ? "within" : "EXCEEDED");
 }
 
 struct Options {
@@ -134,7 +156,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> player{CORVALA_PLAYER, "--exit-when-idle"};
     const std::vector<std::string> yardstick{CORVALA_EMPTY_WINDOW};
     std::vector<ProcessRun> playerRuns, yardstickRuns;
-    std::vector<double> ratios;
+    std::vector<double> wallRatios, cpuRatios;
     // The first pair warms the file cache and is not counted.
     for (int pair = 0; pair <= options->pairs; ++pair) {
         const auto playerRun = RunProcess(player);
@@ -150,22 +172,19 @@ int main(int argc, char** argv)
             continue;
         playerRuns.push_back(*playerRun);
         yardstickRuns.push_back(*yardstickRun);
-        ratios.push_back(playerRun->milliseconds / yardstickRun->milliseconds);
+        wallRatios.push_back(playerRun->milliseconds / yardstickRun->milliseconds);
+        cpuRatios.push_back(playerRun->cpuSeconds / yardstickRun->cpuSeconds);
     }
 
     const Summary playerSummary = summarize(playerRuns);
     const Summary yardstickSummary = summarize(yardstickRuns);
-    const double timeRatio = Median(ratios);
-    const double memoryRatio = playerSummary.medianPeakMiB / yardstickSummary.medianPeakMiB;
-
     std::printf("%d pairs: corvala --exit-when-idle in %s against an empty 640 x 480 window\n", options->pairs,
                 installation.c_str());
-    std::printf("%-14s %11s %11s %11s %14s %14s\n", "", "median", "min", "max", "median peak", "highest peak");
+    std::printf("%-20s %11s %11s %11s\n", "", "median", "min", "max");
     printSummary("player", playerSummary);
     printSummary("empty window", yardstickSummary);
-    std::printf("start-up ratio (median of the pairs): %.2f  (limit %.2f: %s)\n", timeRatio, RatioLimit,
-                timeRatio <= RatioLimit ? "within" : "EXCEEDED");
-    std::printf("peak memory ratio (medians):          %.2f  (limit %.2f: %s)\n", memoryRatio, RatioLimit,
-                memoryRatio <= RatioLimit ? "within" : "EXCEEDED");
+    printRatio("wall time ratio (median of the pairs):", Median(wallRatios));
+    printRatio("cpu time ratio (median of the pairs):", Median(cpuRatios));
+    printRatio("peak memory ratio (medians):", playerSummary.medianPeakMiB / yardstickSummary.medianPeakMiB);
     return 0;
 }
