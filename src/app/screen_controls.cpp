@@ -2,15 +2,21 @@
 
 #include "aids/button_dressing.h"
 
+#include <memory>
+
 namespace corvala {
 
 QLineEdit* MakeScreenEdit(QWidget* parent, const QRect& geometry, bool password)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setGeometry(geometry);
+    // The field takes its font before it joins the screen: made inside the form, it would first
+    // lay out its text in the form's font, one the fields never show, and load that font for it.
+    auto field = std::make_unique<QLineEdit>();
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(12);
-    edit->setFont(font);
+    field->setFont(font);
+    field->setParent(parent);
+    QLineEdit* edit = field.release();  // the screen owns it now
+    edit->setGeometry(geometry);
     if (password)
         edit->setEchoMode(QLineEdit::Password);
     edit->hide();

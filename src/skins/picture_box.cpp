@@ -79,8 +79,11 @@ void PictureBox::paintEvent(QPaintEvent*)
     if (frame_.isNull())
         return;
     QPainter painter(this);
-    // Stretched, or enlarged on a scaled screen.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Stretched, or enlarged on a scaled screen, the picture is resampled smoothly. At its own
+    // size it is copied as it is: the smooth path would give the same pixels at the cost of
+    // blending the picture through Qt's worker threads.
+    const bool resampled = painter.deviceTransform().isScaling() || (mode_ == Mode::Stretch && size() != frame_.size());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, resampled);
     switch (mode_) {
     case Mode::Normal:
         painter.drawImage(0, 0, frame_);
