@@ -102,11 +102,12 @@ std::optional<std::uint64_t> MemoFile::dataStart(std::uint32_t block, std::uint3
     std::array<char, BlockHeaderSize> header{};
     if (!holdsBlockHeader(start) || !file_.readAt(start, header))
         return std::nullopt;
-    length = readBigEndian(header.data() + 4, 4);
+    const auto stored = lengthFrom(start, header.data());
+    if (!stored)
+        return std::nullopt;
+    length = *stored;
     if (kind)
         *kind = readBigEndian(header.data(), 4);
-    if (length > size_ - start - BlockHeaderSize)
-        return std::nullopt;
     return start + BlockHeaderSize;
 }
 
@@ -181,12 +182,12 @@ void MemoFile::mapSpace(std::vector<std::uint32_t> namedBlocks)
     MemoWindow headers(MapSpan);
     for (auto named = namedBlocks.cbegin(); named != namedBlocks.cend(); ++named) {
         const std::uint64_t start = offsetOf(*named);
-        std::optional<MemoExtent> memo;
+        std::optional<std::uint32_t> length;
         if (holdsBlockHeader(start) && (headers.holds(start, BlockHeaderSize) ||
                                         headers.fill(file_, start, headersSpan(named, namedBlocks.cend()))))
-            memo = extentFrom(*named, headers.at(start));
-        if (memo) {
-            used.push_back(*memo);
+            length = lengthFrom(start, headers.at(start));
+        if (length) {
+            used.push_back(extentOf(*named, *length));
         } else {
             // A record names a block whose memo cannot be read: its block stays as it is, so
             // that the record never shows another record's memo written there.
@@ -217,20 +218,24 @@ void MemoFile::release(std::uint32_t block)
         space_.release(*memo);
 }
 
-std::optional<MemoExtent> MemoFile::extent(std::uint32_t block) const
-{
-    const std::uint64_t start = offsetOf(block);
-    std::array<char, BlockHeaderSize> header{};
-    if (!holdsBlockHeader(start) || !file_.readAt(start, header))
-        return std::nullopt;
-    return extentFrom(block, header.data());
-}
-
-std::optional<MemoExtent> MemoFile::extentFrom(std::uint32_t block, const char* blockHeader) const
+std::optional<std::uint32_t> MemoFile::lengthFrom(std::uint64_t start, const char* blockHeader) const
 {
     const std::uint32_t length = readBigEndian(blockHeader + 4, 4);
-    if (length > size_ - offsetOf(block) - BlockHeaderSize)
+    if (length > size_ - start - BlockHeaderSize)
         return std::nullopt;
+    return length;
+}
+
+std::optional<MemoExtent> MemoFile::extent(std::uint32_t block) const
+{
+    std::uint32_t length = 0;
+    if (!dataStart(block, length))
+        return std::nullopt;
+    return extentOf(block, length);
+}
+
+MemoExtent MemoFile::extentOf(std::uint32_t block, std::uint32_t length) const
+{
     const std::uint64_t blocks = roundUp(BlockHeaderSize + std::uint64_t{length}, blockSize_) / blockSize_;
     return MemoExtent{block, static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks, UINT32_MAX))};
 }

@@ -111,10 +111,11 @@ private:
         return start >= HeaderSize && start <= size_ && size_ - start >= BlockHeaderSize;
     }
     std::optional<std::uint64_t> dataStart(std::uint32_t block, std::uint32_t& length, std::uint32_t* kind = nullptr) const;
+    // The length in the block header read from the start; nothing when it passes the file's end.
+    std::optional<std::uint32_t> lengthFrom(std::uint64_t start, const char* blockHeader) const;
     // The blocks the memo at the block spans, from its length; nothing when it is unreadable.
     std::optional<MemoExtent> extent(std::uint32_t block) const;
-    // The same from the memo's block header, read already; nothing when its length passes the file's end.
-    std::optional<MemoExtent> extentFrom(std::uint32_t block, const char* blockHeader) const;
+    MemoExtent extentOf(std::uint32_t block, std::uint32_t length) const;
     // The bytes to read from the header of the memo at the first of the sorted blocks so as to
     // hold the headers of as many of the following memos as fit in one read of MapSpan.
     std::size_t headersSpan(std::vector<std::uint32_t>::const_iterator first,

@@ -9,7 +9,9 @@ namespace corvala::xbase {
 
 void MemoSpace::map(std::vector<MemoExtent> used)
 {
-    std::sort(used.begin(), used.end(), [](const MemoExtent& a, const MemoExtent& b) { return a.first < b.first; });
+    const auto byFirst = [](const MemoExtent& a, const MemoExtent& b) { return a.first < b.first; };
+    if (!std::is_sorted(used.begin(), used.end(), byFirst))
+        std::sort(used.begin(), used.end(), byFirst);
     free_.clear();
     bySize_.clear();
     std::uint32_t reach = first_;  // the block after every memo seen so far
