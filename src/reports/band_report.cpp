@@ -66,17 +66,18 @@ QFont TextElement::font() const
     return font;
 }
 
-QRectF TextElement::placeOnBand(double bandWidth, double textWidth) const
+QRectF TextElement::placeOnBand(double bandWidth, const QString& shown, const QFontMetricsF& metrics) const
 {
     QRectF place = place_;
     if (centredOnBand_) {
         place.setLeft(0);
         place.setWidth(bandWidth);
     } else if (place.width() <= 0) {
-        place.setWidth(textWidth);
+        // Only a text as wide as itself is measured; any other is shaped just once, as it is drawn.
+        place.setWidth(metrics.horizontalAdvance(shown));
     }
     if (place.height() <= 0)
-        place.setHeight(QFontMetricsF(font()).height());
+        place.setHeight(metrics.height());
     return place;
 }
 
@@ -89,8 +90,9 @@ BandSpan TextElement::span(double) const
 void TextElement::paintWhole(QPainter& painter, double bandWidth, const QDateTime& printedAt) const
 {
     const QString shown = shownText(printedAt);
-    painter.setFont(font());
-    const QRectF place = placeOnBand(bandWidth, QFontMetricsF(font()).horizontalAdvance(shown));
+    const QFont font = this->font();
+    painter.setFont(font);
+    const QRectF place = placeOnBand(bandWidth, shown, QFontMetricsF(font));
     painter.drawText(place, AlignmentFlags(align_) | Qt::AlignTop | Qt::TextSingleLine, shown);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QFontMetricsF;
 class QPagedPaintDevice;
 class QPainter;
 class QTextLayout;
@@ -77,7 +78,7 @@ protected:
     virtual QString shownText(const QDateTime& printedAt) const { return (void)printedAt, text_; }
     BandSpan span(double bandWidth) const override;
     void paintWhole(QPainter& painter, double bandWidth, const QDateTime& printedAt) const override;
-    QRectF placeOnBand(double bandWidth, double textWidth) const;
+    QRectF placeOnBand(double bandWidth, const QString& shown, const QFontMetricsF& metrics) const;
     QFont font() const;
 
     QRectF place_;

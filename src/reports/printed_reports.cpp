@@ -33,6 +33,24 @@ QString ChoiceLine(TTesting& bank, int answer)
     return QChar(64 + answer) + QStringLiteral(": ") + FromStored(bank.GetAnswerText(answer));
 }
 
+// Rows the log holds, for a list already read whole.
+class HeldRows final : public StudentLogRows {
+public:
+    explicit HeldRows(std::vector<QStringList> rows) : rows_(std::move(rows)) {}
+
+    void restart() override { position_ = 0; }
+    std::optional<QStringList> next() override
+    {
+        if (position_ >= rows_.size())
+            return std::nullopt;
+        return rows_[position_++];
+    }
+
+private:
+    std::vector<QStringList> rows_;
+    std::size_t position_ = 0;
+};
+
 }  // namespace
 
 QString CorrectAnswerLines(TTesting& bank)
@@ -138,20 +156,35 @@ TStudentLog::TStudentLog()
     for (std::size_t column = 0; column < std::size(places); ++column)
         columns_.push_back(&detail.add<TextElement>(places[column], QString(), TextStyle{},
                                                     column >= 4 ? TextAlign::Centre : TextAlign::Left));
-    report_.OnBeforePrint = [this] { position_ = 0; };
+    report_.OnBeforePrint = [this] {
+        if (rows_)
+            rows_->restart();
+    };
     report_.OnNeedData = [this] { return nextDetail(); };
+}
+
+void TStudentLog::setRows(std::vector<QStringList> rows)
+{
+    heldRows_ = std::make_unique<HeldRows>(std::move(rows));
+    rows_ = heldRows_.get();
+}
+
+void TStudentLog::setSource(StudentLogRows& rows)
+{
+    heldRows_.reset();
+    rows_ = &rows;
 }
 
 bool TStudentLog::nextDetail()
 {
-    if (position_ >= rows_.size())
+    std::optional<QStringList> row = rows_ ? rows_->next() : std::nullopt;
+    if (!row)
         return false;
-    const QStringList& row = rows_[position_++];
     // A user without a course has only a name and a password beside the user name.
-    const bool withCourse = row.size() != 3;
+    const bool withCourse = row->size() != 3;
     for (std::size_t column = 0; column < columns_.size(); ++column) {
         const auto at = static_cast<qsizetype>(column);
-        columns_[column]->setText((column < 3 || withCourse) && at < row.size() ? row[at] : QString());
+        columns_[column]->setText((column < 3 || withCourse) && at < row->size() ? std::move((*row)[at]) : QString());
     }
     return true;
 }

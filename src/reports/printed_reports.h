@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,21 +51,35 @@ private:
     MemoElement* references_ = nullptr;
 };
 
+// Where the student log's rows come from, one at a time: each is the user name followed by its
+// columns.
+class StudentLogRows {
+public:
+    virtual ~StudentLogRows() = default;
+    // Goes back before the first row: every printing reads the rows from the start.
+    virtual void restart() = 0;
+    // The next row; nothing past the last.
+    virtual std::optional<QStringList> next() = 0;
+};
+
 // The student log: a line per row of the administration screen's list (user name, then name,
 // password, course, last and best post-test result).
 class TStudentLog {
 public:
     TStudentLog();
 
-    // The rows printed next; each is the user name followed by its columns.
-    void setRows(std::vector<QStringList> rows) { rows_ = std::move(rows); }
+    // The rows printed next, held by the log.
+    void setRows(std::vector<QStringList> rows);
+    // The rows printed next, read from the source as the pages are printed so that no more than
+    // a row is held; the source must outlive the printing.
+    void setSource(StudentLogRows& rows);
     BandReport& report() { return report_; }
 
 private:
     bool nextDetail();
 
-    std::vector<QStringList> rows_;
-    std::size_t position_ = 0;
+    std::unique_ptr<StudentLogRows> heldRows_;
+    StudentLogRows* rows_ = nullptr;
     BandReport report_{QPageLayout::Portrait};
     std::vector<TextElement*> columns_;
 };

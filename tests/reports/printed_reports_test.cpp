@@ -137,6 +137,39 @@ TEST(StudentLog, PrintsARowPerUserAndLeavesTheCourseColumnsOfAUserWithoutCourseE
     EXPECT_EQ(PrintToPdf(log.report(), folder).pages, 0);
 }
 
+// Rows made as they are asked for: "u001" and so on.
+class MadeRows final : public StudentLogRows {
+public:
+    explicit MadeRows(int count) : count_(count) {}
+
+    void restart() override { made_ = 0; }
+    std::optional<QStringList> next() override
+    {
+        if (made_ >= count_)
+            return std::nullopt;
+        const QString number = QStringLiteral("%1").arg(++made_, 3, 10, QChar('0'));
+        return QStringList{"u" + number, "Student " + number, "pw" + number, "Spreadsheets", "80%", "90%"};
+    }
+
+private:
+    int count_;
+    int made_ = 0;
+};
+
+TEST(StudentLog, PrintsTheRowsOfASourceFromTheFirstEveryTime)
+{
+    TempFolder folder;
+    MadeRows rows(70);
+    TStudentLog log;
+    log.setSource(rows);
+    for (int printing = 1; printing <= 2; ++printing) {
+        const Printed printed = PrintToPdf(log.report(), folder);
+        EXPECT_EQ(printed.pages, 3) << "printing " << printing;
+        for (const char* row : {"u001 Student 001 pw001", "u035 Student 035", "u070 Student 070 pw070"})
+            EXPECT_TRUE(printed.text.contains(QString::fromLatin1(row))) << row << " in printing " << printing;
+    }
+}
+
 TEST(Certificate, NamesTheStudentAndTheCourseWithoutTheMarker)
 {
     struct Case {

@@ -298,11 +298,8 @@ std::optional<Refusal> StudentLog(const ReportRequest& request, ReportSources& s
 {
     reports::StudentLogListing listing(sources.users(), sources.assignments(), sources.testing());
     reports::RouteListingEvents(sources.assignments(), listing);
-    std::vector<QStringList> rows;
-    for (reports::StudentLogRow& row : listing.ListRows())
-        rows.push_back(std::move(row.columns));
     reports::TStudentLog log;
-    log.setRows(std::move(rows));
+    log.setSource(listing);
     return WritePdf(log.report(), request.pdf, QStringLiteral("Student Log"), printed);
 }
 

@@ -3,10 +3,9 @@
 #include "dump_text.h"
 #include "session_outcome.h"
 
-#include <QDateTime>
 #include <QUrl>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 
 namespace corvala::tool {
@@ -30,9 +29,30 @@ const char* VerbOf(const SessionRecord& session, const SessionOutcome& outcome)
     return "completed";
 }
 
+bool Unreserved(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+// The text with every byte but the unreserved characters of RFC 3986 percent-encoded.
 std::string PercentEncoded(const std::string& text)
 {
+    // Course and test IDs are mostly plain already.
+    if (std::all_of(text.begin(), text.end(), Unreserved))
+        return text;
     return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
+}
+
+void AppendDigit(std::string& out, int digit)
+{
+    out += static_cast<char>('0' + digit);
+}
+
+void AppendTwoDigits(std::string& out, int value)
+{
+    AppendDigit(out, value / 10 % 10);
+    AppendDigit(out, value % 10);
 }
 
 // "1", "0", or "0.857": points of 1000 as a fraction.
@@ -42,30 +62,28 @@ void AppendScaled(std::string& out, int points)
         out += points <= 0 ? "0" : "1";
         return;
     }
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "0.%03d", points);
-    std::string_view text(digits);
-    out.append(text.substr(0, text.find_last_not_of('0') + 1));
+    out += "0.";
+    for (int unit = 100; points > 0; unit /= 10) {
+        AppendDigit(out, points / unit);
+        points %= unit;
+    }
 }
 
 // The local start as ISO 8601 with the offset from UTC in force then.
-void AppendTimestamp(std::string& out, std::chrono::year_month_day date, std::int64_t secondOfDay)
+void AppendTimestamp(std::string& out, std::chrono::year_month_day date, std::int64_t secondOfDay, int offset)
 {
-    const QDate day(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-                    static_cast<int>(static_cast<unsigned>(date.day())));
-    const QDateTime local(day, QTime(0, 0).addSecs(static_cast<int>(secondOfDay)), Qt::LocalTime);
     AppendIsoDate(out, date);
     out += 'T';
     AppendClockTime(out, secondOfDay);
-    const int offset = local.isValid() ? local.offsetFromUtc() : 0;
     if (offset == 0) {
         out += 'Z';
         return;
     }
     const int minutes = std::abs(offset) / 60;
-    char zone[16];
-    std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
-    out += zone;
+    out += offset < 0 ? '-' : '+';
+    AppendTwoDigits(out, minutes / 60);
+    out += ':';
+    AppendTwoDigits(out, minutes % 60);
 }
 
 }  // namespace
@@ -110,7 +128,7 @@ void XapiStatements::append(std::string& out, const SessionRecord& session)
     out += first_ ? "\n" : ",\n";
     first_ = false;
     out += R"({"id":")";
-    out += statementId(session.id).toString(QUuid::WithoutBraces).toStdString();
+    out += statementId(session.id).toByteArray(QUuid::WithoutBraces).toStdString();
     out += R"(","version":"1.0.3","actor":{"objectType":"Agent","account":{"homePage":)";
     AppendJsonString(out, iri_);
     out += R"(,"name":)";
@@ -165,7 +183,7 @@ void XapiStatements::append(std::string& out, const SessionRecord& session)
     out += ":\"";
     out += ModeName(session.mode);
     out += R"("}},"timestamp":")";
-    AppendTimestamp(out, session.date, outcome.startSecond);
+    AppendTimestamp(out, session.date, outcome.startSecond, offsets_.at(session.date, outcome.startSecond));
     out += "\"}";
 }
 

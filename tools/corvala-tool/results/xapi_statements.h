@@ -1,5 +1,6 @@
 #pragma once
 
+#include "local_offsets.h"
 #include "session_history.h"
 
 #include <QUuid>
@@ -37,6 +38,7 @@ private:
 
     std::string iri_;
     bool first_ = true;
+    LocalOffsets offsets_;
 };
 
 // The installation folder as an IRI (a file URL ending in "/").
