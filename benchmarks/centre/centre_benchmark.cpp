@@ -5,9 +5,9 @@
 // one before a change, say) runs each command too, alternating with this one pair by pair, so
 // that a machine whose speed drifts moves both alike.
 //
-//   centre_benchmark [--runs N] [--peer TOOL] CENTRE...
+//   centre_benchmark [--runs N] [--tool TOOL] [--peer TOOL] CENTRE...
 //
-// A centre is an installation written by make_centre. The first run of every command warms the
+// --tool names the build measured (the one built beside this program by default). A centre is an installation written by make_centre. The first run of every command warms the
 // file cache and is not counted.
 #include "process_run.h"
 #include "scratch_folder.h"
@@ -151,6 +151,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             if (!runs)
                 return std::nullopt;
             options.runs = *runs;
+        } else if (argument == "--tool" && i + 1 < argc) {
+            options.tool = fs::absolute(argv[++i]).string();
         } else if (argument == "--peer" && i + 1 < argc) {
             options.peer = fs::absolute(argv[++i]).string();
         } else if (!argument.empty() && argument[0] != '-') {
@@ -205,7 +207,7 @@ int main(int argc, char** argv)
     using namespace corvala;
     const auto options = ParseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--peer TOOL] CENTRE...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--tool TOOL] [--peer TOOL] CENTRE...\n", argv[0]);
         return 2;
     }
     const benchmarks::ScratchFolder scratch("corvala-centre");
