@@ -98,6 +98,26 @@ Data4::~Data4()
 {
     // A change the owner never stored is stored now; a failure was shown through OnError.
     (void)unlock();
+    saveTags();
+}
+
+void Data4::checkStamp()
+{
+    if (stamp_ && dbf_.stamp() != stamp_)
+        stamp_.reset();
+}
+
+void Data4::saveTags()
+{
+    if (readOnly_)
+        return;
+    checkStamp();
+    if (!stamp_)
+        return;
+    // The tag files only spare the next open the sorting: one that cannot be written is made
+    // again next time.
+    for (const auto& tag : tags_)
+        (void)tag->save(TagFile::pathFor(dbfPath_, tag->name()), *stamp_, tableChanged_);
 }
 
 Result<std::unique_ptr<Data4>> Data4::open(Code4& code, std::string_view name, const std::vector<Tag4Info>& tags)
@@ -108,16 +128,15 @@ Result<std::unique_ptr<Data4>> Data4::open(Code4& code, std::string_view name, c
     const fs::path path = files->path;
     std::unique_ptr<Data4> table(new Data4(code, path, std::move(files->dbf), std::move(files->header), files->codePage,
                                            std::move(files->memo), files->readOnly));
-    table->store_.resize(table->header_.recordCount);
-    std::uint64_t at = table->header_.headerLength;
-    for (std::size_t page = 0; page < table->store_.pageCount(); ++page) {
-        const std::span<char> bytes = table->store_.page(page);
-        if (!table->dbf_.readAt(at, bytes))
-            return code.report(Status(e4data, "the records of " + path.string() + " cannot be read"));
-        at += bytes.size();
-    }
+    table->stamp_ = table->dbf_.stamp();
+    table->store_.readFrom(table->dbf_, table->header_.headerLength, table->header_.recordCount);
     if (Status attached = table->attachTags(tags); !attached)
         return attached;
+    if (table->stamp_)
+        for (const auto& tag : table->tags_)
+            if (auto file = TagFile::open(TagFile::pathFor(path, tag->name()), tag->description(), tag->numeric(),
+                                          *table->stamp_, table->store_.count()))
+                tag->adopt(std::move(*file));
     return table;
 }
 
@@ -166,6 +185,7 @@ Result<std::unique_ptr<Data4>> Data4::create(Code4& code, std::string_view name,
     created.keep();
     std::unique_ptr<Data4> table(new Data4(code, path, std::move(dbf), std::move(header), CodePage::windowsAnsi(),
                                            std::move(memo), false));
+    table->stamp_ = table->dbf_.stamp();
     if (Status attached = table->attachTags(tags); !attached)
         return attached;
     return table;
@@ -431,6 +451,7 @@ Status Data4::unlock()
     if (!guard)
         return fail(e4write, "the write lock cannot be taken for");
     changed_ = false;
+    checkStamp();
     removeStructuralIndex();
     // Memo blocks first: a record never names a block that is not yet in the memo file. The
     // blocks of the memos they replace are given back only once the record no longer names them.
@@ -463,7 +484,11 @@ Status Data4::unlock()
         if (memo_)
             memo_->release(block);
     // A header that lags behind is caught up by the next open, which counts complete records.
-    return writeHeaderPrefix() ? Status() : fail(e4write, "the header could not be written to");
+    const bool headerWritten = writeHeaderPrefix();
+    tableChanged_ = true;
+    if (stamp_)
+        stamp_ = dbf_.stamp();
+    return headerWritten ? Status() : fail(e4write, "the header could not be written to");
 }
 
 Status Data4::rewrite(TableRewrite& rewriting, const std::vector<char>& records)
@@ -492,6 +517,8 @@ Status Data4::rewrite(TableRewrite& rewriting, const std::vector<char>& records)
         memo_ = std::move(compacted);
     header_ = header;
     store_.assign(records);
+    stamp_ = dbf_.stamp();
+    tableChanged_ = true;
     for (const auto& tag : tags_)
         tag->rebuild();
     load(0);

@@ -45,6 +45,16 @@ std::int64_t File::size() const
     return status.st_size;
 }
 
+std::optional<FileStamp> File::stamp() const
+{
+    struct stat status {};
+    if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0)
+        return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                     static_cast<std::uint64_t>(status.st_size), static_cast<std::int64_t>(status.st_ctim.tv_sec),
+                     static_cast<std::int64_t>(status.st_ctim.tv_nsec)};
+}
+
 namespace {
 
 // Repeats a positioned read or write until every byte is through; false on failure or end of file.

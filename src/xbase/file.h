@@ -2,10 +2,30 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
 namespace corvala::xbase {
+
+// What tells one state of a file from another: which file it is, its size, and when its inode
+// last changed. Every write, rename or change of mode sets that time to now, and no program can
+// set it back, so a file whose stamp is unchanged has not been written since.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+    // True when this file's inode changed strictly before the other's.
+    bool changedBefore(const FileStamp& other) const
+    {
+        return changedSeconds < other.changedSeconds ||
+               (changedSeconds == other.changedSeconds && changedNanoseconds < other.changedNanoseconds);
+    }
+};
 
 // One open file read and written at explicit offsets. Closed when the object goes.
 class File {
@@ -25,6 +45,8 @@ public:
     bool isOpen() const { return descriptor_ >= 0; }
     // The file's size in bytes; -1 when it cannot be had.
     std::int64_t size() const;
+    // The file's stamp; nothing when it cannot be had.
+    std::optional<FileStamp> stamp() const;
     // True when every byte of the span was read from the offset.
     bool readAt(std::uint64_t offset, std::span<char> bytes) const;
     // True when every byte was written at the offset.

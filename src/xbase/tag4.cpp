@@ -102,13 +102,67 @@ bool Tag4::less(const TagEntry& a, const TagEntry& b) const
 void Tag4::rebuild()
 {
     built_ = false;
-    entries_.assign({});
+    entries_.assign(std::vector<TagEntry>{});
+}
+
+std::string Tag4::description() const
+{
+    std::string description = numeric_ ? "number" : "text";
+    for (const Term& term : terms_)
+        description += " " + std::to_string(term.offset) + ":" + std::to_string(term.length);
+    if (notDeleted_)
+        description += " live";
+    return description;
+}
+
+void Tag4::adopt(TagFile file)
+{
+    entries_.assign(std::move(file));
+    built_ = true;
+    changed_ = false;
+}
+
+bool Tag4::save(const std::filesystem::path& path, const FileStamp& table, bool tableChanged)
+{
+    if (!built_ || (!changed_ && !tableChanged))
+        return true;
+    const auto chunks = [this] {
+        std::vector<const std::vector<TagEntry>*> chunks;
+        for (std::size_t index = 0; index < entries_.chunkCount(); ++index)
+            chunks.push_back(&entries_.chunk(index));
+        return chunks;
+    };
+    auto written = chunks();
+    if (entries_.damaged()) {
+        build();
+        written = chunks();
+    }
+    if (!TagFile::write(path, description(), numeric_, table, store_->count(), written))
+        return false;
+    changed_ = false;
+    return true;
+}
+
+template <typename Lookup>
+auto Tag4::checked(Lookup lookup) const
+{
+    auto result = lookup();
+    if (entries_.damaged()) {
+        build();
+        result = lookup();
+    }
+    return result;
 }
 
 const TagEntries& Tag4::entries() const
 {
-    if (built_)
-        return entries_;
+    if (!built_)
+        build();
+    return entries_;
+}
+
+void Tag4::build() const
+{
     std::vector<TagEntry> entries;
     entries.reserve(store_->count());
     if (numeric_) {
@@ -132,7 +186,7 @@ const TagEntries& Tag4::entries() const
     }
     entries_.assign(entries);
     built_ = true;
-    return entries_;
+    changed_ = true;
 }
 
 TagEntries::Position Tag4::positionOf(const TagEntry& entry) const
@@ -144,9 +198,11 @@ void Tag4::remove(std::uint32_t record)
 {
     if (!built_ || !admits(record))
         return;
-    const auto position = positionOf(entryFor(record));
-    if (position != entries().end() && entries().at(position).record == record)
+    const auto position = checked([&] { return positionOf(entryFor(record)); });
+    if (position != entries_.end() && entries_.at(position).record == record) {
         entries_.erase(position);
+        changed_ = true;
+    }
 }
 
 void Tag4::insert(std::uint32_t record)
@@ -154,7 +210,8 @@ void Tag4::insert(std::uint32_t record)
     if (!built_ || !admits(record))
         return;
     const TagEntry entry = entryFor(record);
-    entries_.insert(positionOf(entry), entry);
+    entries_.insert(checked([&] { return positionOf(entry); }), entry);
+    changed_ = true;
 }
 
 std::optional<std::uint32_t> Tag4::recordAt(TagEntries::Position position) const
@@ -168,6 +225,11 @@ std::optional<Tag4::Found> Tag4::seek(std::string_view text) const
 {
     if (numeric_)
         return seek(ParseNumber(text));
+    return checked([&] { return seekText(text); });
+}
+
+std::optional<Tag4::Found> Tag4::seekText(std::string_view text) const
+{
     const std::string_view wanted = WithoutTrailingBlanks(text);
     const std::string probe = PadRight(wanted, width_);
     // A text longer than the key never matches: it sorts after every key it begins with.
@@ -187,24 +249,36 @@ std::optional<Tag4::Found> Tag4::seek(double number) const
 {
     if (!numeric_)
         return seek(FormatNumber(number, 0, 0).value_or(std::string()));
+    return checked([&]() -> std::optional<Found> {
     const auto position = entries().lowerBound([&](const TagEntry& e) { return e.number < number; });
     const auto record = recordAt(position);
     if (!record)
         return std::nullopt;
     return Found{*record, entries().at(position).number == number};
+    });
 }
 
 std::optional<std::uint32_t> Tag4::first() const
 {
-    return recordAt(entries().begin());
+    return checked([&] { return recordAt(entries().begin()); });
 }
 
 std::optional<std::uint32_t> Tag4::last() const
 {
-    return recordAt(entries().last());
+    return checked([&] { return recordAt(entries().last()); });
 }
 
 std::optional<std::uint32_t> Tag4::after(std::uint32_t record) const
+{
+    return checked([&] { return following(record); });
+}
+
+std::optional<std::uint32_t> Tag4::before(std::uint32_t record) const
+{
+    return checked([&] { return preceding(record); });
+}
+
+std::optional<std::uint32_t> Tag4::following(std::uint32_t record) const
 {
     auto position = positionOf(entryFor(record));
     if (position != entries().end() && entries().at(position).record == record)
@@ -212,7 +286,7 @@ std::optional<std::uint32_t> Tag4::after(std::uint32_t record) const
     return recordAt(position);
 }
 
-std::optional<std::uint32_t> Tag4::before(std::uint32_t record) const
+std::optional<std::uint32_t> Tag4::preceding(std::uint32_t record) const
 {
     const auto position = positionOf(entryFor(record));
     if (position == entries().begin())

@@ -4,6 +4,7 @@
 #include "record_store.h"
 #include "tag_entries.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +22,11 @@ struct Tag4Info {
 
 inline constexpr const char* NotDeletedFilter = ".NOT. DELETED()";
 
-// One order over a table's records, kept in memory: built the first time the order is used and
-// updated with every stored change after that, so opening a table never pays for orders its
-// caller does not use. Character keys order by the bytes of the blank-padded value,
-// numeric keys by value, equal keys by record number.
+// One order over a table's records, kept in memory: read from the tag's file beside the table
+// when that file matches the table, else built the first time the order is used, and updated
+// with every stored change after that, so opening a table never pays for orders its caller does
+// not use. Character keys order by the bytes of the blank-padded value, numeric keys by value,
+// equal keys by record number.
 class Tag4 {
 public:
     // The tag over the store's records; nothing when the expression names no field of the
@@ -40,6 +42,15 @@ public:
 
     // Forgets the entries; the next use builds them from the stored records the filter lets through.
     void rebuild();
+    // What the tag's file records of the tag, to be matched when it is read: the key's bytes and
+    // kind and the filter.
+    std::string description() const;
+    // Takes the entries from the tag's file, read as they are needed.
+    void adopt(TagFile file);
+    // Writes the entries into the tag's file when they were built or changed since they were
+    // read from it, or when the table file changed: `table` is its stamp now. Nothing when the
+    // entries were never needed. False when the file could not be written.
+    bool save(const std::filesystem::path& path, const FileStamp& table, bool tableChanged);
     // Takes a stored record out of the order (before its bytes change) or puts it in (after).
     void remove(std::uint32_t record);
     void insert(std::uint32_t record);
@@ -76,7 +87,15 @@ private:
     bool less(const TagEntry& a, const TagEntry& b) const;
     TagEntries::Position positionOf(const TagEntry& entry) const;
     std::optional<std::uint32_t> recordAt(TagEntries::Position position) const;
+    std::optional<Found> seekText(std::string_view text) const;
+    std::optional<std::uint32_t> following(std::uint32_t record) const;
+    std::optional<std::uint32_t> preceding(std::uint32_t record) const;
     const TagEntries& entries() const;
+    void build() const;
+    // The lookup's result, looked up again in entries built from the records when it came upon a
+    // damaged part of the tag's file.
+    template <typename Lookup>
+    auto checked(Lookup lookup) const;
 
     Tag4Info info_;
     std::vector<Term> terms_;
@@ -87,6 +106,8 @@ private:
     // Built on first use; until then changes to the records need no bookkeeping.
     mutable TagEntries entries_;
     mutable bool built_ = false;
+    // The entries are not those of the tag's file.
+    mutable bool changed_ = false;
 };
 
 }  // namespace corvala::xbase

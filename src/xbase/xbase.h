@@ -1,7 +1,7 @@
 #pragma once
 
 // The table engine of the player: FoxPro 2.x tables (.dbf records, .fpt memos) with tags kept in
-// memory. The classes follow the operations the table classes use: a context (Code4), tables
+// memory and saved beside their tables. The classes follow the operations the table classes use: a context (Code4), tables
 // (Data4), their fields (Field4) and tags (Tag4).
 
 #include "code_page.h"
@@ -238,6 +238,11 @@ private:
     Status rewrite(TableRewrite& rewriting, const std::vector<char>& records);
     void removeStructuralIndex();
     Status fail(int code, const std::string& what);
+    // Forgets the table file's stamp when the file changed since this table last saw it, so that
+    // no tag built from this table's records is ever saved as matching it.
+    void checkStamp();
+    // Writes the tags built or changed while the table was open into their files.
+    void saveTags();
 
     Code4& code_;
     std::filesystem::path dbfPath_;
@@ -250,6 +255,9 @@ private:
     std::vector<std::unique_ptr<Tag4>> tags_;
     Tag4* selected_ = nullptr;
     std::string record_;
+    // The table file as this table last wrote or read it; nothing once another writer changed it.
+    std::optional<FileStamp> stamp_;
+    bool tableChanged_ = false;
     std::uint32_t current_ = 0;
     bool changed_ = false;
     bool appended_ = false;
