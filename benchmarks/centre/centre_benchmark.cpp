@@ -11,9 +11,9 @@
 // file cache and is not counted.
 #include "process_run.h"
 #include "scratch_folder.h"
+#include "seats/option_number.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -134,21 +134,14 @@ struct Options {
     std::vector<fs::path> centres;
 };
 
-std::optional<int> ParseRuns(std::string_view text)
-{
-    int runs = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), runs);
-    return error == std::errc() && end == text.data() + text.size() && runs >= 1 ? std::optional(runs) : std::nullopt;
-}
-
 std::optional<Options> ParseOptions(int argc, char** argv)
 {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--runs" && i + 1 < argc) {
-            const auto runs = ParseRuns(argv[++i]);
-            if (!runs)
+            const auto runs = seats::OptionNumber<int>(argv[++i]);
+            if (!runs || *runs < 1)
                 return std::nullopt;
             options.runs = *runs;
         } else if (argument == "--tool" && i + 1 < argc) {

@@ -11,6 +11,7 @@
 // the sessions, whose dates and times the player takes from the clock, through the table engine
 // with the session table's own schema, spread over the days of 2025.
 #include "process_run.h"
+#include "seats/option_number.h"
 
 #include "store/assignments_table.h"
 #include "store/t_courses.h"
@@ -24,7 +25,6 @@
 #include "xbase/xbase.h"
 
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -260,23 +260,14 @@ std::optional<Failure> WriteStudents(const fs::path& dataDir, int students)
     return std::nullopt;
 }
 
-std::optional<int> ParseCount(std::string_view text)
-{
-    int count = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (error != std::errc() || end != text.data() + text.size() || count < 1)
-        return std::nullopt;
-    return count;
-}
-
 }  // namespace
 }  // namespace corvala
 
 int main(int argc, char** argv)
 {
     using namespace corvala;
-    const auto students = argc == 3 ? ParseCount(argv[1]) : std::nullopt;
-    if (!students) {
+    const auto students = argc == 3 ? seats::OptionNumber<int>(argv[1]) : std::nullopt;
+    if (!students || *students < 1) {
         std::fprintf(stderr, "usage: %s USERS FOLDER\n", argv[0]);
         return 2;
     }
