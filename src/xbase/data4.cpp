@@ -129,7 +129,8 @@ Result<std::unique_ptr<Data4>> Data4::open(Code4& code, std::string_view name, c
     std::unique_ptr<Data4> table(new Data4(code, path, std::move(files->dbf), std::move(files->header), files->codePage,
                                            std::move(files->memo), files->readOnly));
     table->stamp_ = table->dbf_.stamp();
-    table->store_.readFrom(table->dbf_, table->header_.headerLength, table->header_.recordCount);
+    if (!table->store_.readFrom(table->dbf_, table->header_.headerLength, table->header_.recordCount))
+        return code.report(Status(e4open, "the records of " + path.string() + " cannot be read"));
     if (Status attached = table->attachTags(tags); !attached)
         return attached;
     if (table->stamp_)
@@ -186,6 +187,8 @@ Result<std::unique_ptr<Data4>> Data4::create(Code4& code, std::string_view name,
     std::unique_ptr<Data4> table(new Data4(code, path, std::move(dbf), std::move(header), CodePage::windowsAnsi(),
                                            std::move(memo), false));
     table->stamp_ = table->dbf_.stamp();
+    if (!table->store_.readFrom(table->dbf_, table->header_.headerLength, 0))
+        return code.report(Status(e4create, "table " + path.string() + " cannot be read back"));
     if (Status attached = table->attachTags(tags); !attached)
         return attached;
     return table;
@@ -243,6 +246,8 @@ Status Data4::fail(int code, const std::string& what)
 
 void Data4::load(std::uint32_t record)
 {
+    // Between two moves no record's bytes are held, so the pages read may go.
+    store_.trim();
     current_ = record;
     for (const auto& field : fields_)
         field->pendingMemo_.reset();
@@ -471,12 +476,10 @@ Status Data4::unlock()
         discard();
         return fail(e4write, "record could not be written to");
     }
-    if (appended_)
-        store_.resize(record);
-    else
+    if (!appended_)
         for (const auto& tag : tags_)
             tag->remove(record);
-    std::memcpy(store_.record(record), record_.data(), header_.recordLength);
+    store_.written(record, record_.data());
     appended_ = false;
     for (const auto& tag : tags_)
         tag->insert(record);
@@ -516,7 +519,8 @@ Status Data4::rewrite(TableRewrite& rewriting, const std::vector<char>& records)
     if (auto compacted = rewriting.takeMemo())
         memo_ = std::move(compacted);
     header_ = header;
-    store_.assign(records);
+    if (!dbf_.isOpen() || !store_.readFrom(dbf_, header_.headerLength, header_.recordCount))
+        store_ = RecordStore(header_.recordLength);
     stamp_ = dbf_.stamp();
     tableChanged_ = true;
     for (const auto& tag : tags_)

@@ -37,6 +37,11 @@ File File::open(const std::filesystem::path& path, Mode mode)
     return File(::open(path.c_str(), flags, 0644));
 }
 
+File File::duplicate() const
+{
+    return File(descriptor_ < 0 ? -1 : ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0));
+}
+
 std::int64_t File::size() const
 {
     struct stat status {};

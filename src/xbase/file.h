@@ -43,6 +43,8 @@ public:
     static File open(const std::filesystem::path& path, Mode mode);
 
     bool isOpen() const { return descriptor_ >= 0; }
+    // A handle of its own on the same open file; not open when none can be had.
+    File duplicate() const;
     // The file's size in bytes; -1 when it cannot be had.
     std::int64_t size() const;
     // The file's stamp; nothing when it cannot be had.

@@ -1,7 +1,5 @@
 #include "record_store.h"
 
-#include "file.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +8,8 @@ namespace corvala::xbase {
 namespace {
 
 constexpr std::size_t PageBytes = 32 * 1024;
+// What the pages read may hold before they are let go: a screenful of any table many times over.
+constexpr std::size_t KeptBytes = 8 * 1024 * 1024;
 
 }  // namespace
 
@@ -18,43 +18,52 @@ RecordStore::RecordStore(std::uint16_t recordLength)
 {
 }
 
-void RecordStore::readFrom(const File& file, std::uint64_t offset, std::uint32_t count)
+bool RecordStore::readFrom(const File& file, std::uint64_t offset, std::uint32_t count)
 {
+    file_ = file.duplicate();
+    offset_ = offset;
+    count_ = file_.isOpen() ? count : 0;
     pages_.clear();
-    count_ = 0;
-    file_ = &file;
-    fileOffset_ = offset;
-    fileRecords_ = count;
-    resize(count);
+    pages_.resize((static_cast<std::size_t>(count_) + pageRecords_ - 1) / pageRecords_);
+    pagesRead_ = 0;
+    return file_.isOpen();
 }
 
 void RecordStore::load(std::size_t index) const
 {
     auto page = std::make_unique_for_overwrite<char[]>(pageBytes());
     const std::uint32_t first = static_cast<std::uint32_t>(index) * pageRecords_;
-    const std::uint32_t stored = first < fileRecords_ ? std::min(pageRecords_, fileRecords_ - first) : 0;
-    const std::span<char> bytes(page.get(), static_cast<std::size_t>(stored) * recordLength_);
-    if (stored > 0 && !file_->readAt(fileOffset_ + static_cast<std::uint64_t>(first) * recordLength_, bytes)) {
+    const std::span<char> bytes(page.get(), static_cast<std::size_t>(std::min(pageRecords_, count_ - first)) * recordLength_);
+    if (!file_.readAt(offset_ + static_cast<std::uint64_t>(first) * recordLength_, bytes)) {
         // The file was cut short behind the table's back after it was opened: the records it no
         // longer holds read as blank, deleted ones.
         std::memset(bytes.data(), ' ', bytes.size());
-        for (std::uint32_t record = 0; record < stored; ++record)
-            bytes[static_cast<std::size_t>(record) * recordLength_] = Deleted;
+        for (std::size_t at = 0; at < bytes.size(); at += recordLength_)
+            bytes[at] = Deleted;
     }
     pages_[index] = std::move(page);
+    ++pagesRead_;
 }
 
-void RecordStore::resize(std::uint32_t count)
+void RecordStore::written(std::uint32_t number, const char* bytes)
 {
-    const std::size_t pages = (static_cast<std::size_t>(count) + pageRecords_ - 1) / pageRecords_;
-    // New pages past the file's records need nothing read; those within it are read when touched.
-    while (pages_.size() < pages) {
-        const bool inFile = static_cast<std::uint64_t>(pages_.size()) * pageRecords_ < fileRecords_;
-        pages_.push_back(inFile ? nullptr : std::make_unique_for_overwrite<char[]>(pageBytes()));
+    if (number > count_) {
+        count_ = number;
+        pages_.resize((static_cast<std::size_t>(count_) + pageRecords_ - 1) / pageRecords_);
     }
-    pages_.resize(pages);
-    count_ = count;
-    fileRecords_ = std::min(fileRecords_, count);
+    // A page not read yet reads the record from the file when it is.
+    const std::uint32_t index = number - 1;
+    if (const auto& page = pages_[index / pageRecords_])
+        std::memcpy(page.get() + static_cast<std::size_t>(index % pageRecords_) * recordLength_, bytes, recordLength_);
+}
+
+void RecordStore::trim()
+{
+    if (pagesRead_ * pageBytes() <= KeptBytes)
+        return;
+    for (auto& page : pages_)
+        page.reset();
+    pagesRead_ = 0;
 }
 
 std::vector<char> RecordStore::contiguous() const
@@ -66,19 +75,6 @@ std::vector<char> RecordStore::contiguous() const
         bytes.insert(bytes.end(), start, start + static_cast<std::size_t>(std::min(pageRecords_, count_ - first)) * recordLength_);
     }
     return bytes;
-}
-
-void RecordStore::assign(const std::vector<char>& records)
-{
-    pages_.clear();
-    count_ = 0;
-    file_ = nullptr;
-    fileRecords_ = 0;
-    resize(static_cast<std::uint32_t>(records.size() / recordLength_));
-    for (std::size_t index = 0; index < pages_.size(); ++index) {
-        const std::size_t at = index * pageBytes();
-        std::memcpy(pages_[index].get(), records.data() + at, std::min(pageBytes(), records.size() - at));
-    }
 }
 
 }  // namespace corvala::xbase

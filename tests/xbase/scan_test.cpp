@@ -84,15 +84,17 @@ TEST(DbfScanTest, ReadsEveryRecordAndMemoAsTheOpenTableDoes)
     EXPECT_TRUE(Ok(end) && !*end);
 }
 
-// A record store holding the keys one after the other, each record a deletion flag and the key.
+// A record store over a file holding the keys one after the other, each record a deletion flag
+// and the key.
 RecordStore storeOf(const std::vector<std::string>& keys, std::size_t width)
 {
+    std::string records;
+    for (const std::string& key : keys)
+        records += RecordStore::Live + key.substr(0, width);
+    const TempFolder folder;
+    const File file = File::open(folder.write("keys", records), File::Mode::ReadOnly);
     RecordStore store(static_cast<std::uint16_t>(width + 1));
-    store.resize(static_cast<std::uint32_t>(keys.size()));
-    for (std::uint32_t record = 1; record <= keys.size(); ++record) {
-        store.record(record)[0] = RecordStore::Live;
-        std::memcpy(store.record(record) + 1, keys[record - 1].data(), width);
-    }
+    EXPECT_TRUE(store.readFrom(file, 0, static_cast<std::uint32_t>(keys.size())));
     return store;
 }
 
