@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/bootstrap.sh"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+"$top/scripts/configure-build.sh"
 cmake --build "$top/build"
 demo="$top/build/demo"
 tool="$top/build/tools/corvala-tool/corvala-tool"
