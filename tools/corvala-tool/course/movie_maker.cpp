@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace corvala::course {
 
@@ -78,6 +82,63 @@ std::size_t longestLineOf(const std::string& text)
     return longest;
 }
 
+// Movies made before, kept in the user's cache folder by what made them: the ffmpeg program and
+// everything it was told. A course built again, or another course with the same movie, copies
+// the movie instead of encoding it again, which takes seconds a movie. Without a cache folder
+// every movie is encoded.
+class MovieCache {
+public:
+    MovieCache(const std::string& ffmpeg, const std::string& recipe)
+    {
+        const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+        const char* home = std::getenv("HOME");
+        if (cacheHome && *cacheHome == '/')
+            folder_ = fs::path(cacheHome) / "corvala" / "movies";
+        else if (home && *home == '/')
+            folder_ = fs::path(home) / ".cache" / "corvala" / "movies";
+        else
+            return;
+        // Another ffmpeg may encode otherwise: its size and time go into the key.
+        std::error_code error;
+        const auto programSize = fs::file_size(ffmpeg, error);
+        const auto programTime = fs::last_write_time(ffmpeg, error).time_since_epoch().count();
+        const std::string key = ffmpeg + '\n' + std::to_string(programSize) + '\n' + std::to_string(programTime) + '\n' + recipe;
+        std::uint64_t hash = 14695981039346656037ULL;
+        for (const char c : key)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        char name[24];
+        std::snprintf(name, sizeof name, "%016llx.avi", static_cast<unsigned long long>(hash));
+        file_ = folder_ / name;
+    }
+
+    // True when the movie was made before and is now at the target.
+    bool copyTo(const fs::path& target) const
+    {
+        std::error_code error;
+        return !file_.empty() && fs::is_regular_file(file_, error) &&
+               fs::copy_file(file_, target, fs::copy_options::overwrite_existing, error);
+    }
+
+    // Keeps a copy of the movie just made; put in place whole, so that a build running at the
+    // same time never copies half a movie.
+    void keep(const fs::path& made) const
+    {
+        if (file_.empty())
+            return;
+        std::error_code error;
+        fs::create_directories(folder_, error);
+        const fs::path partial = file_.string() + ".partial-" + std::to_string(::getpid());
+        if (fs::copy_file(made, partial, fs::copy_options::overwrite_existing, error))
+            fs::rename(partial, file_, error);
+        if (error)
+            fs::remove(partial, error);
+    }
+
+private:
+    fs::path folder_;
+    fs::path file_;
+};
+
 }  // namespace
 
 MovieSize SizeOf(MovieLayout layout)
@@ -139,6 +200,10 @@ std::string MovieMaker::make(const MovieContent& movie, const fs::path& folder) 
         "-c:a", "pcm_s16le", "-ac", "1", "-ar", QString::number(SampleRate),
         QString::fromStdString("./" + movie.file + ".avi"),
     };
+    const fs::path target = folder / (movie.file + ".avi");
+    const MovieCache cache(ffmpeg_, arguments.join(QChar('\n')).toStdString() + '\n' + text);
+    if (cache.copyTo(target))
+        return {};
     QProcess process;
     process.setWorkingDirectory(QString::fromStdString(folder.string()));
     process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -154,6 +219,7 @@ std::string MovieMaker::make(const MovieContent& movie, const fs::path& folder) 
         const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
         return "ffmpeg could not make " + movie.file + ".avi" + (errors.isEmpty() ? "" : ": " + errors.toStdString());
     }
+    cache.keep(target);
     return {};
 }
 
