@@ -243,6 +243,35 @@ TEST_F(CourseBuild, RebuildReplacesTheCourseAndItsMovies)
     EXPECT_EQ(terms, 1);
 }
 
+TEST_F(CourseBuild, AMovieMadeBeforeIsCopiedFromTheCacheAndAChangedOneIsEncodedAnew)
+{
+    const TempFolder cache;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CACHE_HOME", QString::fromStdString(cache.path().string()));
+    const auto cached = [&] {
+        std::size_t movies = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(cache.path()))
+            movies += entry.path().extension() == ".avi" ? 1 : 0;
+        return movies;
+    };
+    ASSERT_EQ(build(smallCourse(), environment).exitCode, 0);
+    const std::string framed = readFile(media("clip1.avi"));
+    const std::size_t made = cached();
+    EXPECT_EQ(made, 3u);
+
+    fs::remove_all(folder / "media");
+    ASSERT_EQ(build(smallCourse(), environment).exitCode, 0);
+    EXPECT_EQ(readFile(media("clip1.avi")), framed);
+    EXPECT_EQ(cached(), made);
+
+    std::string retitled = smallCourse();
+    retitled.replace(retitled.find("Framed clip"), 11, "Framed film");
+    ASSERT_EQ(build(retitled, environment).exitCode, 0);
+    EXPECT_NE(readFile(media("clip1.avi")), framed);
+    EXPECT_EQ(cached(), made + 1);
+    ExpectOneSecondAvi(media("clip1.avi"));
+}
+
 // The small course with links given before its pages.
 std::string withLinks(const std::string& links)
 {
