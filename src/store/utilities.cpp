@@ -1,6 +1,5 @@
 #include "utilities.h"
 
-#include <cfenv>
 #include <cmath>
 #include <new>
 
@@ -62,11 +61,13 @@ std::string PadLeft(std::string_view text, int width, char fill)
 
 std::int64_t RoundHalfEven(long double value)
 {
-    const int previousMode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const long double rounded = std::nearbyintl(value);
-    std::fesetround(previousMode);
-    return static_cast<std::int64_t>(rounded);
+    // To the nearest whole number, a tie to the even one, whatever the processor's rounding mode:
+    // worked out rather than by switching the mode twice a call, which cost exports a tenth of
+    // their time. The fraction is exact for every value a score can take.
+    const long double below = std::floor(value);
+    const long double fraction = value - below;
+    const bool up = fraction > 0.5L || (fraction == 0.5L && std::fmod(below, 2.0L) != 0);
+    return static_cast<std::int64_t>(up ? below + 1 : below);
 }
 
 std::int64_t PercentOf(long double percent, long double total)

@@ -65,6 +65,11 @@ TEST(Utilities, PercentagesRoundHalvesToEven)
         {"ScaleTo1000(3, 1)", ScaleTo1000(3, 1), 333},
         {"ScaleTo1000(0, 1)", ScaleTo1000(0, 1), 0},
         {"ScaleTo1000(16, 1)", ScaleTo1000(16, 1), 62},    // 62.5 rounds to 62
+        {"ScaleTo1000(16, 3)", ScaleTo1000(16, 3), 188},   // 187.5 rounds to 188
+        {"ScaleTo1000(3, 2)", ScaleTo1000(3, 2), 667},     // 666.67 rounds up
+        {"PercentOf(-50, 5)", PercentOf(-50, 5), -2},      // -2.5 rounds to -2
+        {"PercentOf(-50, 7)", PercentOf(-50, 7), -4},      // -3.5 rounds to -4
+        {"PercentOf(-10, 7)", PercentOf(-10, 7), -1},      // -0.7 rounds to -1
         {"PercentWidth(80, 10, 400)", PercentWidth(80, 10, 400), 320},
         {"PercentWidth(80, 0, 400)", PercentWidth(80, 0, 400), 0},
     };
