@@ -1,14 +1,10 @@
 // Every text the player draws over a demo skin stands out from what is behind it: 4.5:1 at least,
 // measured against the skin's colours and against every pixel of its pictures under the label.
-#include "demo/demo_skin.h"
 #include "skins/contrast.h"
 #include "skins/label_colours.h"
-#include "temp_folder.h"
 #include "testing/question_area.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace corvala {
 namespace {
@@ -77,26 +73,14 @@ const LabelColours Labels[] = {
 
 const char* const DemoSkinNames[] = {"Classic", "Slate"};
 
-// The demo's skins, written once for the suite.
+// The skins of the demo installation the build writes once through the tool.
 class DemoLabelContrast : public ::testing::TestWithParam<const char*> {
 protected:
-    static void SetUpTestSuite()
-    {
-        graphics_ = std::make_unique<testing::TempFolder>();
-        const auto written = demo::WriteDemoSkins(graphics_->path());
-        ASSERT_TRUE(written.ok) << written.error;
-    }
-    static void TearDownTestSuite() { graphics_.reset(); }
-
     static SkinLoadResult load(const char* skin)
     {
-        return LoadSkin(graphics_->path().string() + "/", std::string(skin) + "/");
+        return LoadSkin(std::string(CORVALA_TEST_DEMO_DIR) + "/skins/", std::string(skin) + "/");
     }
-
-    static std::unique_ptr<testing::TempFolder> graphics_;
 };
-
-std::unique_ptr<testing::TempFolder> DemoLabelContrast::graphics_;
 
 TEST_P(DemoLabelContrast, EveryLabelReadsAgainstWhatIsBehindIt)
 {

@@ -1,10 +1,8 @@
 // The demo installation's skins, read back the way the player's skin loader reads them: every
 // picture and button image that scheme.ini names must exist, decode as its kind and fit its
 // control, and every other key must carry a usable value.
-#include "demo/demo_installation.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
-#include "temp_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,28 +134,18 @@ const NamedFile SchemeFiles[] = {
 
 const char* const SkinNames[] = {"Classic", "Slate"};
 
-// One demo installation for the whole suite: writing it draws every picture of both skins.
+// The demo installation the build writes once through the tool, read by every test here.
+const fs::path Installation = CORVALA_TEST_DEMO_DIR;
+
 class DemoSkins : public ::testing::TestWithParam<const char*> {
 protected:
-    static void SetUpTestSuite()
-    {
-        installation_ = std::make_unique<testing::TempFolder>();
-        const auto result = demo::WriteDemoInstallation(installation_->path());
-        ASSERT_TRUE(result.ok) << result.error;
-    }
-    static void TearDownTestSuite() { installation_.reset(); }
-
-    static fs::path skinFolder(const char* skin) { return installation_->path() / "skins" / skin; }
+    static fs::path skinFolder(const char* skin) { return Installation / "skins" / skin; }
     static IniFile scheme(const char* skin) { return IniFile((skinFolder(skin) / "scheme.ini").string()); }
     static fs::path fileOf(const char* skin, const std::string& name)
     {
         return paths::resolve((skinFolder(skin) / name).string());
     }
-
-    static std::unique_ptr<testing::TempFolder> installation_;
 };
-
-std::unique_ptr<testing::TempFolder> DemoSkins::installation_;
 
 std::string describe(const NamedFile& named)
 {
@@ -349,12 +337,10 @@ INSTANTIATE_TEST_SUITE_P(BothSkins, DemoSkins, ::testing::ValuesIn(SkinNames));
 
 TEST(DemoInstallationSkins, RegistryStartsWithClassicAndBothSkinsAreFolders)
 {
-    testing::TempFolder folder;
-    ASSERT_TRUE(demo::WriteDemoInstallation(folder.path()).ok);
-    const IniFile registry((folder.path() / "registry.ini").string());
+    const IniFile registry((Installation / "registry.ini").string());
     EXPECT_EQ(registry.readString("Software\\Tavrex\\Corvala\\Lumora", "SkinDir"), "Classic\\");
     for (const char* skin : SkinNames)
-        EXPECT_TRUE(fs::is_regular_file(folder.path() / "skins" / skin / "scheme.ini")) << skin;
+        EXPECT_TRUE(fs::is_regular_file(Installation / "skins" / skin / "scheme.ini")) << skin;
 }
 
 }  // namespace

@@ -76,7 +76,9 @@ class Player:
         self.process = subprocess.Popen([program, *arguments], cwd=installation, env=environment, stdout=self.log,
                                         stderr=self.log)
         self.window = None
-        for _ in range(100):
+        # A busy machine may take a while to show it: the start-up picture comes first.
+        deadline = time.time() + 45
+        while time.time() < deadline:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "corvala"],
                                    capture_output=True, text=True, env=environment).stdout.split()
             for window in found:
