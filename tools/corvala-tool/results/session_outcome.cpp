@@ -3,8 +3,9 @@
 #include "testing/scoring.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <iterator>
 
 namespace corvala::tool {
 
@@ -18,11 +19,17 @@ std::int64_t SecondOfDay(double fraction)
     return std::clamp<std::int64_t>(second, 0, SecondsPerDay - 1);
 }
 
-void AppendDigits(std::string& out, long value, int width)
+// The value in decimal in at least `width` characters, zeros put after the sign to fill them.
+void AppendDigits(std::string& out, std::int64_t value, int width)
 {
-    char digits[16];
-    const int written = std::snprintf(digits, sizeof digits, "%0*ld", width, value);
-    out.append(digits, static_cast<std::size_t>(written));
+    char digits[24];
+    char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    const bool negative = value < 0;
+    if (negative)
+        out += '-';
+    if (const auto length = static_cast<int>(end - digits); length < width)
+        out.append(static_cast<std::size_t>(width - length), '0');
+    out.append(digits + (negative ? 1 : 0), end);
 }
 
 }  // namespace
@@ -67,22 +74,27 @@ const char* StatusName(const SessionRecord& session)
     return session.finished ? "finished" : "bookmarked";
 }
 
+void AppendInteger(std::string& out, std::int64_t value)
+{
+    AppendDigits(out, value, 0);
+}
+
 void AppendIsoDate(std::string& out, std::chrono::year_month_day date)
 {
     AppendDigits(out, static_cast<int>(date.year()), 4);
     out += '-';
-    AppendDigits(out, static_cast<long>(static_cast<unsigned>(date.month())), 2);
+    AppendDigits(out, static_cast<unsigned>(date.month()), 2);
     out += '-';
-    AppendDigits(out, static_cast<long>(static_cast<unsigned>(date.day())), 2);
+    AppendDigits(out, static_cast<unsigned>(date.day()), 2);
 }
 
 void AppendClockTime(std::string& out, std::int64_t secondOfDay)
 {
-    AppendDigits(out, static_cast<long>(secondOfDay / 3600), 2);
+    AppendDigits(out, secondOfDay / 3600, 2);
     out += ':';
-    AppendDigits(out, static_cast<long>(secondOfDay / 60 % 60), 2);
+    AppendDigits(out, secondOfDay / 60 % 60, 2);
     out += ':';
-    AppendDigits(out, static_cast<long>(secondOfDay % 60), 2);
+    AppendDigits(out, secondOfDay % 60, 2);
 }
 
 }  // namespace corvala::tool

@@ -30,6 +30,9 @@ const char* ModeName(SessionMode mode);
 // "finished" or "bookmarked" for a test attempt, "visited" for a visit to the movie pages.
 const char* StatusName(const SessionRecord& session);
 
+// Appends the integer in decimal.
+void AppendInteger(std::string& out, std::int64_t value);
+
 // Appends "YYYY-MM-DD" and "HH:MM:SS".
 void AppendIsoDate(std::string& out, std::chrono::year_month_day date);
 void AppendClockTime(std::string& out, std::int64_t secondOfDay);

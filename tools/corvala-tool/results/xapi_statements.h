@@ -3,12 +3,56 @@
 #include "local_offsets.h"
 #include "session_history.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <QUuid>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace corvala::tool {
+
+// Name-based UUIDs (version 5, RFC 4122) of names made of one prefix and a number in decimal, one
+// SHA-1 hash reused for them all.
+class NumberedNameIds {
+public:
+    NumberedNameIds(const QUuid& nameSpace, std::string_view prefix);
+    NumberedNameIds(const NumberedNameIds&) = delete;
+    NumberedNameIds& operator=(const NumberedNameIds&) = delete;
+
+    // Appends the UUID of the prefix and the number: lower-case hexadecimal digits, 8-4-4-4-12.
+    void append(std::string& out, std::int32_t number);
+
+private:
+    QByteArray hashedPrefix_;  // the namespace's 16 bytes, then the prefix
+    QCryptographicHash sha1_;
+};
+
+// The activities of one kind (courses or tests) as xAPI objects in JSON, each written once and
+// kept by its ID for the statements that follow.
+class XapiActivities {
+public:
+    // The activities' ids are `iri` and `path`, then their own ID percent-encoded; `type` is their
+    // type among ADL's activity types.
+    XapiActivities(const std::string& iri, std::string_view path, std::string_view type);
+
+    // The activity of the ID and title; a title that changed is written anew.
+    const std::string& json(const std::string& id, const std::string& title);
+
+private:
+    struct Written {
+        std::string title;
+        std::string json;
+    };
+
+    std::string idPrefix_;  // {"objectType":"Activity","id":"IRI/path
+    std::string typeEnd_;   // "type":"…/activities/TYPE"}}
+    std::unordered_map<std::string, Written> written_;
+};
 
 // The sessions as xAPI 1.0.3 statements in a JSON array, written as they come.
 //
@@ -23,20 +67,20 @@ namespace corvala::tool {
 class XapiStatements {
 public:
     // `installationIri` names the installation, ending in "/"; activities and accounts lie below it.
-    explicit XapiStatements(std::string installationIri);
+    explicit XapiStatements(const std::string& installationIri);
 
     void begin(std::string& out) const;
     void append(std::string& out, const SessionRecord& session);
     void end(std::string& out) const;
 
-    // The statement ID of the session.
-    QUuid statementId(std::int32_t sessionId) const;
-
 private:
-    void appendActivity(std::string& out, const std::string& path, const std::string& id, const std::string& title,
-                        const char* type) const;
-
-    std::string iri_;
+    // The text between the statement's id and the actor's name, which names the installation.
+    std::string actorAccount_;
+    // By session mode: the context's extension that tells the mode, up to the timestamp.
+    std::array<std::string, 3> modeExtensions_;
+    NumberedNameIds statementIds_;
+    XapiActivities courses_;
+    XapiActivities tests_;
     bool first_ = true;
     LocalOffsets offsets_;
 };
@@ -44,7 +88,7 @@ private:
 // The installation folder as an IRI (a file URL ending in "/").
 std::string InstallationIri(const std::filesystem::path& folder);
 
-// "PT1H2M3S"; "PT0S" for no time.
-std::string IsoDuration(std::int64_t seconds);
+// Appends "PT1H2M3S"; "PT0S" for no time.
+void AppendIsoDuration(std::string& out, std::int64_t seconds);
 
 }  // namespace corvala::tool
