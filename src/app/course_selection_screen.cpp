@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "screen_controls.h"
 #include "store_failure.h"
+#include "store/course_assignment.h"
 #include "store/t_assignment.h"
 #include "store/t_courses.h"
 
@@ -93,20 +94,12 @@ void CourseSelectionScreen::Leave()
 void CourseSelectionScreen::assignEveryCourse()
 {
     TCourses& courses = form_.Courses();
-    TAssignment& assignments = form_.Assignments();
     const int userId = form_.Session().CurrentUserId.value_or(0);
-    std::vector<std::string> courseIds;
-    courses.OnCourseTitle = [&courseIds](const std::string&, const std::string& id, const std::string&) {
-        courseIds.push_back(id);
-    };
-    courses.ListCourseTitles();
-    courses.OnCourseTitle = nullptr;
-    for (const std::string& courseId : courseIds) {
-        if (!courses.GoToCourseId(courseId) || assignments.GoToAssignment(userId, courseId))
+    for (const std::string& courseId : CatalogueCourseIds(courses)) {
+        if (!courses.GoToCourseId(courseId))
             continue;
-        for (const auto& added : {assignments.AddAssignment(userId, ProductCourse, 0, courseId),
-                                  assignments.AddAssignment(userId, ProductTest, 0, courses.GetTestId())})
-            ShowStoreFailure(form_.Dialogs(), added.status());
+        ShowStoreFailure(form_.Dialogs(),
+                         AssignCourse(form_.Assignments(), userId, courseId, courses.GetTestId()).status());
     }
 }
 

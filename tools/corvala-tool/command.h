@@ -31,5 +31,7 @@ int runDqfCommand(CommandArguments arguments);
 int runCourseCommand(CommandArguments arguments);
 int runResultsCommand(CommandArguments arguments);
 int runReportCommand(CommandArguments arguments);
+int runUsersCommand(CommandArguments arguments);
+int runAssignCommand(CommandArguments arguments);
 
 }  // namespace corvala::tool

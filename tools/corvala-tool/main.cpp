@@ -35,6 +35,12 @@ constexpr Command Commands[] = {
                "  report student-log INSTALLDIR --pdf OUT.pdf\n"
                "                                a printed report as a PDF file",
      corvala::tool::runReportCommand},
+    {"users", "users import FILE.csv INSTALLDIR\n"
+              "                                add the students a CSV file lists (users --help for its columns)",
+     corvala::tool::runUsersCommand},
+    {"assign", "assign USER|--all COURSE|--all INSTALLDIR\n"
+               "                                assign courses and their tests to students ahead of their first sign-in",
+     corvala::tool::runAssignCommand},
 };
 
 // The tool's command line, as its manual page gives it.
