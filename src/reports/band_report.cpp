@@ -57,43 +57,57 @@ TextElement& TextElement::centredOnBand()
     return *this;
 }
 
-QFont TextElement::font() const
+const QFont& TextElement::font() const
 {
-    QFont font(style_.family);
-    font.setPixelSize(style_.pixelSize);
-    font.setBold(style_.bold);
-    font.setItalic(style_.italic);
-    return font;
+    if (!font_) {
+        font_.emplace(style_.family);
+        font_->setPixelSize(style_.pixelSize);
+        font_->setBold(style_.bold);
+        font_->setItalic(style_.italic);
+    }
+    return *font_;
 }
 
-QRectF TextElement::placeOnBand(double bandWidth, const QString& shown, const QFontMetricsF& metrics) const
+double TextElement::lineHeight() const
+{
+    if (!lineHeight_)
+        lineHeight_ = QFontMetricsF(font()).height();
+    return *lineHeight_;
+}
+
+QRectF TextElement::placeOnBand(double bandWidth, const QString& shown) const
 {
     QRectF place = place_;
     if (centredOnBand_) {
         place.setLeft(0);
         place.setWidth(bandWidth);
     } else if (place.width() <= 0) {
-        // Only a text as wide as itself is measured; any other is shaped just once, as it is drawn.
-        place.setWidth(metrics.horizontalAdvance(shown));
+        // Only a text as wide as itself is measured, and again only when it changed; any other is
+        // shaped just once, as it is drawn.
+        if (measured_.isNull() || shown != measured_) {
+            measured_ = shown;
+            measuredWidth_ = QFontMetricsF(font()).horizontalAdvance(shown);
+        }
+        place.setWidth(measuredWidth_);
     }
     if (place.height() <= 0)
-        place.setHeight(metrics.height());
+        place.setHeight(lineHeight());
     return place;
 }
 
 BandSpan TextElement::span(double) const
 {
-    const double height = place_.height() > 0 ? place_.height() : QFontMetricsF(font()).height();
-    return {place_.top(), place_.top() + height};
+    return {place_.top(), place_.top() + (place_.height() > 0 ? place_.height() : lineHeight())};
 }
 
 void TextElement::paintWhole(QPainter& painter, double bandWidth, const QDateTime& printedAt) const
 {
     const QString shown = shownText(printedAt);
-    const QFont font = this->font();
-    painter.setFont(font);
-    const QRectF place = placeOnBand(bandWidth, shown, QFontMetricsF(font));
-    painter.drawText(place, AlignmentFlags(align_) | Qt::AlignTop | Qt::TextSingleLine, shown);
+    // A font set on the painter is resolved anew for the device, so the painter's own is kept
+    // while it is the one wanted, as it is for most of a band's elements.
+    if (painter.font() != font())
+        painter.setFont(font());
+    painter.drawText(placeOnBand(bandWidth, shown), AlignmentFlags(align_) | Qt::AlignTop | Qt::TextSingleLine, shown);
 }
 
 MemoElement::MemoElement(QRectF place, TextStyle style, TextAlign align) : TextElement(place, {}, std::move(style), align) {}
@@ -127,7 +141,7 @@ double MemoElement::textHeight(double bandWidth) const
 
 double MemoElement::growth(double bandWidth) const
 {
-    const double designed = place_.height() > 0 ? place_.height() : QFontMetricsF(font()).height();
+    const double designed = place_.height() > 0 ? place_.height() : lineHeight();
     return std::max(0.0, textHeight(bandWidth) - designed);
 }
 
@@ -269,16 +283,18 @@ QSizeF BandReport::printableSize() const
 // One run of printing: the painter on the device, the position on the page and the page count.
 class BandReport::Printing {
 public:
-    Printing(const BandReport& report, QPagedPaintDevice& device, const QDateTime& printedAt)
-        : report_(report), device_(device), printedAt_(printedAt), page_(report.printableSize()), painter_(&device)
+    Printing(const BandReport& report, ReportPages& pages, const QDateTime& printedAt)
+        : report_(report), pages_(pages), printedAt_(printedAt), page_(report.printableSize()),
+          painter_(&pages.paintDevice())
     {
+        const QPaintDevice& device = pages.paintDevice();
         const double scale = device.logicalDpiX() / LayoutDpi;
         painter_.scale(scale, device.logicalDpiY() / LayoutDpi);
         painter_.setRenderHint(QPainter::Antialiasing);
     }
 
     bool usable() const { return painter_.isActive(); }
-    int pages() const { return pages_; }
+    int pages() const { return pageCount_; }
 
     void printTitle()
     {
@@ -308,8 +324,8 @@ private:
     // A new page under its column header; a header that would leave no room under it is left out.
     void startPage()
     {
-        device_.newPage();
-        ++pages_;
+        pages_.newPage();
+        ++pageCount_;
         top_ = 0;
         if (roomOnNewPage() > 0)
             printColumnHeader();
@@ -363,30 +379,53 @@ private:
     }
 
     const BandReport& report_;
-    QPagedPaintDevice& device_;
+    ReportPages& pages_;
     QDateTime printedAt_;
     QSizeF page_;
     QPainter painter_;
     double top_ = 0;
     double pageStart_ = 0;
-    int pages_ = 1;
+    int pageCount_ = 1;
 };
 
+namespace {
+
+// The pages of one of Qt's paged devices.
+class PagedDevicePages final : public ReportPages {
+public:
+    explicit PagedDevicePages(QPagedPaintDevice& device) : device_(device) {}
+
+    QPaintDevice& paintDevice() override { return device_; }
+    void setPageLayout(const QPageLayout& layout) override { device_.setPageLayout(layout); }
+    void newPage() override { device_.newPage(); }
+
+private:
+    QPagedPaintDevice& device_;
+};
+
+}  // namespace
+
 int BandReport::print(QPagedPaintDevice& device, const QDateTime& printedAt) const
+{
+    PagedDevicePages pages(device);
+    return print(pages, printedAt);
+}
+
+int BandReport::print(ReportPages& pages, const QDateTime& printedAt) const
 {
     if (OnBeforePrint)
         OnBeforePrint();
     // Nothing is printed, not even the title, unless there is a first detail.
     if (!detail_ || !OnNeedData || !OnNeedData())
         return 0;
-    device.setPageLayout(pageLayout());
-    Printing printing(*this, device, printedAt);
+    pages.setPageLayout(pageLayout());
+    Printing printing(*this, pages, printedAt);
     if (!printing.usable())
         return 0;
     printing.printTitle();
     do
         printing.printWithChildren(*detail_);
-    while (OnNeedData());
+    while (!pages.failed() && OnNeedData());
     return printing.pages();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QPageLayout>
 #include <QRectF>
@@ -8,10 +9,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
-class QFontMetricsF;
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 class QTextLayout;
 class QTextLine;
@@ -78,14 +80,24 @@ protected:
     virtual QString shownText(const QDateTime& printedAt) const { return (void)printedAt, text_; }
     BandSpan span(double bandWidth) const override;
     void paintWhole(QPainter& painter, double bandWidth, const QDateTime& printedAt) const override;
-    QRectF placeOnBand(double bandWidth, const QString& shown, const QFontMetricsF& metrics) const;
-    QFont font() const;
+    QRectF placeOnBand(double bandWidth, const QString& shown) const;
+    // The style's font and the height of its lines, made when first asked for: a report of
+    // thousands of rows paints each element thousands of times.
+    const QFont& font() const;
+    double lineHeight() const;
 
     QRectF place_;
     QString text_;
     TextStyle style_;
     TextAlign align_;
     bool centredOnBand_ = false;
+
+private:
+    mutable std::optional<QFont> font_;
+    mutable std::optional<double> lineHeight_;
+    // The last text measured for a width of its own, a column heading say, and its width.
+    mutable QString measured_;
+    mutable double measuredWidth_ = 0;
 };
 
 // A text that wraps its words at its width and grows downwards with them; a page break may fall
@@ -175,6 +187,20 @@ private:
     std::vector<std::unique_ptr<Band>> children_;
 };
 
+// The pages a report is printed on: a paint device that the report's layout is set on and that
+// starts one page after another. Qt's printers and PDF writer are such pages, and so is a device of
+// our own that is no QPagedPaintDevice.
+class ReportPages {
+public:
+    virtual ~ReportPages() = default;
+    virtual QPaintDevice& paintDevice() = 0;
+    virtual void setPageLayout(const QPageLayout& layout) = 0;
+    // Ends the page and starts the next one.
+    virtual void newPage() = 0;
+    // True once nothing printed on the pages can be of use any more: the report stops printing.
+    virtual bool failed() const { return false; }
+};
+
 // A report laid out in bands on Letter paper with half-inch margins: a title band on the first
 // page, a column header band at the top of every page, and a detail band (with its children)
 // printed as long as the owner says a detail follows. A report without any detail is not printed.
@@ -200,8 +226,9 @@ public:
     QSizeF printableSize() const;
 
     // Prints the report on the device, whose page layout it sets; the number of pages printed, 0
-    // when there was no detail and nothing was printed.
+    // when there was no detail and nothing was printed. Pages that fail end the printing early.
     int print(QPagedPaintDevice& device, const QDateTime& printedAt = QDateTime::currentDateTime()) const;
+    int print(ReportPages& pages, const QDateTime& printedAt = QDateTime::currentDateTime()) const;
 
 private:
     class Printing;

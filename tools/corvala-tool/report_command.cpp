@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "platform/table_locks.h"
 #include "reports/printed_reports.h"
+#include "reports/report_pdf.h"
 #include "reports/report_sources.h"
 #include "reports/student_log_rows.h"
 #include "store/t_courses.h"
@@ -18,8 +19,7 @@
 #include "testing/t_testing.h"
 #include "xbase/table_scan.h"
 
-#include <QPdfWriter>
-#include <QSaveFile>
+#include <QDateTime>
 
 #include <cstdio>
 #include <initializer_list>
@@ -150,25 +150,13 @@ std::optional<StudentCourse> FindStudentCourse(ReportSources& sources, const std
 
 // Prints the report into the PDF file, which is replaced only when the report printed.
 std::optional<Refusal> WritePdf(const reports::BandReport& report, const QString& file, const QString& title,
-                                bool& printed)
+                                bool& printed, reports::PdfWriting writing = reports::PdfWriting::Qt)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return Refusal{file.toStdString() + ": " + out.errorString().toStdString()};
-    int pages = 0;
-    {
-        QPdfWriter writer(&out);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Corvala"));
-        pages = report.print(writer);
-    }
-    printed = pages > 0;
-    if (!printed) {
-        out.cancelWriting();
-        return std::nullopt;
-    }
-    if (!out.commit())
-        return Refusal{file.toStdString() + ": " + out.errorString().toStdString()};
+    const auto pages = reports::PrintPdfFile(
+        report, file, {title, QStringLiteral("Corvala"), QDateTime::currentDateTime()}, writing);
+    if (!pages)
+        return Refusal{pages.status().message()};
+    printed = *pages > 0;
     return std::nullopt;
 }
 
@@ -300,7 +288,10 @@ std::optional<Refusal> StudentLog(const ReportRequest& request, ReportSources& s
     reports::RouteListingEvents(sources.assignments(), listing);
     reports::TStudentLog log;
     log.setSource(listing);
-    return WritePdf(log.report(), request.pdf, QStringLiteral("Student Log"), printed);
+    // A log of thousands of pages is written by our own PDF writer, unless it holds text that only
+    // Qt's can show.
+    return WritePdf(log.report(), request.pdf, QStringLiteral("Student Log"), printed,
+                    reports::PdfWriting::QuickWhereItCan);
 }
 
 int writeReport(const ReportRequest& request)
