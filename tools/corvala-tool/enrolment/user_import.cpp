@@ -55,7 +55,8 @@ bool IsUtf8(std::string_view text)
 // Typed into one line at sign-in, a user name or password cannot hold a line break or tab.
 bool HasControlCharacter(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 // Where each column of the list stands in its records.
