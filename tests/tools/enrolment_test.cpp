@@ -1,6 +1,7 @@
 // corvala-tool users import and assign on a copy of the demo installation: a class enrolled from
 // a CSV list, courses given ahead of time, and the player's own sign-in and course list after.
 #include "../app/course_session.h"
+#include "file_size_limit.h"
 #include "status_checks.h"
 #include "store/assignments_table.h"
 #include "store/users_table.h"
@@ -125,6 +126,32 @@ TEST_F(Enrolment, ImportAddsEveryListedUserAsTheFormWould)
     EXPECT_EQ(table.Authenticate("ann", "Secret "), ann.ID);
     EXPECT_EQ(table.Authenticate("ann", "Secret"), -1);
     EXPECT_EQ(table.Authenticate("bob", "Hidden"), users.at("bob").ID);
+}
+
+TEST_F(Enrolment, AWriteFailingMidwayNamesExactlyTheUsersAdded)
+{
+    std::string list = "username,firstname,lastname,password\n";
+    for (int i = 10; i < 50; ++i)
+        list += "user" + std::to_string(i) + ",First,Last,pw\n";
+    const fs::path file = lists.write("list.csv", list);
+    ToolRun run;
+    {
+        // The disk fills up after a few users: the tool inherits the limit.
+        const testing::FileSizeLimit full(4000);
+        run = RunTool({"users", "import", QString::fromStdString(file.string()),
+                       QString::fromStdString(demo.path().string())});
+    }
+    EXPECT_EQ(run.exitCode, 1) << Describe(run);
+    const std::string added = "Added: ";
+    const std::size_t from = run.err.find(added);
+    const std::size_t to = run.err.find("; the rest of the file was not.");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << run.err;
+    std::string stored;
+    for (const auto& [name, user] : storedUsers())
+        stored += (stored.empty() ? "" : ", ") + name;
+    EXPECT_EQ(run.err.substr(from + added.size(), to - from - added.size()), stored);
+    EXPECT_GT(storedUsers().size(), 0u);
+    EXPECT_LT(storedUsers().size(), 40u);
 }
 
 struct RefusedList {
