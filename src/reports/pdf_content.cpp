@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -11,7 +12,10 @@ namespace corvala::reports {
 
 PdfContent& PdfContent::number(double value)
 {
-    // Thousandths, without the zeros that end them: "12.5", "-3", "0.125".
+    // Thousandths, without the zeros that end them: "12.5", "-3", "0.125". A value past the
+    // reals that PDF 1.4 readers take is held at their bound; what is no number is 0.
+    constexpr double Bound = 32767;
+    value = std::isfinite(value) ? std::clamp(value, -Bound, Bound) : 0;
     std::int64_t thousandths = std::llround(value * 1000);
     if (thousandths < 0) {
         data_ += '-';

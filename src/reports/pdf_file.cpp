@@ -17,25 +17,28 @@ struct Deflater::Stream {
 
 Deflater::Deflater() : stream_(std::make_unique<Stream>())
 {
-    deflateInit(&stream_->z, Z_BEST_SPEED);
+    ready_ = deflateInit(&stream_->z, Z_BEST_SPEED) == Z_OK;
 }
 
 Deflater::~Deflater()
 {
-    deflateEnd(&stream_->z);
+    if (ready_)
+        deflateEnd(&stream_->z);
 }
 
-std::string_view Deflater::compress(std::string_view data)
+std::optional<std::string_view> Deflater::compress(std::string_view data)
 {
     z_stream& z = stream_->z;
-    deflateReset(&z);
+    if (!ready_ || deflateReset(&z) != Z_OK)
+        return std::nullopt;
     output_.resize(deflateBound(&z, static_cast<uLong>(data.size())));
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     z.avail_in = static_cast<uInt>(data.size());
     z.next_out = reinterpret_cast<Bytef*>(output_.data());
     z.avail_out = static_cast<uInt>(output_.size());
     // The bound holds the whole stream, so one call finishes it.
-    deflate(&z, Z_FINISH);
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
+        return std::nullopt;
     return std::string_view(output_.data(), z.total_out);
 }
 
@@ -70,12 +73,18 @@ int PdfFile::newObject()
     return static_cast<int>(offsets_.size());
 }
 
+void PdfFile::fail(std::string why)
+{
+    if (failure_.empty())
+        failure_ = std::move(why);
+}
+
 void PdfFile::write(std::string_view bytes)
 {
-    if (failed_)
+    if (!failure_.empty())
         return;
     if (out_.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        failed_ = true;
+        fail(out_.errorString().toStdString());
         return;
     }
     written_ += static_cast<std::int64_t>(bytes.size());
@@ -96,17 +105,23 @@ void PdfFile::writeObject(int number, std::string_view body)
 
 void PdfFile::writeStream(int number, std::string_view entries, std::string_view data)
 {
-    const std::string_view compressed = deflater_.compress(data);
+    const std::optional<std::string_view> compressed = deflater_.compress(data);
+    if (!compressed) {
+        fail("a page could not be compressed");
+        return;
+    }
     beginObject(number);
-    write("<< /Length " + Number(static_cast<std::int64_t>(compressed.size())) + " /Filter /FlateDecode ");
+    write("<< /Length " + Number(static_cast<std::int64_t>(compressed->size())) + " /Filter /FlateDecode ");
     write(entries);
     write(" >>\nstream\n");
-    write(compressed);
+    write(*compressed);
     write("\nendstream\nendobj\n");
 }
 
 xbase::Status PdfFile::finish(int catalog, int info)
 {
+    if (!failure_.empty())
+        return xbase::Status(xbase::e4write, failure_);
     for (std::size_t i = 0; i < offsets_.size(); ++i)
         if (offsets_[i] < 0)
             return xbase::Status(xbase::e4write, "PDF object " + std::to_string(i + 1) + " was never written");
@@ -120,8 +135,8 @@ xbase::Status PdfFile::finish(int catalog, int info)
     write(table);
     write("trailer\n<< /Size " + size + " /Root " + Number(catalog) + " 0 R /Info " + Number(info) +
           " 0 R >>\nstartxref\n" + Number(crossReferences) + "\n%%EOF\n");
-    if (failed_)
-        return xbase::Status(xbase::e4write, out_.errorString().toStdString());
+    if (!failure_.empty())
+        return xbase::Status(xbase::e4write, failure_);
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +22,14 @@ public:
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
-    // The data compressed; valid until the next call.
-    std::string_view compress(std::string_view data);
+    // The data compressed, valid until the next call; nothing when zlib could not compress it
+    // (it had no memory for its state).
+    std::optional<std::string_view> compress(std::string_view data);
 
 private:
     struct Stream;
     std::unique_ptr<Stream> stream_;
+    bool ready_ = false;
     std::string output_;
 };
 
@@ -52,9 +55,12 @@ private:
     void write(std::string_view bytes);
     void beginObject(int number);
 
+    void fail(std::string why);
+
     QIODevice& out_;
     std::int64_t written_ = 0;
-    bool failed_ = false;
+    // Why the file is of no use, after the first write or compression that failed.
+    std::string failure_;
     // Where each object starts, by number from 1; -1 until it is written.
     std::vector<std::int64_t> offsets_;
     Deflater deflater_;
