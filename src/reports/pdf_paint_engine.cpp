@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QTextItem>
 
+#include <array>
 #include <cmath>
 
 namespace corvala::reports {
@@ -16,11 +17,11 @@ namespace corvala::reports {
 namespace {
 
 // Families whose glyphs have the widths of a standard font's, by the standard font's family:
-// the standard fonts themselves, the fonts made to their measure, and the metric-compatible
-// free fonts that stand in for them.
+// the standard font itself, the one made to its widths (Arial, Times New Roman, Courier New),
+// and the free ones made to the same widths (Liberation, Croscore, URW's).
 struct MetricFamily {
     StandardFont regular;
-    std::initializer_list<const char*> families;
+    std::array<const char*, 5> families;
 };
 
 const MetricFamily MetricFamilies[] = {
