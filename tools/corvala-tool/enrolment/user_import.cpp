@@ -171,7 +171,7 @@ CheckedUserList CheckUserList(std::string_view text, TUser& users)
             problems.push_back("it has " + std::to_string(record->fields.size()) + " fields where the header names " +
                                std::to_string(layout.width()));
         else if (!std::all_of(record->fields.begin(), record->fields.end(), IsUtf8))
-            problems.push_back("it is not UTF-8 text");
+            problems.push_back("it is not UTF-8 text (save the list as CSV in UTF-8)");
         if (!problems.empty()) {
             checked.refused.push_back({record->line, Joined(problems)});
             continue;
