@@ -236,6 +236,10 @@ TEST_F(Enrolment, AssignsOneCourseAsTheCourseListWouldAndTheFirstSignInAddsOnlyT
     testing::FakePower power;
     auto form = testing::StartPlayer(demo, dialogs, display, power);
     ASSERT_EQ(form->CurrentScreen(), TScreenKind::skLogin);
+    // Not under a running player: it holds the tables for its whole run.
+    const ToolRun meanwhile = assign("--all", "--all");
+    EXPECT_EQ(meanwhile.exitCode, 1);
+    EXPECT_NE(meanwhile.err.find("close the player first"), std::string::npos) << meanwhile.err;
     form->Login().edtUserName->setText(QStringLiteral("ann"));
     form->Login().edtPassword->setText(QStringLiteral("Secret"));
     form->Login().btnLogin->click();
