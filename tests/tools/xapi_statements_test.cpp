@@ -1,7 +1,8 @@
-// The xAPI statements of sessions made up here, read back as JSON: statement ids agree with Qt's
-// name-based UUIDs, texts survive escaping and percent-encoding, an activity whose title changed
+// The xAPI statements of sessions made up here, read back as JSON: SHA-1 digests and statement ids
+// agree with Qt's, texts survive escaping and percent-encoding, an activity whose title changed
 // shows the new one, and numbers and times come out as ISO 8601 and JSON write them.
 #include "results/session_outcome.h"
+#include "results/sha1.h"
 #include "results/xapi_statements.h"
 
 #include <QJsonArray>
@@ -54,6 +55,27 @@ QJsonArray Exported(const std::vector<SessionRecord>& sessions)
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(out), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << out;
     return document.array();
+}
+
+TEST(Sha1, DigestsAreQtsForEveryLengthAroundTheBlocks)
+{
+    // Lengths up to three blocks and a half: the padding fits in the last block, fills it or
+    // spills into another.
+    std::string message;
+    for (int i = 0; i < 224; ++i)
+        message += static_cast<char>(i * 37 + 11);
+    Sha1 sha1;
+    for (std::size_t length = 0; length <= message.size(); ++length) {
+        const std::string_view part(message.data(), length);
+        const Sha1::Digest digest = sha1.digest(part);
+        const QByteArray expected =
+            QCryptographicHash::hash(QByteArrayView(part.data(), static_cast<qsizetype>(length)), QCryptographicHash::Sha1);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(digest.data()), digest.size()).toHex(), expected.toHex())
+            << length;
+    }
+    const Sha1::Digest abc = sha1.digest("abc");
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(abc.data()), abc.size()).toHex(),
+              "a9993e364706816aba3e25717850c26c9cd0d89d");
 }
 
 TEST(NumberedNameIds, AreTheNameBasedUuidsOfThePrefixAndTheNumber)

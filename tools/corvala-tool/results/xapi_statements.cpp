@@ -104,8 +104,7 @@ void AppendTimestamp(std::string& out, std::chrono::year_month_day date, std::in
 }  // namespace
 
 NumberedNameIds::NumberedNameIds(const QUuid& nameSpace, std::string_view prefix)
-    : hashedPrefix_(nameSpace.toRfc4122() + QByteArray(prefix.data(), static_cast<qsizetype>(prefix.size()))),
-      sha1_(QCryptographicHash::Sha1)
+    : hashed_(nameSpace.toRfc4122().toStdString() + std::string(prefix)), prefixEnd_(hashed_.size())
 {
 }
 
@@ -113,10 +112,9 @@ void NumberedNameIds::append(std::string& out, std::int32_t number)
 {
     char digits[16];
     char* const digitsEnd = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
-    sha1_.reset();
-    sha1_.addData(hashedPrefix_);
-    sha1_.addData(QByteArrayView(digits, digitsEnd - digits));
-    const QByteArrayView hash = sha1_.resultView();
+    hashed_.resize(prefixEnd_);
+    hashed_.append(digits, digitsEnd);
+    const Sha1::Digest hash = sha1_.digest(hashed_);
 
     // The hash's first 16 bytes, with the version (5) and the variant (RFC 4122) set in them.
     std::array<unsigned char, 16> uuid{};

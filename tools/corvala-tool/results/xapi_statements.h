@@ -2,9 +2,8 @@
 
 #include "local_offsets.h"
 #include "session_history.h"
+#include "sha1.h"
 
-#include <QByteArray>
-#include <QCryptographicHash>
 #include <QUuid>
 
 #include <array>
@@ -16,20 +15,18 @@
 
 namespace corvala::tool {
 
-// Name-based UUIDs (version 5, RFC 4122) of names made of one prefix and a number in decimal, one
-// SHA-1 hash reused for them all.
+// Name-based UUIDs (version 5, RFC 4122) of names made of one prefix and a number in decimal.
 class NumberedNameIds {
 public:
     NumberedNameIds(const QUuid& nameSpace, std::string_view prefix);
-    NumberedNameIds(const NumberedNameIds&) = delete;
-    NumberedNameIds& operator=(const NumberedNameIds&) = delete;
 
     // Appends the UUID of the prefix and the number: lower-case hexadecimal digits, 8-4-4-4-12.
     void append(std::string& out, std::int32_t number);
 
 private:
-    QByteArray hashedPrefix_;  // the namespace's 16 bytes, then the prefix
-    QCryptographicHash sha1_;
+    std::string hashed_;  // the namespace's 16 bytes and the prefix, then the number
+    std::size_t prefixEnd_;
+    Sha1 sha1_;
 };
 
 // The activities of one kind (courses or tests) as xAPI objects in JSON, each written once and
