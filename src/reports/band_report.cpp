@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -75,13 +76,22 @@ double TextElement::lineHeight() const
     return *lineHeight_;
 }
 
-QRectF TextElement::placeOnBand(double bandWidth, const QString& shown) const
+QRectF TextElement::boxOnBand(double bandWidth) const
 {
     QRectF place = place_;
     if (centredOnBand_) {
         place.setLeft(0);
         place.setWidth(bandWidth);
-    } else if (place.width() <= 0) {
+    }
+    if (place.height() <= 0)
+        place.setHeight(lineHeight());
+    return place;
+}
+
+QRectF TextElement::placeOnBand(double bandWidth, const QString& shown) const
+{
+    QRectF place = boxOnBand(bandWidth);
+    if (place.width() <= 0) {
         // Only a text as wide as itself is measured, and again only when it changed; any other is
         // shaped just once, as it is drawn.
         if (measured_.isNull() || shown != measured_) {
@@ -90,8 +100,6 @@ QRectF TextElement::placeOnBand(double bandWidth, const QString& shown) const
         }
         place.setWidth(measuredWidth_);
     }
-    if (place.height() <= 0)
-        place.setHeight(lineHeight());
     return place;
 }
 
@@ -107,6 +115,9 @@ void TextElement::paintWhole(QPainter& painter, double bandWidth, const QDateTim
     // while it is the one wanted, as it is for most of a band's elements.
     if (painter.font() != font())
         painter.setFont(font());
+    if (auto* setter = dynamic_cast<LineSettingEngine*>(painter.paintEngine()))
+        if (setter->setLine(boxOnBand(bandWidth), align_, shown))
+            return;
     painter.drawText(placeOnBand(bandWidth, shown), AlignmentFlags(align_) | Qt::AlignTop | Qt::TextSingleLine, shown);
 }
 

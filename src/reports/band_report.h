@@ -66,6 +66,20 @@ protected:
     virtual void paintWhole(QPainter& painter, double bandWidth, const QDateTime& printedAt) const = 0;
 };
 
+// A paint engine that sets a line of text itself, from its font's widths, without Qt's text
+// layout: quicker on reports of many thousands of lines. It draws what
+// QPainter::drawText(place, alignment | Qt::AlignTop | Qt::TextSingleLine, text) would, in the
+// painter's font, pen and transformation: the line at the top of its place, aligned in it and cut
+// off where it overflows it; a place of no width is as wide as the line. It answers false, having
+// drawn nothing, for a line that Qt is to lay out.
+class LineSettingEngine {
+public:
+    virtual bool setLine(const QRectF& place, TextAlign align, const QString& text) = 0;
+
+protected:
+    ~LineSettingEngine() = default;
+};
+
 // A line of text: a fixed label, or a data label whose text the report's owner sets. A width of
 // 0 takes the text's own width; a centred element with no left is centred on the band.
 class TextElement : public WholeElement {
@@ -80,6 +94,10 @@ protected:
     virtual QString shownText(const QDateTime& printedAt) const { return (void)printedAt, text_; }
     BandSpan span(double bandWidth) const override;
     void paintWhole(QPainter& painter, double bandWidth, const QDateTime& printedAt) const override;
+    // The element's place on the band, as wide as the band when centred on it, as high as a line
+    // when it has no height; no wider than 0 when it takes the text's width.
+    QRectF boxOnBand(double bandWidth) const;
+    // The place with the shown text's width where it takes it.
     QRectF placeOnBand(double bandWidth, const QString& shown) const;
     // The style's font and the height of its lines, made when first asked for: a report of
     // thousands of rows paints each element thousands of times.

@@ -9,51 +9,11 @@
 #include <QPixmap>
 #include <QTextItem>
 
-#include <array>
 #include <cmath>
 
 namespace corvala::reports {
 
 namespace {
-
-// Families whose glyphs have the widths of a standard font's, by the standard font's family:
-// the standard font itself, the one made to its widths (Arial, Times New Roman, Courier New),
-// and the free ones made to the same widths (Liberation, Croscore, URW's).
-struct MetricFamily {
-    StandardFont regular;
-    std::array<const char*, 5> families;
-};
-
-const MetricFamily MetricFamilies[] = {
-    {StandardFont::Helvetica, {"Liberation Sans", "Arial", "Helvetica", "Arimo", "Nimbus Sans"}},
-    {StandardFont::TimesRoman, {"Liberation Serif", "Times New Roman", "Times", "Tinos", "Nimbus Roman"}},
-    {StandardFont::Courier, {"Liberation Mono", "Courier New", "Courier", "Cousine", "Nimbus Mono PS"}},
-};
-
-// True when Qt lays the font's text out glyph after glyph at the glyphs' own widths.
-bool PlainlySpaced(const QFont& font)
-{
-    const double letters = font.letterSpacing();
-    const bool lettersPlain = font.letterSpacingType() == QFont::PercentageSpacing ? letters == 0 || letters == 100
-                                                                                    : letters == 0;
-    const int stretch = font.stretch();
-    return lettersPlain && font.wordSpacing() == 0 && (stretch == QFont::AnyStretch || stretch == QFont::Unstretched) &&
-           font.capitalization() == QFont::MixedCase;
-}
-
-std::optional<StandardFont> StandardFontOf(const QFont& font)
-{
-    if (!PlainlySpaced(font))
-        return std::nullopt;
-    const QString family = QFontInfo(font).family();
-    for (const MetricFamily& metric : MetricFamilies)
-        for (const char* name : metric.families)
-            if (family.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                // Each family's four styles follow its regular one: bold, slanted, both.
-                return static_cast<StandardFont>(static_cast<int>(metric.regular) + (font.bold() ? 1 : 0) +
-                                                 (font.style() != QFont::StyleNormal ? 2 : 0));
-    return std::nullopt;
-}
 
 // The PDF's line cap and join for Qt's.
 int LineCap(Qt::PenCapStyle cap)
@@ -67,16 +27,6 @@ int LineJoin(Qt::PenJoinStyle join)
 }
 
 }  // namespace
-
-std::optional<StandardFont> StandardFonts::fontFor(const QFont& font)
-{
-    for (const auto& [seen, standard] : known_)
-        if (seen == font)
-            return standard;
-    const std::optional<StandardFont> standard = StandardFontOf(font);
-    known_.emplace_back(font, standard);
-    return standard;
-}
 
 PdfPaintEngine::PdfPaintEngine(PdfDocument& document)
     : QPaintEngine(QPaintEngine::AllFeatures), document_(document)
@@ -141,6 +91,10 @@ void PdfPaintEngine::updateState(const QPaintEngineState& state)
         pen_ = state.pen();
     if (dirty & DirtyBrush)
         brush_ = state.brush();
+    if (dirty & DirtyFont)
+        font_ = state.font();
+    if (dirty & DirtyBackgroundMode)
+        backgroundMode_ = state.backgroundMode();
     if (dirty & DirtyCompositionMode)
         composition_ = state.compositionMode();
     if (dirty & DirtyOpacity)
@@ -350,32 +304,91 @@ void PdfPaintEngine::drawTextItem(const QPointF& at, const QTextItem& text)
         return;
     }
     const QFont font = text.font();
-    const std::optional<StandardFont> standard = fonts_.fontFor(font);
+    const PdfFont* standard = fonts_.fontFor(font);
     if (!standard) {
         refuse(QStringLiteral("the font %1").arg(QFontInfo(font).family()));
         return;
     }
-    const std::optional<QColor> colour = solidColour(pen_.brush());
-    if (!colour || bytes->empty())
-        return;
-    applyClip();
-    content_.op("BT");
-    if (textFont_ != standard) {
-        content_.name(document_.fontName(*standard)).number(1).op("Tf");
-        textFont_ = standard;
+    if (const std::optional<QColor> colour = solidColour(pen_.brush()); colour && !bytes->empty()) {
+        applyClip();
+        writeText(*bytes, *standard, *colour, at);
     }
-    if (textColour_ != colour->rgb()) {
-        content_.colour(*colour).op("rg");
-        textColour_ = colour->rgb();
+}
+
+namespace {
+
+// The text as a single line shows it: line ends and tabs as blanks.
+QString SingleLine(const QString& text)
+{
+    QString line = text;
+    for (QChar& character : line)
+        if (character == QChar('\n') || character == QChar('\r') || character == QChar('\t'))
+            character = QChar(' ');
+    return line;
+}
+
+}  // namespace
+
+bool PdfPaintEngine::setLine(const QRectF& place, TextAlign align, const QString& text)
+{
+    // The painter hands its changes to the engine as it draws; here it does not draw.
+    syncState();
+    if (unwritable_)
+        return true;
+    if (font_.underline() || font_.overline() || font_.strikeOut() || backgroundMode_ == Qt::OpaqueMode)
+        return false;
+    const PdfFont* font = fonts_.fontFor(font_);
+    const std::optional<std::string> bytes = WinAnsiBytes(SingleLine(text));
+    if (!font || !bytes)
+        return false;
+    if (pen_.style() == Qt::NoPen || bytes->empty() || !writablePainting())
+        return true;
+    const std::optional<QColor> colour = solidColour(pen_.brush());
+    if (!colour)
+        return true;
+    const double width = font->width(*bytes);
+    QRectF box = place;
+    if (box.width() <= 0)
+        box.setWidth(width);
+    const double offset = align == TextAlign::Right    ? box.width() - width
+                          : align == TextAlign::Centre ? (box.width() - width) / 2
+                                                       : 0;
+    // A line that overflows its place is cut off at its edges.
+    const bool overflows = width > box.width() || font->lineHeight > box.height();
+    applyClip();
+    if (overflows) {
+        QPainterPath edges;
+        edges.addRect(box);
+        content_.op("q").path(matrix_.map(edges)).op("W n");
+    }
+    writeText(*bytes, *font, *colour, QPointF(box.left() + offset, box.top() + font->ascent));
+    if (overflows) {
+        content_.op("Q");
+        textFont_.reset();
+        textColour_.reset();
+    }
+    return true;
+}
+
+void PdfPaintEngine::writeText(std::string_view bytes, const PdfFont& font, const QColor& colour, QPointF at)
+{
+    content_.op("BT");
+    if (textFont_ != font.standard) {
+        content_.name(document_.fontName(font.standard)).number(1).op("Tf");
+        textFont_ = font.standard;
+    }
+    if (textColour_ != colour.rgb()) {
+        content_.colour(colour).op("rg");
+        textColour_ = colour.rgb();
     }
     // The font's size is in the text matrix, which draws its glyphs upright in the device's
     // downward units.
-    const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * unitsPerPoint_;
+    const double size = font.size;
     const QPointF origin = matrix_.map(at);
     content_.matrix(QTransform(size * matrix_.m11(), size * matrix_.m12(), -size * matrix_.m21(),
                                -size * matrix_.m22(), origin.x(), origin.y()))
         .op("Tm");
-    content_.string(*bytes).op("Tj").op("ET");
+    content_.string(bytes).op("Tj").op("ET");
 }
 
 }  // namespace corvala::reports

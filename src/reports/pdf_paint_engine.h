@@ -1,7 +1,9 @@
 #pragma once
 
+#include "reports/band_report.h"
 #include "reports/pdf_content.h"
 #include "reports/pdf_document.h"
+#include "reports/pdf_fonts.h"
 
 #include <QBrush>
 #include <QFont>
@@ -20,25 +22,13 @@
 
 namespace corvala::reports {
 
-// The standard font that shows text laid out in a font: the one whose widths are those of the
-// family Qt resolved the font to (Helvetica for Liberation Sans or Arial, Times for Liberation
-// Serif or Times New Roman, Courier for Liberation Mono or Courier New), in its weight and slant.
-// Nothing for another family, or for a font whose layout adds spacing, stretches or changes the
-// letters' case. Each font is looked up once.
-class StandardFonts {
-public:
-    std::optional<StandardFont> fontFor(const QFont& font);
-
-private:
-    std::vector<std::pair<QFont, std::optional<StandardFont>>> known_;
-};
-
 // Paints on the pages of a PDF document of our own: text as the strings of a standard font,
-// lines and shapes as paths, pictures as images, each where Qt would put it. What the document
+// lines and shapes as paths, pictures as images, each where Qt would put it. It sets single
+// lines of text itself, from the widths of the font Qt would lay them out in. What the document
 // cannot show as Qt draws it (a character outside WinAnsiEncoding, another font, a gradient, a
 // colour that is not opaque) is not written: the engine says what it was, and paints nothing more.
 // Device units are pixels of the device's resolution from the page's printable area's top left.
-class PdfPaintEngine final : public QPaintEngine {
+class PdfPaintEngine final : public QPaintEngine, public LineSettingEngine {
 public:
     explicit PdfPaintEngine(PdfDocument& document);
 
@@ -65,6 +55,9 @@ public:
     void drawImage(const QRectF& target, const QImage& image, const QRectF& source,
                    Qt::ImageConversionFlags flags = Qt::AutoColor) override;
     void drawTextItem(const QPointF& at, const QTextItem& text) override;
+    // Leaves to Qt a line with decorations or on an opaque background, which Qt draws besides
+    // the glyphs, and a line it would refuse, which Qt's layout then hands it.
+    bool setLine(const QRectF& place, TextAlign align, const QString& text) override;
 
 private:
     void startPage();
@@ -83,6 +76,8 @@ private:
     std::optional<std::string_view> beginShape(bool fillable, Qt::FillRule rule);
     void endShape(std::string_view paint);
     void setStroke(const QColor& colour);
+    // Writes the text's bytes in the font, its baseline starting at the point, in the colour.
+    void writeText(std::string_view bytes, const PdfFont& font, const QColor& colour, QPointF at);
 
     PdfDocument& document_;
     QPageLayout layout_;
@@ -90,13 +85,15 @@ private:
     // Device units to the point: the device's resolution over 72.
     double unitsPerPoint_ = 1;
     PdfContent content_;
-    StandardFonts fonts_;
+    PdfFonts fonts_;
     std::optional<QString> unwritable_;
 
     // The painter's state.
     QTransform matrix_;
     QPen pen_;
     QBrush brush_;
+    QFont font_;
+    Qt::BGMode backgroundMode_ = Qt::TransparentMode;
     QPainter::CompositionMode composition_ = QPainter::CompositionMode_SourceOver;
     double opacity_ = 1;
     bool smoothPictures_ = false;

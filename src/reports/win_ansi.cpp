@@ -27,6 +27,12 @@ UpperControls WindowsUpperControls()
     return characters;
 }
 
+const UpperControls& Upper()
+{
+    static const UpperControls upper = WindowsUpperControls();
+    return upper;
+}
+
 std::optional<char> WinAnsiByte(char16_t character)
 {
     if (character >= 0x20 && character < 0x7F)
@@ -35,7 +41,7 @@ std::optional<char> WinAnsiByte(char16_t character)
         return static_cast<char>(character);
     if (character < 0x100)
         return std::nullopt;
-    static const UpperControls upper = WindowsUpperControls();
+    const UpperControls& upper = Upper();
     for (std::size_t i = 0; i < upper.size(); ++i)
         if (upper[i] == character)
             return static_cast<char>(0x80 + i);
@@ -61,6 +67,14 @@ std::optional<std::string> WinAnsiBytes(QStringView text, char32_t* refused)
         return std::nullopt;
     }
     return bytes;
+}
+
+char16_t WinAnsiCharacter(unsigned char byte)
+{
+    if (byte >= 0x80 && byte < 0xA0)
+        return static_cast<char16_t>(Upper()[byte - 0x80]);
+    const auto character = static_cast<char16_t>(byte);
+    return WinAnsiByte(character) ? character : 0;
 }
 
 }  // namespace corvala::reports

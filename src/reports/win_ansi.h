@@ -12,4 +12,8 @@ namespace corvala::reports {
 // control character, a soft hyphen). That character is left in *refused.
 std::optional<std::string> WinAnsiBytes(QStringView text, char32_t* refused = nullptr);
 
+// The character of a byte of WinAnsiEncoding; 0 for a byte that stands for none that
+// WinAnsiBytes gives.
+char16_t WinAnsiCharacter(unsigned char byte);
+
 }  // namespace corvala::reports

@@ -250,6 +250,40 @@ TEST(QuickPdf, PicturesAndLinesAreDrawnWhereQtsWriterDrawsThem)
     EXPECT_LT(differing, 20);
 }
 
+// Whether any dot in the rectangle of the page is dark.
+bool Inked(const QImage& page, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (Dark(page, x, y))
+                return true;
+    return false;
+}
+
+TEST(QuickPdf, ALineTooLongForItsPlaceIsCutOffAtItsEdgesAsQtCutsIt)
+{
+    BandReport report(QPageLayout::Portrait);
+    Band& detail = report.detail(100);
+    const QString tooLong = QStringLiteral("A line of text far too long for the place it has");
+    detail.add<TextElement>(QRectF(100, 10, 120, 0), tooLong);
+    detail.add<TextElement>(QRectF(300, 50, 60, 0), tooLong, TextStyle{}, TextAlign::Centre);
+    bool given = false;
+    report.OnBeforePrint = [&given] { given = false; };
+    report.OnNeedData = [&given] { return !std::exchange(given, true); };
+
+    TempFolder folder;
+    for (const PdfWriting writing : {PdfWriting::QuickWhereItCan, PdfWriting::Qt}) {
+        SCOPED_TRACE(writing == PdfWriting::Qt ? "Qt's writer" : "ours");
+        const QImage page = Rendered(report, folder, writing == PdfWriting::Qt ? "qt" : "quick", writing);
+        // Half an inch of margin, then the places on the band: ink up to their edges, none past.
+        EXPECT_TRUE(Inked(page, QRect(48 + 100, 48 + 10, 120, 15)));
+        EXPECT_FALSE(Inked(page, QRect(48 + 221, 48 + 10, 300, 15)));
+        EXPECT_TRUE(Inked(page, QRect(48 + 300, 48 + 50, 60, 15)));
+        EXPECT_FALSE(Inked(page, QRect(48 + 100, 48 + 50, 199, 15)));
+        EXPECT_FALSE(Inked(page, QRect(48 + 361, 48 + 50, 300, 15)));
+    }
+}
+
 TEST(WinAnsi, EncodesWindowsTextAndRefusesWhatItHasNoByteFor)
 {
     EXPECT_EQ(WinAnsiBytes(u"Café (€5) “a\\b” – ß"), "Caf\xE9 (\x80" "5) \x93" "a\\b\x94 \x96 \xDF");
