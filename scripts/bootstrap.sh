@@ -13,6 +13,9 @@
 # dpkg-dev's dpkg-shlibdeps gives the Debian package its library dependencies; desktop-file-utils
 # checks its desktop entry. The tests of the store for many seats start a PostgreSQL 15 server of
 # their own (postgresql-15, which brings psql); the player talks to it through libpq (libpq-dev).
+# The tests of corvala-tool results send post to a learning-record store of their own, a Node
+# program (nodejs) that checks every statement with Learning Locker's xapi-validation, which npm
+# puts in build/npm at a fixed version.
 set -euo pipefail
 
 packages=(
@@ -30,6 +33,7 @@ packages=(
   xvfb xdotool dbus-daemon at-spi2-core python3-pyatspi
   dpkg-dev desktop-file-utils
   postgresql-15 libpq-dev
+  nodejs
 )
 
 missing=()
@@ -39,12 +43,25 @@ for package in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+# Debian's npm, unless another npm came with Node already.
+if ! command -v npm >/dev/null; then
+  missing+=(npm)
 fi
 
-echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+xapi_validation_version=2.1.4
+npm_folder="$(cd "$(dirname "$0")/.." && pwd)/build/npm"
+installed="$npm_folder/node_modules/xapi-validation/package.json"
+if ! grep -q "\"version\":\"$xapi_validation_version\"" "$installed" 2>/dev/null; then
+  echo "Installing xapi-validation $xapi_validation_version into $npm_folder"
+  mkdir -p "$npm_folder"
+  npm install --prefix "$npm_folder" --no-save --no-audit --no-fund --loglevel=error \
+    "xapi-validation@$xapi_validation_version"
+fi
