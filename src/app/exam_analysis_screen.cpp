@@ -2,6 +2,7 @@
 
 #include "busy_flag.h"
 #include "main_form.h"
+#include "reports/certificate.h"
 #include "reports/printed_reports.h"
 #include "reports/report_sources.h"
 #include "screen_controls.h"

@@ -30,6 +30,12 @@ struct TextStyle {
     bool italic = false;
 };
 
+// The reports' serif type.
+inline TextStyle Times(int pixelSize, bool bold = false, bool italic = false)
+{
+    return TextStyle{QStringLiteral("Times New Roman"), pixelSize, bold, italic};
+}
+
 enum class TextAlign { Left, Centre, Right };
 
 // A stretch of a band from one height to another, in layout pixels from the band's top: what an

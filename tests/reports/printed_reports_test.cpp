@@ -1,5 +1,6 @@
 // The study guide, the student log and the certificate on a real test bank, printed to PDF and
 // read back with pdftotext.
+#include "reports/certificate.h"
 #include "reports/printed_reports.h"
 #include "temp_folder.h"
 #include "testing/t_testing.h"

@@ -7,6 +7,7 @@
 #include "datastore/data_store.h"
 #include "platform/registry.h"
 #include "platform/table_locks.h"
+#include "reports/certificate.h"
 #include "reports/printed_reports.h"
 #include "reports/report_pdf.h"
 #include "reports/report_sources.h"
