@@ -124,6 +124,9 @@ inline void StoreScriptedAttempts(TUser& users, TAssignment& assignments, TTestS
         std::vector<QuestionAnswer> answered = *list;
         for (int i = 0; i < scripted.right; ++i)
             answered[i].Answered = answered[i].Correct = true;
+        // A finished attempt was put to the student to its end, a bookmarked one up to question 5.
+        for (int i = 0; i < (scripted.complete ? Questions : 5); ++i)
+            answered[i].Presented = true;
         *now = scripted.end;
         const auto bytes = SaveAnswers(answered, scripted.complete, scripted.complete ? -1 : 4);
         ASSERT_TRUE(Ok(bytes));

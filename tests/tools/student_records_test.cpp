@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QUrl>
 #include <QUuid>
 
@@ -157,7 +158,8 @@ void ExpectValidStatement(const QJsonObject& statement)
     EXPECT_FALSE(account["name"].toString().isEmpty());
     EXPECT_FALSE(actor.contains("mbox") || actor.contains("openid"));
     const QJsonObject verb = statement["verb"].toObject();
-    EXPECT_TRUE(verb["id"].toString().startsWith("http://adlnet.gov/expapi/verbs/"));
+    EXPECT_TRUE(verb["id"].toString().startsWith("http://adlnet.gov/expapi/verbs/") ||
+                verb["id"].toString() == "https://w3id.org/xapi/adl/verbs/abandoned");
     EXPECT_EQ(verb["display"]["en-US"].toString(), verb["id"].toString().section('/', -1));
     const QJsonObject object = statement["object"].toObject();
     EXPECT_EQ(object["objectType"].toString(), "Activity");
@@ -193,10 +195,15 @@ TEST_F(ResultsExport, XapiStatementsSayWhatEachSessionWas)
     for (const auto& statement : statements)
         ExpectValidStatement(statement.toObject());
 
-    const QString home = QUrl::fromLocalFile(QString::fromStdString(fs::canonical(demo.path()).string()) + "/")
-                             .toString(QUrl::FullyEncoded);
+    // The installation's id, written on the first export, names it wherever it is moved.
+    const QString id = QSettings(QString::fromStdString((demo / "install.ini").string()), QSettings::IniFormat)
+                           .value("Results/InstallationId")
+                           .toString();
+    ASSERT_FALSE(QUuid::fromString(id).isNull());
+    const QString home = "https://corvala.invalid/installations/" + id + "/";
     struct Expected {
         const char* user;
+        const char* name;
         const char* verb;
         QString object;
         std::optional<int> right;
@@ -207,10 +214,11 @@ TEST_F(ResultsExport, XapiStatementsSayWhatEachSessionWas)
         const char* clock;
     };
     const std::vector<Expected> expected = {
-        {"ann", "experienced", home + "courses/1", {}, {}, {}, "PT45M", "movie-visit", "09:00:00"},
-        {"ann", "passed", home + "tests/WS100", 11, true, true, "PT12M34S", "closed-book", "12:00:00"},
-        {"ann", "attempted", home + "tests/WS100", 3, {}, false, "PT1M", "open-book", "18:00:00"},
-        {"lee, \"jo\"", "failed", home + "tests/WS100", 9, false, true, "PT28M48S", "closed-book", "23:45:36"},
+        {"ann", "Ann Lee", "experienced", home + "courses/1", {}, {}, {}, "PT45M", "movie-visit", "09:00:00"},
+        {"ann", "Ann Lee", "passed", home + "tests/WS100", 11, true, true, "PT12M34S", "closed-book", "12:00:00"},
+        {"ann", "Ann Lee", "suspended", home + "tests/WS100", 3, {}, false, "PT1M", "open-book", "18:00:00"},
+        {"lee, \"jo\"", "Jo Lee", "failed", home + "tests/WS100", 9, false, true, "PT28M48S", "closed-book",
+         "23:45:36"},
     };
     for (int i = 0; i < statements.size(); ++i) {
         SCOPED_TRACE("statement " + std::to_string(i + 1));
@@ -218,6 +226,7 @@ TEST_F(ResultsExport, XapiStatementsSayWhatEachSessionWas)
         const Expected& want = expected[static_cast<std::size_t>(i)];
         EXPECT_EQ(statement["actor"]["account"]["homePage"].toString(), home);
         EXPECT_EQ(statement["actor"]["account"]["name"].toString(), want.user);
+        EXPECT_EQ(statement["actor"]["name"].toString(), want.name);
         EXPECT_EQ(statement["verb"]["id"].toString(), QString("http://adlnet.gov/expapi/verbs/") + want.verb);
         EXPECT_EQ(statement["object"]["id"].toString(), want.object);
         const QJsonObject result = statement["result"].toObject();

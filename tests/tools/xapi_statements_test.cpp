@@ -1,6 +1,7 @@
-// The xAPI statements of sessions made up here, read back as JSON: SHA-1 digests and statement ids
-// agree with Qt's, texts survive escaping and percent-encoding, an activity whose title changed
-// shows the new one, and numbers and times come out as ISO 8601 and JSON write them.
+// The xAPI statements of sessions made up here, read back as JSON: SHA-1 digests and name-based ids
+// agree with Qt's, a statement's id changes exactly when what it says does, each way a session
+// ended has its verb and result, texts survive escaping and percent-encoding, an activity whose
+// title changed shows the new one, and numbers and times come out as ISO 8601 and JSON write them.
 #include "results/session_outcome.h"
 #include "results/sha1.h"
 #include "results/xapi_statements.h"
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +26,7 @@ using namespace std::chrono;
 using namespace std::string_literals;
 
 const QUuid UrlNamespace(QStringLiteral("{6ba7b811-9dad-11d1-80b4-00c04fd430c8}"));
-const std::string Iri = "file:///srv/corvala%20centre/";
+const std::string Iri = "https://lms.example/corvala%20centre/";
 
 SessionRecord Attempt(std::int32_t id, std::string user, std::string testId, std::string testTitle)
 {
@@ -43,9 +47,9 @@ SessionRecord Attempt(std::int32_t id, std::string user, std::string testId, std
     return session;
 }
 
-QJsonArray Exported(const std::vector<SessionRecord>& sessions)
+QJsonArray Exported(const std::vector<SessionRecord>& sessions, const std::string& iri = Iri)
 {
-    XapiStatements statements(Iri);
+    XapiStatements statements(iri);
     std::string out;
     statements.begin(out);
     for (const SessionRecord& session : sessions)
@@ -78,19 +82,103 @@ TEST(Sha1, DigestsAreQtsForEveryLengthAroundTheBlocks)
               "a9993e364706816aba3e25717850c26c9cd0d89d");
 }
 
-TEST(NumberedNameIds, AreTheNameBasedUuidsOfThePrefixAndTheNumber)
+TEST(NameBasedIds, AreQtsNameBasedUuidsOfTheName)
 {
-    for (const std::string& prefix : {""s, "file:///srv/corvala/sessions/"s, std::string(100, 'x')}) {
-        NumberedNameIds ids(UrlNamespace, prefix);
-        for (const std::int32_t number : {0, 7, -3, 1234567, INT_MAX, INT_MIN}) {
-            std::string out = "before ";
-            ids.append(out, number);
-            const QUuid expected =
-                QUuid::createUuidV5(UrlNamespace, QByteArray::fromStdString(prefix + std::to_string(number)));
-            EXPECT_EQ(out, "before " + expected.toString(QUuid::WithoutBraces).toStdString())
-                << prefix.size() << " " << number;
-        }
+    NameBasedIds ids(UrlNamespace);
+    for (const std::string& name : {""s, "https://lms.example/sessions/7"s, std::string(1000, 'x')}) {
+        ids.newName() += name;
+        EXPECT_EQ(ids.name(), name);
+        std::string out = "before ";
+        ids.append(out);
+        const QUuid expected = QUuid::createUuidV5(UrlNamespace, QByteArray::fromStdString(name));
+        EXPECT_EQ(out, "before " + expected.toString(QUuid::WithoutBraces).toStdString()) << name.size();
     }
+}
+
+TEST(XapiStatements, IdsChangeExactlyWhenTheStatementDoes)
+{
+    const SessionRecord passed = Attempt(2, "ann", "WS100", "Spreadsheets Test");
+    SessionRecord bookmarked = passed;
+    bookmarked.finished = false;
+    SessionRecord renamed = passed;
+    renamed.testTitle = "Spreadsheets Test, second edition";
+    SessionRecord later = passed;
+    later.timeEnd = *later.timeEnd + 1.0 / 86400;
+    SessionRecord another = passed;  // the same in every other way
+    another.id = 3;
+    const QJsonArray statements = Exported({passed, bookmarked, renamed, later, another});
+    ASSERT_EQ(statements.size(), 5);
+    std::set<QString> ids;
+    for (const auto& statement : statements)
+        ids.insert(statement.toObject()["id"].toString());
+    EXPECT_EQ(ids.size(), 5u);
+
+    // Exported again, by itself or among others, or by another exporter: the same id.
+    const QString id = statements[0]["id"].toString();
+    const auto firstId = [](const QJsonArray& exported, qsizetype i) { return exported[i].toObject()["id"].toString(); };
+    EXPECT_EQ(firstId(Exported({passed}), 0), id);
+    EXPECT_EQ(firstId(Exported({another, passed}), 1), id);
+    EXPECT_NE(firstId(Exported({passed}, "https://lms.example/other/"), 0), id);
+    EXPECT_EQ(QUuid::fromString(id).version(), QUuid::Sha1);
+    EXPECT_EQ(statements[4]["context"]["extensions"][QString::fromStdString(Iri) + "extensions/session"].toInt(), 3);
+}
+
+TEST(XapiStatements, SayHowEachSessionEnded)
+{
+    SessionRecord bookmarked = Attempt(1, "ann", "WS100", "Test");
+    bookmarked.finished = false;
+    SessionRecord abandoned = Attempt(2, "ann", "WS100", "Test");
+    abandoned.abandoned = true;
+    SessionRecord failed = Attempt(3, "ann", "WS100", "Test");
+    failed.right = 2;
+    SessionRecord practice = Attempt(4, "ann", "WS100", "Test");
+    practice.mode = SessionMode::OpenBook;
+    SessionRecord visit = Attempt(5, "ann", "", "");
+    visit.mode = SessionMode::MovieVisit;
+    SessionRecord openVisit = visit;
+    openVisit.id = 6;
+    openVisit.timeEnd.reset();
+    const QJsonArray statements =
+        Exported({bookmarked, abandoned, Attempt(7, "ann", "WS100", "Test"), failed, practice, openVisit, visit});
+    EXPECT_FALSE(XapiStatements::Stated(openVisit));
+
+    struct Expected {
+        const char* verb;
+        bool score;
+        std::optional<bool> success;
+        std::optional<bool> completion;
+    };
+    const Expected expected[] = {
+        {"http://adlnet.gov/expapi/verbs/suspended", true, {}, false},
+        {"https://w3id.org/xapi/adl/verbs/abandoned", false, {}, false},
+        {"http://adlnet.gov/expapi/verbs/passed", true, true, true},
+        {"http://adlnet.gov/expapi/verbs/failed", true, false, true},
+        {"http://adlnet.gov/expapi/verbs/completed", true, {}, true},
+        {"http://adlnet.gov/expapi/verbs/experienced", false, {}, {}},
+    };
+    ASSERT_EQ(statements.size(), static_cast<qsizetype>(std::size(expected)));
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Expected& want = expected[i];
+        EXPECT_EQ(statements[i]["verb"]["id"].toString(), want.verb);
+        const QJsonObject result = statements[i]["result"].toObject();
+        EXPECT_EQ(result.contains("score"), want.score);
+        EXPECT_EQ(result.contains("success"), want.success.has_value());
+        EXPECT_EQ(result["success"].toVariant(), want.success ? QVariant(*want.success) : QVariant());
+        EXPECT_EQ(result["completion"].toVariant(), want.completion ? QVariant(*want.completion) : QVariant());
+        EXPECT_EQ(result["duration"].toString(), "PT1H2M3S");
+    }
+}
+
+TEST(XapiStatements, TheActorHasTheStudentsNameWhenOneIsStored)
+{
+    SessionRecord named = Attempt(1, "ann", "WS100", "Test");
+    named.name = "Ann \"Annie\" Lee";
+    const QJsonArray statements = Exported({named, Attempt(2, "jo", "WS100", "Test")});
+    ASSERT_EQ(statements.size(), 2);
+    EXPECT_EQ(statements[0]["actor"]["name"].toString(), "Ann \"Annie\" Lee");
+    EXPECT_EQ(statements[0]["actor"]["account"]["name"].toString(), "ann");
+    EXPECT_FALSE(statements[1]["actor"].toObject().contains("name"));
 }
 
 TEST(XapiStatements, TextsReadBackAsTheyWere)
@@ -131,8 +219,6 @@ TEST(XapiStatements, NameTheInstallationTheSessionAndItsActivities)
         EXPECT_EQ(actor["account"]["homePage"].toString(), iri);
     }
 
-    EXPECT_EQ(statements[1]["id"].toString(),
-              QUuid::createUuidV5(UrlNamespace, QByteArray::fromStdString(Iri + "sessions/2")).toString(QUuid::WithoutBraces));
     EXPECT_EQ(statements[1]["object"]["id"].toString(), iri + "tests/WS%20100%2F%C3%A4");
     EXPECT_EQ(statements[1]["context"]["contextActivities"]["parent"][0]["id"].toString(), iri + "courses/1");
     EXPECT_EQ(statements[1]["context"]["extensions"][iri + "extensions/mode"].toString(), "closed-book");

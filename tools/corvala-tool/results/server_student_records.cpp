@@ -16,19 +16,19 @@ using xbase::Result;
 using xbase::Status;
 
 // The sessions after a session ID, begun on or after a day, with the user and product of each
-// session's assignment (NULL when the assignment or its user is gone), a page at a time. Each page
+// session's assignment and the user's full name (NULL when the assignment or its user is gone), a page at a time. Each page
 // is a statement of its own, so that a page the server lost is asked for again, and the next page
 // continues from the last ID of the one before whatever was added meanwhile.
 constexpr std::string_view PageQuery =
     "SELECT s.id, s.typeflag, to_char(s.started, 'YYYYMMDD'), s.timestart, s.timeend, s.qtaken, s.qright, "
-    "u.username, a.prodid, s.answers "
+    "u.username, concat_ws(' ', nullif(btrim(u.firstname), ''), nullif(btrim(u.lastname), '')), a.prodid, s.answers "
     "FROM corvala.sessions s "
     "LEFT JOIN corvala.assignments a ON a.id = s.assignid "
     "LEFT JOIN corvala.users u ON u.id = a.userid "
     "WHERE s.id > $1 AND s.started >= $2::date "
     "ORDER BY s.id LIMIT $3";
 
-enum PageColumn : int { Id, TypeFlag, Started, TimeStart, TimeEnd, Taken, Right, UserName, ProductId, Answers };
+enum PageColumn : int { Id, TypeFlag, Started, TimeStart, TimeEnd, Taken, Right, UserName, FullName, ProductId, Answers };
 
 constexpr int PageSize = 500;
 
@@ -99,9 +99,11 @@ private:
         current_.right = integer(Right);
         current_.user.reset();
         userName_ = TrimBlanks(page_.text(row_, UserName));
+        fullName_ = page_.text(row_, FullName);
         productId_ = TrimBlanks(page_.text(row_, ProductId));
         if (!page_.isNull(row_, UserName))
             current_.user = userName_;
+        current_.fullName = fullName_;
         current_.productId = productId_;
         lastId_ = current_.id;
     }
@@ -114,6 +116,7 @@ private:
     std::int64_t lastId_ = 0;
     StoredSession current_;
     std::string userName_;
+    std::string fullName_;
     std::string productId_;
     std::string answers_;
 };

@@ -129,6 +129,18 @@ std::optional<SessionMode> ModeOf(std::int32_t typeFlag)
     }
 }
 
+// Whether a finished attempt was given up before its end: its last question never presented.
+bool GivenUpMidway(std::string_view answers, const StoredAnswersHeader& header)
+{
+    constexpr std::size_t PresentedFlag = 4 + 1 + StoredTestIdLength + 1;  // after ID, test ID, correct
+    if (!header.Complete || header.Count <= 0 || header.RecordSize <= static_cast<std::int32_t>(PresentedFlag))
+        return false;
+    const std::size_t at = static_cast<std::size_t>(header.HeaderSize) +
+                           static_cast<std::size_t>(header.Count - 1) * static_cast<std::size_t>(header.RecordSize) +
+                           PresentedFlag;
+    return at < answers.size() && answers[at] == 0;
+}
+
 }  // namespace
 
 xbase::Result<HistorySkipped> SessionHistory::read(std::optional<std::chrono::year_month_day> since,
@@ -163,6 +175,7 @@ xbase::Result<HistorySkipped> SessionHistory::read(std::optional<std::chrono::ye
         record.mode = *mode;
         record.date = *stored.date;
         record.user.assign(*stored.user);
+        record.name.assign(stored.fullName);
         record.taken = stored.taken;
         record.right = stored.right;
         record.timeStart = stored.timeStart;
@@ -174,6 +187,7 @@ xbase::Result<HistorySkipped> SessionHistory::read(std::optional<std::chrono::ye
             record.testId.clear();
             record.testTitle.clear();
             record.finished = record.timeEnd.has_value();
+            record.abandoned = false;
         } else {
             auto answers = sessions.answers();
             if (!answers)
@@ -190,6 +204,7 @@ xbase::Result<HistorySkipped> SessionHistory::read(std::optional<std::chrono::ye
                 return sessions.failure("session " + std::to_string(record.id) + ": " + std::to_string(record.right) +
                                         " right answers of " + std::to_string(record.taken) + " questions");
             record.finished = attempt->Complete;
+            record.abandoned = GivenUpMidway(*answers, *attempt);
             course = catalogue_->courseOf(catalogue_->courseByTest, stored.productId);
             record.courseId = course ? course->id : std::string();
             record.testId.assign(stored.productId);

@@ -28,12 +28,16 @@ enum class SessionMode { OpenBook, ClosedBook, MovieVisit };
 struct SessionRecord {
     std::int32_t id = 0;
     std::string user;  // the sign-in name
+    std::string name;  // the first and last names, as far as they are stored
     std::string courseId;
     std::string courseTitle;
     std::string testId;  // empty for a movie visit
     std::string testTitle;
     SessionMode mode = SessionMode::MovieVisit;
     bool finished = false;  // a test attempt: finished, else bookmarked; a visit: ended
+    // A finished attempt that was given up: stored complete before its last question was put to
+    // the student (the bookmark question answered no, or the player closed or stopped midway).
+    bool abandoned = false;
     std::int32_t taken = 0;
     std::int32_t right = 0;
     std::chrono::year_month_day date{};

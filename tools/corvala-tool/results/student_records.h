@@ -32,6 +32,7 @@ struct StoredSession {
     std::int32_t right = 0;
     // The sign-in name of the assignment's user; nothing when the assignment or its user is gone.
     std::optional<std::string_view> user;
+    std::string_view fullName;  // the user's first and last names, empty when neither is stored
     std::string_view productId;
 };
 

@@ -15,6 +15,19 @@ namespace {
 using xbase::Result;
 using xbase::Status;
 
+struct User {
+    std::string signInName;
+    std::string fullName;
+};
+
+// "First Last", or whichever of them is stored.
+std::string FullName(std::string first, const std::string& last)
+{
+    if (!first.empty() && !last.empty())
+        first += ' ';
+    return first + last;
+}
+
 struct Assignment {
     std::int32_t userId = 0;
     std::string productId;
@@ -41,20 +54,30 @@ public:
         const auto user = users_.find(assignment->second.userId);
         if (user == users_.end())
             return;
-        session.user = user->second;
+        session.user = user->second.signInName;
+        session.fullName = user->second.fullName;
         session.productId = assignment->second.productId;
     }
 
 private:
     Status readUsers(xbase::Code4& code, const std::filesystem::path& dataDir)
     {
-        auto table = ScannedTable::open(code, dataDir, "Users", {{"ID", 'N'}, {"USERNAME", 'C'}});
+        auto table = ScannedTable::open(code, dataDir, "Users",
+                                        {{"ID", 'N'}, {"USERNAME", 'C'}, {"FIRSTNAME", 'M'}, {"LASTNAME", 'M'}});
         if (!table)
             return table.status();
-        return table->forEachRecord([&](const ScannedTable& users) {
-            if (const auto id = users.integer(0))
-                users_.emplace(*id, users.text(1));
-            return Status();
+        return table->forEachRecord([&](ScannedTable& users) -> Status {
+            const auto id = users.integer(0);
+            if (!id)
+                return {};
+            auto first = users.memoText(2);
+            if (!first)
+                return first.status();
+            auto last = users.memoText(3);
+            if (!last)
+                return last.status();
+            users_.emplace(*id, User{users.text(1), FullName(std::move(*first), *last)});
+            return {};
         });
     }
 
@@ -72,7 +95,7 @@ private:
         });
     }
 
-    std::unordered_map<std::int32_t, std::string> users_;
+    std::unordered_map<std::int32_t, User> users_;
     std::unordered_map<std::int32_t, Assignment> assignments_;
 };
 

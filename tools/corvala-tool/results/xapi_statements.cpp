@@ -15,21 +15,35 @@ namespace corvala::tool {
 
 namespace {
 
-// RFC 4122's namespace of names that are URLs.
-const QUuid UrlNamespace(QStringLiteral("{6ba7b811-9dad-11d1-80b4-00c04fd430c8}"));
+// The namespace of the statements' ids, ours alone.
+const QUuid StatementNamespace(QStringLiteral("{3d12aaed-40f0-48a5-a4a4-f6865d5a9640}"));
 
-constexpr std::string_view AdlVerbs = "http://adlnet.gov/expapi/verbs/";
 constexpr std::string_view AdlActivities = "http://adlnet.gov/expapi/activities/";
+
+// The verbs as statements write them: ADL's, and the one cmi5 gives a session that ended without
+// being finished.
+constexpr std::string_view Experienced =
+    R"({"id":"http://adlnet.gov/expapi/verbs/experienced","display":{"en-US":"experienced"}})";
+constexpr std::string_view Suspended =
+    R"({"id":"http://adlnet.gov/expapi/verbs/suspended","display":{"en-US":"suspended"}})";
+constexpr std::string_view Passed = R"({"id":"http://adlnet.gov/expapi/verbs/passed","display":{"en-US":"passed"}})";
+constexpr std::string_view Failed = R"({"id":"http://adlnet.gov/expapi/verbs/failed","display":{"en-US":"failed"}})";
+constexpr std::string_view Completed =
+    R"({"id":"http://adlnet.gov/expapi/verbs/completed","display":{"en-US":"completed"}})";
+constexpr std::string_view Abandoned =
+    R"({"id":"https://w3id.org/xapi/adl/verbs/abandoned","display":{"en-US":"abandoned"}})";
 
 std::string_view VerbOf(const SessionRecord& session, const SessionOutcome& outcome)
 {
     if (session.mode == SessionMode::MovieVisit)
-        return "experienced";
+        return Experienced;
     if (!session.finished)
-        return "attempted";
+        return Suspended;
+    if (session.abandoned)
+        return Abandoned;
     if (outcome.passed)
-        return *outcome.passed ? "passed" : "failed";
-    return "completed";
+        return *outcome.passed ? Passed : Failed;
+    return Completed;
 }
 
 bool Unreserved(char c)
@@ -103,17 +117,21 @@ void AppendTimestamp(std::string& out, std::chrono::year_month_day date, std::in
 
 }  // namespace
 
-NumberedNameIds::NumberedNameIds(const QUuid& nameSpace, std::string_view prefix)
-    : hashed_(nameSpace.toRfc4122().toStdString() + std::string(prefix)), prefixEnd_(hashed_.size())
+NameBasedIds::NameBasedIds(const QUuid& nameSpace) : hashed_(nameSpace.toRfc4122().toStdString()) {}
+
+std::string& NameBasedIds::newName()
 {
+    hashed_.resize(16);
+    return hashed_;
 }
 
-void NumberedNameIds::append(std::string& out, std::int32_t number)
+std::string_view NameBasedIds::name() const
 {
-    char digits[16];
-    char* const digitsEnd = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
-    hashed_.resize(prefixEnd_);
-    hashed_.append(digits, digitsEnd);
+    return std::string_view(hashed_).substr(16);
+}
+
+void NameBasedIds::append(std::string& out)
+{
     const Sha1::Digest hash = sha1_.digest(hashed_);
 
     // The hash's first 16 bytes, with the version (5) and the variant (RFC 4122) set in them.
@@ -159,17 +177,23 @@ const std::string& XapiActivities::json(const std::string& id, const std::string
     return out;
 }
 
-XapiStatements::XapiStatements(const std::string& installationIri)
-    : actorAccount_(R"(","version":"1.0.3","actor":{"objectType":"Agent","account":{"homePage":")" +
-                    JsonStringContent(installationIri) + R"(","name":)"),
-      statementIds_(UrlNamespace, installationIri + "sessions/"),
-      courses_(installationIri, "courses/", "course"),
-      tests_(installationIri, "tests/", "assessment")
+XapiStatements::XapiStatements(const std::string& baseIri)
+    : actorStart_(R"("version":"1.0.3","actor":{"objectType":"Agent",)"),
+      accountStart_(R"("account":{"homePage":")" + JsonStringContent(baseIri) + R"(","name":)"),
+      statementIds_(StatementNamespace),
+      courses_(baseIri, "courses/", "course"),
+      tests_(baseIri, "tests/", "assessment")
 {
-    const std::string modeKey = JsonStringContent(installationIri + "extensions/mode");
+    const std::string modeKey = JsonStringContent(baseIri + "extensions/mode");
+    const std::string sessionKey = JsonStringContent(baseIri + "extensions/session");
     for (const SessionMode mode : {SessionMode::OpenBook, SessionMode::ClosedBook, SessionMode::MovieVisit})
         modeExtensions_[static_cast<std::size_t>(mode)] =
-            R"("extensions":{")" + modeKey + R"(":")" + ModeName(mode) + R"("}},"timestamp":")";
+            R"("extensions":{")" + modeKey + R"(":")" + ModeName(mode) + R"(",")" + sessionKey + R"(":)";
+}
+
+bool XapiStatements::Stated(const SessionRecord& session)
+{
+    return session.mode != SessionMode::MovieVisit || session.timeEnd.has_value();
 }
 
 void XapiStatements::begin(std::string& out) const
@@ -184,25 +208,47 @@ void XapiStatements::end(std::string& out) const
 
 void XapiStatements::append(std::string& out, const SessionRecord& session)
 {
-    const SessionOutcome outcome = OutcomeOf(session);
-    out += first_ ? "\n{\"id\":\"" : ",\n{\"id\":\"";
+    if (!Stated(session))
+        return;
+    out += first_ ? "\n" : ",\n";
     first_ = false;
-    statementIds_.append(out, session.id);
-    out += actorAccount_;
+    appendStatement(out, session);
+}
+
+void XapiStatements::appendStatement(std::string& out, const SessionRecord& session)
+{
+    writeContent(session);
+    out += R"({"id":")";
+    const std::size_t idAt = out.size();
+    statementIds_.append(out);
+    std::copy_n(out.begin() + static_cast<std::ptrdiff_t>(idAt), sizeof lastId_, lastId_);
+    out += "\",";
+    out += statementIds_.name();
+}
+
+void XapiStatements::writeContent(const SessionRecord& session)
+{
+    const SessionOutcome outcome = OutcomeOf(session);
+    std::string& out = statementIds_.newName();
+    out += actorStart_;
+    if (!session.name.empty()) {
+        out += R"("name":)";
+        AppendJsonString(out, session.name);
+        out += ',';
+    }
+    out += accountStart_;
     AppendJsonString(out, session.user);
-    out += R"(}},"verb":{"id":")";
-    const std::string_view verb = VerbOf(session, outcome);
-    out += AdlVerbs;
-    out += verb;
-    out += R"(","display":{"en-US":")";
-    out += verb;
-    out += R"("}},"object":)";
+    out += R"(}},"verb":)";
+    out += VerbOf(session, outcome);
+    out += R"(,"object":)";
     const bool visit = session.mode == SessionMode::MovieVisit;
     out += visit ? courses_.json(session.courseId, session.courseTitle) : tests_.json(session.testId, session.testTitle);
 
     out += R"(,"result":{)";
     bool more = false;
-    if (outcome.score) {
+    // An attempt given up midway has no score of its own to report.
+    const bool graded = !visit && !session.abandoned;
+    if (graded && outcome.score) {
         out += R"("score":{"scaled":)";
         AppendScaled(out, outcome.score->points);
         out += R"(,"raw":)";
@@ -210,7 +256,7 @@ void XapiStatements::append(std::string& out, const SessionRecord& session)
         out += R"(,"min":0,"max":1000})";
         more = true;
     }
-    if (outcome.passed) {
+    if (graded && outcome.passed) {
         if (more)
             out += ',';
         out += *outcome.passed ? R"("success":true)" : R"("success":false)";
@@ -219,7 +265,7 @@ void XapiStatements::append(std::string& out, const SessionRecord& session)
     if (!visit) {
         if (more)
             out += ',';
-        out += session.finished ? R"("completion":true)" : R"("completion":false)";
+        out += graded && session.finished ? R"("completion":true)" : R"("completion":false)";
         more = true;
     }
     if (outcome.seconds) {
@@ -236,16 +282,10 @@ void XapiStatements::append(std::string& out, const SessionRecord& session)
         out += "]},";
     }
     out += modeExtensions_[static_cast<std::size_t>(session.mode)];
+    AppendInteger(out, session.id);
+    out += R"(}},"timestamp":")";
     AppendTimestamp(out, session.date, outcome.startSecond, offsets_.at(session.date, outcome.startSecond));
     out += "\"}";
-}
-
-std::string InstallationIri(const std::filesystem::path& folder)
-{
-    std::string iri = QUrl::fromLocalFile(QString::fromStdString(folder.string())).toString(QUrl::FullyEncoded).toStdString();
-    if (iri.empty() || iri.back() != '/')
-        iri += '/';
-    return iri;
 }
 
 void AppendIsoDuration(std::string& out, std::int64_t seconds)

@@ -8,24 +8,27 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace corvala::tool {
 
-// Name-based UUIDs (version 5, RFC 4122) of names made of one prefix and a number in decimal.
-class NumberedNameIds {
+// Name-based UUIDs (version 5, RFC 4122) in one namespace, of names written into a buffer that
+// begins with the namespace, so that nothing is copied to hash them.
+class NameBasedIds {
 public:
-    NumberedNameIds(const QUuid& nameSpace, std::string_view prefix);
+    explicit NameBasedIds(const QUuid& nameSpace);
 
-    // Appends the UUID of the prefix and the number: lower-case hexadecimal digits, 8-4-4-4-12.
-    void append(std::string& out, std::int32_t number);
+    // The buffer holding the namespace alone, for the caller to append the name to.
+    std::string& newName();
+    // The name appended since newName().
+    std::string_view name() const;
+    // Appends the UUID of the name: lower-case hexadecimal digits, 8-4-4-4-12.
+    void append(std::string& out);
 
 private:
-    std::string hashed_;  // the namespace's 16 bytes and the prefix, then the number
-    std::size_t prefixEnd_;
+    std::string hashed_;  // the namespace's 16 bytes, then the name
     Sha1 sha1_;
 };
 
@@ -51,39 +54,57 @@ private:
     std::unordered_map<std::string, Written> written_;
 };
 
-// The sessions as xAPI 1.0.3 statements in a JSON array, written as they come.
+// The sessions as xAPI 1.0.3 statements, each on its own or all in a JSON array written as they
+// come.
 //
-// The actor is the student's account (the installation's IRI and the sign-in name). A bookmarked
-// attempt was "attempted"; a finished closed-book attempt "passed" or "failed" (with success and
-// completion); a finished open-book attempt, a practice without a pass mark, "completed"; a visit
-// to a course's movie pages "experienced" the course. Attempts carry their score on the
-// 1000-point scale (raw, min 0, max 1000, scaled raw/1000), every session its duration once its
-// end is stored, and the statement's timestamp is its local start with the UTC offset of that day.
-// Statement ids are name-based UUIDs (version 5) of the installation's IRI and the session ID, so
-// exporting the same installation again gives the same ids.
+// The actor is the student's account (the installation's base IRI and the sign-in name) with the
+// student's name. A bookmarked attempt was "suspended"; a finished closed-book attempt "passed"
+// or "failed" (with success and completion); a finished open-book attempt, a practice without a
+// pass mark, "completed"; an attempt given up before its last question "abandoned", without a
+// score or success; a visit to a course's movie pages that has ended "experienced" the course,
+// and one still open has no statement yet. Attempts carry their score on the 1000-point scale
+// (raw, min 0, max 1000, scaled raw/1000), every statement its duration, and its timestamp is the
+// local start with the UTC offset of that day. The context names the session's mode and number.
+//
+// A statement's id is a name-based UUID (version 5) of everything else it says: the same session
+// exported again as it was has the same id, and once anything about it changed (a bookmarked
+// attempt finished, a title or the base IRI changed) a new one, so a store never sees one id with
+// two contents.
 class XapiStatements {
 public:
-    // `installationIri` names the installation, ending in "/"; activities and accounts lie below it.
-    explicit XapiStatements(const std::string& installationIri);
+    // `baseIri` names the installation, ending in "/"; activities and accounts lie below it.
+    explicit XapiStatements(const std::string& baseIri);
 
+    // Whether the session has a statement: every one but a visit still open.
+    static bool Stated(const SessionRecord& session);
+
+    // Appends the session's statement as a JSON object, when it has one (Stated).
+    void appendStatement(std::string& out, const SessionRecord& session);
+    // The id of the statement appended last.
+    std::string_view lastId() const { return std::string_view(lastId_, sizeof lastId_); }
+
+    // The statements as one JSON array: "[", a statement for each session that has one, "]".
     void begin(std::string& out) const;
     void append(std::string& out, const SessionRecord& session);
     void end(std::string& out) const;
 
 private:
-    // The text between the statement's id and the actor's name, which names the installation.
-    std::string actorAccount_;
-    // By session mode: the context's extension that tells the mode, up to the timestamp.
+    // Writes what the statement says, all but its id, after the namespace of the ids.
+    void writeContent(const SessionRecord& session);
+
+    // The beginning of the actor, up to its name.
+    std::string actorStart_;
+    // The rest of the actor, from the account up to the sign-in name.
+    std::string accountStart_;
+    // By session mode: the context's extensions up to the session number.
     std::array<std::string, 3> modeExtensions_;
-    NumberedNameIds statementIds_;
+    NameBasedIds statementIds_;
     XapiActivities courses_;
     XapiActivities tests_;
+    char lastId_[36] = {};
     bool first_ = true;
     LocalOffsets offsets_;
 };
-
-// The installation folder as an IRI (a file URL ending in "/").
-std::string InstallationIri(const std::filesystem::path& folder);
 
 // Appends "PT1H2M3S"; "PT0S" for no time.
 void AppendIsoDuration(std::string& out, std::int64_t seconds);
