@@ -208,6 +208,8 @@ xbase::Result<StoreAccess> ReadStoreAccess(const CommandLine& line)
     return access;
 }
 
+constexpr std::size_t IdLength = 36;
+
 // The statements the store has not accepted yet, one a line in a file of their own: the tables
 // are read at once, and the store is waited for without holding up the player's writes.
 xbase::Result<std::unique_ptr<QTemporaryFile>> SpoolNewStatements(const ResultsRequest& request,
@@ -228,6 +230,8 @@ xbase::Result<std::unique_ptr<QTemporaryFile>> SpoolNewStatements(const ResultsR
             ++known;
             return true;
         }
+        // Each line: the statement's id, then the statement.
+        statement.insert(0, statements.lastId());
         statement += '\n';
         written = spool->write(statement.data(), static_cast<qint64>(statement.size())) ==
                   static_cast<qint64>(statement.size());
@@ -263,9 +267,8 @@ int sendResults(const ResultsRequest& request, const StoreAccess& access)
     StatementSender sender(client, *journal, access.policy);
     xbase::Status sent;
     for (QByteArray line; sent && !(line = (*spool)->readLine()).isEmpty();) {
-        const std::string_view statement(line.constData(), static_cast<std::size_t>(line.size() - 1));
-        // Every statement begins {"id":"<36 characters>".
-        sent = sender.add(statement.substr(7, 36), statement);
+        const std::string_view spooled(line.constData(), static_cast<std::size_t>(line.size() - 1));
+        sent = sender.add(spooled.substr(0, IdLength), spooled.substr(IdLength));
     }
     if (sent)
         sent = sender.finish();

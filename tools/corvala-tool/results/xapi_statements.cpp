@@ -20,31 +20,34 @@ const QUuid StatementNamespace(QStringLiteral("{3d12aaed-40f0-48a5-a4a4-f6865d5a
 
 constexpr std::string_view AdlActivities = "http://adlnet.gov/expapi/activities/";
 
-// The verbs as statements write them: ADL's, and the one cmi5 gives a session that ended without
-// being finished.
-constexpr std::string_view Experienced =
-    R"({"id":"http://adlnet.gov/expapi/verbs/experienced","display":{"en-US":"experienced"}})";
-constexpr std::string_view Suspended =
-    R"({"id":"http://adlnet.gov/expapi/verbs/suspended","display":{"en-US":"suspended"}})";
-constexpr std::string_view Passed = R"({"id":"http://adlnet.gov/expapi/verbs/passed","display":{"en-US":"passed"}})";
-constexpr std::string_view Failed = R"({"id":"http://adlnet.gov/expapi/verbs/failed","display":{"en-US":"failed"}})";
-constexpr std::string_view Completed =
-    R"({"id":"http://adlnet.gov/expapi/verbs/completed","display":{"en-US":"completed"}})";
-constexpr std::string_view Abandoned =
-    R"({"id":"https://w3id.org/xapi/adl/verbs/abandoned","display":{"en-US":"abandoned"}})";
+enum class Verb : std::size_t { Experienced, Suspended, Passed, Failed, Completed, Abandoned };
 
-std::string_view VerbOf(const SessionRecord& session, const SessionOutcome& outcome)
+// The verbs as statements write them, in the order of Verb: ADL's, and the one cmi5 gives a
+// session that ended without being finished.
+constexpr std::array<std::string_view, 6> VerbJson = {
+    R"({"id":"http://adlnet.gov/expapi/verbs/experienced","display":{"en-US":"experienced"}})",
+    R"({"id":"http://adlnet.gov/expapi/verbs/suspended","display":{"en-US":"suspended"}})",
+    R"({"id":"http://adlnet.gov/expapi/verbs/passed","display":{"en-US":"passed"}})",
+    R"({"id":"http://adlnet.gov/expapi/verbs/failed","display":{"en-US":"failed"}})",
+    R"({"id":"http://adlnet.gov/expapi/verbs/completed","display":{"en-US":"completed"}})",
+    R"({"id":"https://w3id.org/xapi/adl/verbs/abandoned","display":{"en-US":"abandoned"}})",
+};
+
+Verb VerbOf(const SessionRecord& session, const SessionOutcome& outcome)
 {
     if (session.mode == SessionMode::MovieVisit)
-        return Experienced;
+        return Verb::Experienced;
     if (!session.finished)
-        return Suspended;
+        return Verb::Suspended;
     if (session.abandoned)
-        return Abandoned;
+        return Verb::Abandoned;
     if (outcome.passed)
-        return *outcome.passed ? Passed : Failed;
-    return Completed;
+        return *outcome.passed ? Verb::Passed : Verb::Failed;
+    return Verb::Completed;
 }
+
+// Marks a digest in an id's name: a control character, which JSON writes only escaped.
+constexpr char DigestMark = '\x01';
 
 bool Unreserved(char c)
 {
@@ -158,14 +161,13 @@ XapiActivities::XapiActivities(const std::string& iri, std::string_view path, st
 {
 }
 
-const std::string& XapiActivities::json(const std::string& id, const std::string& title)
+const SharedJson& XapiActivities::json(const std::string& id, const std::string& title)
 {
     Written& activity = written_[id];
-    if (!activity.json.empty() && activity.title == title)
-        return activity.json;
+    if (!activity.shared.json.empty() && activity.title == title)
+        return activity.shared;
     activity.title = title;
-    std::string& out = activity.json;
-    out = idPrefix_;
+    std::string out = idPrefix_;
     AppendPercentEncoded(out, id);
     out += R"(","definition":{)";
     if (!title.empty()) {
@@ -174,21 +176,23 @@ const std::string& XapiActivities::json(const std::string& id, const std::string
         out += "},";
     }
     out += typeEnd_;
-    return out;
+    activity.shared = SharedJson(std::move(out), sha1_);
+    return activity.shared;
 }
 
 XapiStatements::XapiStatements(const std::string& baseIri)
-    : actorStart_(R"("version":"1.0.3","actor":{"objectType":"Agent",)"),
-      accountStart_(R"("account":{"homePage":")" + JsonStringContent(baseIri) + R"(","name":)"),
+    : account_(R"("account":{"homePage":")" + JsonStringContent(baseIri) + R"(","name":)", sha1_),
       statementIds_(StatementNamespace),
       courses_(baseIri, "courses/", "course"),
       tests_(baseIri, "tests/", "assessment")
 {
+    for (std::size_t verb = 0; verb < VerbJson.size(); ++verb)
+        verbs_[verb] = SharedJson(std::string(VerbJson[verb]), sha1_);
     const std::string modeKey = JsonStringContent(baseIri + "extensions/mode");
     const std::string sessionKey = JsonStringContent(baseIri + "extensions/session");
     for (const SessionMode mode : {SessionMode::OpenBook, SessionMode::ClosedBook, SessionMode::MovieVisit})
-        modeExtensions_[static_cast<std::size_t>(mode)] =
-            R"("extensions":{")" + modeKey + R"(":")" + ModeName(mode) + R"(",")" + sessionKey + R"(":)";
+        modeExtensions_[static_cast<std::size_t>(mode)] = SharedJson(
+            R"("extensions":{")" + modeKey + R"(":")" + ModeName(mode) + R"(",")" + sessionKey + R"(":)", sha1_);
 }
 
 bool XapiStatements::Stated(const SessionRecord& session)
@@ -217,32 +221,44 @@ void XapiStatements::append(std::string& out, const SessionRecord& session)
 
 void XapiStatements::appendStatement(std::string& out, const SessionRecord& session)
 {
-    writeContent(session);
-    out += R"({"id":")";
+    std::string& name = statementIds_.newName();
+    named_ = out.size();
+    writeContent(out, name, session);
+    name.append(out, named_);
+    out += R"(,"id":")";
     const std::size_t idAt = out.size();
     statementIds_.append(out);
     std::copy_n(out.begin() + static_cast<std::ptrdiff_t>(idAt), sizeof lastId_, lastId_);
-    out += "\",";
-    out += statementIds_.name();
+    out += "\"}";
 }
 
-void XapiStatements::writeContent(const SessionRecord& session)
+void XapiStatements::appendShared(std::string& out, std::string& name, const SharedJson& piece)
+{
+    name.append(out, named_);
+    name += DigestMark;
+    name.append(reinterpret_cast<const char*>(piece.digest.data()), piece.digest.size());
+    out += piece.json;
+    named_ = out.size();
+}
+
+void XapiStatements::writeContent(std::string& out, std::string& name, const SessionRecord& session)
 {
     const SessionOutcome outcome = OutcomeOf(session);
-    std::string& out = statementIds_.newName();
-    out += actorStart_;
+    out += R"({"version":"1.0.3","actor":{"objectType":"Agent",)";
     if (!session.name.empty()) {
         out += R"("name":)";
         AppendJsonString(out, session.name);
         out += ',';
     }
-    out += accountStart_;
+    appendShared(out, name, account_);
     AppendJsonString(out, session.user);
     out += R"(}},"verb":)";
-    out += VerbOf(session, outcome);
+    appendShared(out, name, verbs_[static_cast<std::size_t>(VerbOf(session, outcome))]);
     out += R"(,"object":)";
     const bool visit = session.mode == SessionMode::MovieVisit;
-    out += visit ? courses_.json(session.courseId, session.courseTitle) : tests_.json(session.testId, session.testTitle);
+    appendShared(out, name,
+                 visit ? courses_.json(session.courseId, session.courseTitle)
+                       : tests_.json(session.testId, session.testTitle));
 
     out += R"(,"result":{)";
     bool more = false;
@@ -278,14 +294,14 @@ void XapiStatements::writeContent(const SessionRecord& session)
     out += R"(},"context":{)";
     if (!visit && !session.courseId.empty()) {
         out += R"("contextActivities":{"parent":[)";
-        out += courses_.json(session.courseId, session.courseTitle);
+        appendShared(out, name, courses_.json(session.courseId, session.courseTitle));
         out += "]},";
     }
-    out += modeExtensions_[static_cast<std::size_t>(session.mode)];
+    appendShared(out, name, modeExtensions_[static_cast<std::size_t>(session.mode)]);
     AppendInteger(out, session.id);
     out += R"(}},"timestamp":")";
     AppendTimestamp(out, session.date, outcome.startSecond, offsets_.at(session.date, outcome.startSecond));
-    out += "\"}";
+    out += '"';
 }
 
 void AppendIsoDuration(std::string& out, std::int64_t seconds)

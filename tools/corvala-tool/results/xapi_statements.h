@@ -11,8 +11,19 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace corvala::tool {
+
+// A piece of JSON that many statements share, with its SHA-1 digest, which stands for it in the
+// names their ids are made from.
+struct SharedJson {
+    std::string json;
+    Sha1::Digest digest{};
+
+    SharedJson() = default;
+    SharedJson(std::string text, Sha1& sha1) : json(std::move(text)), digest(sha1.digest(json)) {}
+};
 
 // Name-based UUIDs (version 5, RFC 4122) in one namespace, of names written into a buffer that
 // begins with the namespace, so that nothing is copied to hash them.
@@ -41,17 +52,18 @@ public:
     XapiActivities(const std::string& iri, std::string_view path, std::string_view type);
 
     // The activity of the ID and title; a title that changed is written anew.
-    const std::string& json(const std::string& id, const std::string& title);
+    const SharedJson& json(const std::string& id, const std::string& title);
 
 private:
     struct Written {
         std::string title;
-        std::string json;
+        SharedJson shared;
     };
 
     std::string idPrefix_;  // {"objectType":"Activity","id":"IRI/path
     std::string typeEnd_;   // "type":"…/activities/TYPE"}}
     std::unordered_map<std::string, Written> written_;
+    Sha1 sha1_;
 };
 
 // The sessions as xAPI 1.0.3 statements, each on its own or all in a JSON array written as they
@@ -66,10 +78,12 @@ private:
 // (raw, min 0, max 1000, scaled raw/1000), every statement its duration, and its timestamp is the
 // local start with the UTC offset of that day. The context names the session's mode and number.
 //
-// A statement's id is a name-based UUID (version 5) of everything else it says: the same session
-// exported again as it was has the same id, and once anything about it changed (a bookmarked
-// attempt finished, a title or the base IRI changed) a new one, so a store never sees one id with
-// two contents.
+// A statement's id, written last, is a name-based UUID (version 5) of everything else it says, the
+// pieces many statements share (the account's home page, the verb, the activities, the context's
+// extensions) standing in the name by their SHA-1 digests after a byte that JSON text never holds:
+// the same session exported again as it was has the same id, and once anything about it changed
+// (a bookmarked attempt finished, a title or the base IRI changed) a new one, so a store never
+// sees one id with two contents.
 class XapiStatements {
 public:
     // `baseIri` names the installation, ending in "/"; activities and accounts lie below it.
@@ -89,18 +103,24 @@ public:
     void end(std::string& out) const;
 
 private:
-    // Writes what the statement says, all but its id, after the namespace of the ids.
-    void writeContent(const SessionRecord& session);
+    // Writes what the statement says, all but its id, and the name of its id.
+    void writeContent(std::string& out, std::string& name, const SessionRecord& session);
+    // Appends the shared piece to the statement and its digest to the name, after the text
+    // written since the piece before.
+    void appendShared(std::string& out, std::string& name, const SharedJson& piece);
 
-    // The beginning of the actor, up to its name.
-    std::string actorStart_;
-    // The rest of the actor, from the account up to the sign-in name.
-    std::string accountStart_;
+    Sha1 sha1_;
+    // The account's home page up to the sign-in name.
+    SharedJson account_;
+    // By verb (the order of the Verb values).
+    std::array<SharedJson, 6> verbs_;
     // By session mode: the context's extensions up to the session number.
-    std::array<std::string, 3> modeExtensions_;
+    std::array<SharedJson, 3> modeExtensions_;
     NameBasedIds statementIds_;
     XapiActivities courses_;
     XapiActivities tests_;
+    // Where the statement's text not yet in the name begins.
+    std::size_t named_ = 0;
     char lastId_[36] = {};
     bool first_ = true;
     LocalOffsets offsets_;
