@@ -28,8 +28,11 @@ constexpr Command Commands[] = {
     {"course", "course build DESCRIPTION INSTALLDIR  write a course from a JSON description into an installation\n"
                "  course check INSTALLDIR       name the course index entries the player leaves out",
      corvala::tool::runCourseCommand},
-    {"results", "results export INSTALLDIR [--format csv|xapi] [--since YYYY-MM-DD]\n"
-                "                                what the students did: test attempts and movie visits",
+    {"results", "results export INSTALLDIR [--format csv|xapi] [--since YYYY-MM-DD] [--base-iri IRI]\n"
+                "                                what the students did: test attempts and movie visits\n"
+                "  results send INSTALLDIR --lrs URL [--user NAME[:PASSWORD]|--token TOKEN] [--since YYYY-MM-DD]\n"
+                "                                send them as xAPI statements to a learning-record store "
+                "(results --help for details)",
      corvala::tool::runResultsCommand},
     {"report", "report certificate|study-guide INSTALLDIR USERNAME COURSEID --pdf OUT.pdf\n"
                "  report student-log INSTALLDIR --pdf OUT.pdf\n"
