@@ -1,18 +1,23 @@
 // The xAPI statements of sessions made up here, read back as JSON: SHA-1 digests and name-based ids
 // agree with Qt's, a statement's id changes exactly when what it says does, each way a session
 // ended has its verb and result, texts survive escaping and percent-encoding, an activity whose
-// title changed shows the new one, and numbers and times come out as ISO 8601 and JSON write them.
+// title changed shows the new one, and numbers and times come out as ISO 8601 and JSON write them;
+// the installation's base IRI from its settings, its id written there once.
 #include "results/session_outcome.h"
 #include "results/sha1.h"
+#include "results/xapi_identity.h"
 #include "results/xapi_statements.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
+#include <sstream>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -276,6 +281,70 @@ TEST(SessionOutcome, DatesTimesAndIntegersHaveTheirDigits)
                           Case{integer(0), "0"}, Case{integer(-42), "-42"},
                           Case{integer(INT64_MIN), "-9223372036854775808"}})
         EXPECT_EQ(c.text, c.expected);
+}
+
+std::string ReadText(const std::filesystem::path& file)
+{
+    std::ostringstream text;
+    text << std::ifstream(file, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+TEST(XapiBaseIri, TheInstallationsIdIsWrittenOnceKeepingTheRestOfItsSettings)
+{
+    const QTemporaryDir folder;
+    const std::filesystem::path root = folder.path().toStdString();
+    const std::string settings = "[Main]\r\nProgram Name=Tavrex\\Corvala\r\n; kept\r\n";
+    std::ofstream(root / "install.ini", std::ios::binary) << settings;
+
+    const auto first = XapiBaseIri(root, std::nullopt);
+    ASSERT_TRUE(first.ok()) << first.status().message();
+    const std::string prefix = "https://corvala.invalid/installations/";
+    ASSERT_EQ(first->substr(0, prefix.size()), prefix);
+    const std::string id = first->substr(prefix.size(), 36);
+    EXPECT_FALSE(QUuid::fromString(QString::fromStdString(id)).isNull());
+    EXPECT_EQ(*first, prefix + id + "/");
+    const std::string written = ReadText(root / "install.ini");
+    EXPECT_EQ(written.substr(0, settings.size()), settings);
+    EXPECT_NE(written.find("[Results]\r\nInstallationId=" + id + "\r\n"), std::string::npos) << written;
+
+    const auto again = XapiBaseIri(root, std::nullopt);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(*again, *first);
+    EXPECT_EQ(ReadText(root / "install.ini"), written);
+}
+
+TEST(XapiBaseIri, ACentreNamesItOrIsToldWhatIsWrong)
+{
+    struct Case {
+        std::string settings;
+        std::optional<std::string> chosen;
+        std::string expected;  // the IRI, or a part of the refusal
+        bool ok;
+    };
+    const Case cases[] = {
+        {"", "https://lms.example/centre", "https://lms.example/centre/", true},
+        {"[Results]\nXapiBaseIri=http://lms.example/a%20b/\n", std::nullopt, "http://lms.example/a%20b/", true},
+        {"[Results]\nXapiBaseIri=https://lms.example/a\n", "https://other.example/", "https://other.example/", true},
+        {"", "file:///srv/corvala", "not an absolute http or https IRI", false},
+        {"", "centre", "not an absolute http or https IRI", false},
+        {"", "https://lms.example/?centre=1", "without a query", false},
+        {"[Results]\nXapiBaseIri=urn:corvala:centre\n", std::nullopt, "install.ini: the base IRI 'urn:corvala:centre'", false},
+        {"[Results]\nInstallationId=centre-1\n", std::nullopt, "InstallationId 'centre-1' is not a UUID", false},
+    };
+    for (const Case& c : cases) {
+        const QTemporaryDir folder;
+        const std::filesystem::path root = folder.path().toStdString();
+        std::ofstream(root / "install.ini", std::ios::binary) << c.settings;
+        const auto iri = XapiBaseIri(root, c.chosen);
+        ASSERT_EQ(iri.ok(), c.ok) << c.settings << c.chosen.value_or("");
+        if (c.ok)
+            EXPECT_EQ(*iri, c.expected);
+        else
+            EXPECT_NE(iri.status().message().find(c.expected), std::string::npos) << iri.status().message();
+        // Only an installation without a base IRI of its own gets an id.
+        EXPECT_EQ(ReadText(root / "install.ini"), c.settings);
+    }
 }
 
 }  // namespace
