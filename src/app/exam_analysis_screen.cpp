@@ -9,6 +9,7 @@
 #include "test_screen.h"
 #include "testing/exam_analysis_panel.h"
 #include "testing/scoring.h"
+#include "testing/t_test_session.h"
 #include "testing/t_testing.h"
 
 namespace corvala {
@@ -37,14 +38,30 @@ void ExamAnalysisScreen::btnPrintStudyGuideClick()
     form_.PreviewReport(guide.report(), QStringLiteral("Study Material"));
 }
 
+reports::PassedAttempt ExamAnalysisScreen::passedAttempt() const
+{
+    const TestScreen& test = form_.Test();
+    TTestSession& sessions = form_.TestSessions();
+    if (const auto id = test.SessionId(); id && sessions.OpenTestSession(*id))
+        return reports::SessionAttempt(sessions);
+    return {std::nullopt, ScoreAttempt(test.Run().Questions()).studentPoints};
+}
+
 void ExamAnalysisScreen::btnPrintCertificateClick()
 {
     if (producing_)
         return;
     const BusyFlag busy(producing_);
-    reports::TCertificate certificate(studentName(), QString::fromStdString(form_.Testing().GetOpenTitle()));
-    if (QImage picture = reports::SkinCertificatePicture(form_.Skin().folder.toStdString()); !picture.isNull())
-        certificate.setPicture(std::move(picture));
+    const auto settings = reports::ReadCertificateSettings(form_.ProgramFolder());
+    for (const std::string& problem : settings.problems)
+        qWarning("The certificate's settings: %s; left as by default", problem.c_str());
+    reports::TCertificate certificate(studentName(), QString::fromStdString(form_.Testing().GetOpenTitle()),
+                                      passedAttempt(), settings.settings);
+    auto picture = reports::CertificatePicture(settings.settings, form_.Skin().folder.toStdString());
+    if (!picture)
+        qWarning("%s; the certificate shows its own seal", picture.status().message().c_str());
+    else if (!picture->isNull())
+        certificate.setPicture(std::move(*picture));
     form_.PreviewReport(certificate.report(), QStringLiteral("Certificate"));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/certificate.h"
 #include "screen.h"
 #include "skins/image_button.h"
 
@@ -39,6 +40,8 @@ public:
 
 private:
     QString studentName() const;
+    // The attempt just graded, as its certificate shows it.
+    reports::PassedAttempt passedAttempt() const;
 
     TForm1& form_;
     // Set while a report is being produced: a second click waits for it.

@@ -81,6 +81,8 @@ public:
     const std::string& RegistryFile() const { return services_.registryFile; }
     // Where the students' bookmarks of their tests are kept: beside the installation.
     std::filesystem::path BookmarkFile() const { return services_.programFolder / "NSTInf.ini"; }
+    // The installation folder, which holds install.ini.
+    const std::filesystem::path& ProgramFolder() const { return services_.programFolder; }
     // Reads the student's bookmark of the course's test into the session; a file that cannot be
     // read counts as no bookmark, and the student is told.
     void ReadBookmarkInfo();

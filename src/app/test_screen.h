@@ -85,6 +85,8 @@ public:
     bool TestInProgress() const { return testInProgress_; }
     const TestRun& Run() const { return run_; }
     const TestClock& Clock() const { return clock_; }
+    // The session the attempt is stored in; none when the student has no assignment for the test.
+    std::optional<int> SessionId() const { return sessionId_; }
 
     // The clock the time limit is read from; tests put a clock of their own here.
     std::function<TestClock::Moment()> Now = [] { return std::chrono::steady_clock::now(); };

@@ -58,6 +58,12 @@ TextElement& TextElement::centredOnBand()
     return *this;
 }
 
+TextElement& TextElement::shrinkToFit()
+{
+    shrinkToFit_ = true;
+    return *this;
+}
+
 const QFont& TextElement::font() const
 {
     if (!font_) {
@@ -74,6 +80,23 @@ double TextElement::lineHeight() const
     if (!lineHeight_)
         lineHeight_ = QFontMetricsF(font()).height();
     return *lineHeight_;
+}
+
+QFont TextElement::largestFitting(const std::function<bool(const QFont&)>& fits) const
+{
+    QFont fitting = font();
+    while (fitting.pixelSize() > 1 && !fits(fitting))
+        fitting.setPixelSize(fitting.pixelSize() - 1);
+    return fitting;
+}
+
+std::optional<QFont> TextElement::fittingFont(double bandWidth, const QString& shown) const
+{
+    const double width = boxOnBand(bandWidth).width();
+    const auto fits = [&](const QFont& candidate) { return QFontMetricsF(candidate).horizontalAdvance(shown) <= width; };
+    if (!shrinkToFit_ || width <= 0 || fits(font()))
+        return std::nullopt;
+    return largestFitting(fits);
 }
 
 QRectF TextElement::boxOnBand(double bandWidth) const
@@ -111,6 +134,17 @@ BandSpan TextElement::span(double) const
 void TextElement::paintWhole(QPainter& painter, double bandWidth, const QDateTime& printedAt) const
 {
     const QString shown = shownText(printedAt);
+    if (const auto smaller = fittingFont(bandWidth, shown)) {
+        // The smaller line stands in the middle of the designed one.
+        painter.setFont(*smaller);
+        QRectF box = boxOnBand(bandWidth);
+        box.translate(0, (lineHeight() - QFontMetricsF(*smaller).height()) / 2);
+        if (auto* setter = dynamic_cast<LineSettingEngine*>(painter.paintEngine()))
+            if (setter->setLine(box, align_, shown))
+                return;
+        painter.drawText(box, AlignmentFlags(align_) | Qt::AlignTop | Qt::TextSingleLine, shown);
+        return;
+    }
     // A font set on the painter is resolved anew for the device, so the painter's own is kept
     // while it is the one wanted, as it is for most of a band's elements.
     if (painter.font() != font())
@@ -125,7 +159,21 @@ MemoElement::MemoElement(QRectF place, TextStyle style, TextAlign align) : TextE
 
 std::unique_ptr<QTextLayout> MemoElement::layOut(double bandWidth) const
 {
-    auto layout = std::make_unique<QTextLayout>(MemoText(text_), font());
+    if (!shrinkToFit_ || place_.height() <= 0)
+        return layOut(bandWidth, font());
+    const auto fits = [&](const QFont& candidate) {
+        const auto layout = layOut(bandWidth, candidate);
+        if (layout->lineCount() == 0)
+            return true;
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        return last.y() + last.height() <= place_.height();
+    };
+    return layOut(bandWidth, largestFitting(fits));
+}
+
+std::unique_ptr<QTextLayout> MemoElement::layOut(double bandWidth, const QFont& font) const
+{
+    auto layout = std::make_unique<QTextLayout>(MemoText(text_), font);
     QTextOption option(Qt::Alignment::fromInt(AlignmentFlags(align_)));
     option.setWrapMode(QTextOption::WordWrap);
     layout->setTextOption(option);
@@ -259,7 +307,10 @@ void Band::paint(QPainter& painter, double bandWidth, const QDateTime& printedAt
         element->paint(painter, bandWidth, printedAt, slice);
 }
 
-BandReport::BandReport(QPageLayout::Orientation orientation) : orientation_(orientation) {}
+BandReport::BandReport(QPageLayout::Orientation orientation, QPageSize::PageSizeId paper)
+    : orientation_(orientation), paper_(paper)
+{
+}
 
 Band& BandReport::title(double height)
 {
@@ -282,7 +333,7 @@ Band& BandReport::detail(double height)
 QPageLayout BandReport::pageLayout() const
 {
     const double margin = MarginInches * 72.0;
-    return QPageLayout(QPageSize(QPageSize::Letter), orientation_, QMarginsF(margin, margin, margin, margin),
+    return QPageLayout(QPageSize(paper_), orientation_, QMarginsF(margin, margin, margin, margin),
                        QPageLayout::Point);
 }
 

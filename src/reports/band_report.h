@@ -95,6 +95,9 @@ public:
     const QString& text() const { return text_; }
     // Centres the element on the whole band, whatever its left and width.
     TextElement& centredOnBand();
+    // Sets a text too wide for its place (a line) or too tall for it (a memo) in a smaller size
+    // of its font, the largest that fits, instead of running past it.
+    TextElement& shrinkToFit();
 
 protected:
     virtual QString shownText(const QDateTime& printedAt) const { return (void)printedAt, text_; }
@@ -109,16 +112,22 @@ protected:
     // thousands of rows paints each element thousands of times.
     const QFont& font() const;
     double lineHeight() const;
+    // The style's font in the largest pixel size, at most its own, in which the text fits.
+    QFont largestFitting(const std::function<bool(const QFont&)>& fits) const;
 
     QRectF place_;
     QString text_;
     TextStyle style_;
     TextAlign align_;
     bool centredOnBand_ = false;
+    bool shrinkToFit_ = false;
 
 private:
     mutable std::optional<QFont> font_;
     mutable std::optional<double> lineHeight_;
+    // A smaller font than the style's when the line shrinks to fit and is too wide in its own.
+    std::optional<QFont> fittingFont(double bandWidth, const QString& shown) const;
+
     // The last text measured for a width of its own, a column heading say, and its width.
     mutable QString measured_;
     mutable double measuredWidth_ = 0;
@@ -134,7 +143,10 @@ public:
     void paint(QPainter& painter, double bandWidth, const QDateTime& printedAt, const BandSpan& slice) const override;
 
 private:
-    // The text laid out at the memo's width, each line placed under the one before.
+    // The text laid out in the font at the memo's width, each line placed under the one before.
+    std::unique_ptr<QTextLayout> layOut(double bandWidth, const QFont& font) const;
+    // The text laid out in its font: the memo's own, or the smaller one that fits its designed
+    // height when it shrinks to fit.
     std::unique_ptr<QTextLayout> layOut(double bandWidth) const;
     double textHeight(double bandWidth) const;
     BandSpan lineSpan(const QTextLine& line) const;
@@ -225,14 +237,14 @@ public:
     virtual bool failed() const { return false; }
 };
 
-// A report laid out in bands on Letter paper with half-inch margins: a title band on the first
+// A report laid out in bands on paper of its size (Letter unless chosen) with half-inch margins: a title band on the first
 // page, a column header band at the top of every page, and a detail band (with its children)
 // printed as long as the owner says a detail follows. A report without any detail is not printed.
 // A band that does not fit in what is left of a page starts the next page; a band taller than a
 // page starts where it is and goes on over as many pages as it needs, cut between memo lines.
 class BandReport {
 public:
-    explicit BandReport(QPageLayout::Orientation orientation);
+    explicit BandReport(QPageLayout::Orientation orientation, QPageSize::PageSizeId paper = QPageSize::Letter);
 
     Band& title(double height);
     Band& columnHeader(double height);
@@ -258,6 +270,7 @@ private:
     class Printing;
 
     QPageLayout::Orientation orientation_;
+    QPageSize::PageSizeId paper_;
     std::unique_ptr<Band> title_;
     std::unique_ptr<Band> columnHeader_;
     std::unique_ptr<Band> detail_;

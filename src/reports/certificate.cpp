@@ -1,8 +1,10 @@
 #include "certificate.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -23,30 +25,68 @@ QString CertificateCourse(const QString& testTitle)
     return course.mid(first, last - first);
 }
 
-TCertificate::TCertificate(QString studentName, const QString& testTitle)
+namespace {
+
+// The printable size of landscape Letter, which the certificate is designed on.
+constexpr double DesignedWidth = 960;
+constexpr double DesignedHeight = 720;
+
+}  // namespace
+
+TCertificate::TCertificate(QString studentName, const QString& testTitle, const PassedAttempt& attempt,
+                           const CertificateSettings& settings)
+    : report_(QPageLayout::Landscape, settings.paper)
 {
-    Band& title = report_.title(362);
-    title.add<TextElement>(QRectF(0, 60, 0, 0), QStringLiteral("Completion Award"), Times(64, false, true)).centredOnBand();
-    title.add<LineElement>(QPointF(198, 137), 559);
-    picture_ = &title.add<PictureElement>(QRectF(413, 155, 136, 143), BuiltInCertificatePicture());
-    title.add<TextElement>(QRectF(0, 308, 0, 0), QStringLiteral("Orvendale Group"), Times(19, true)).centredOnBand();
-    title.add<TextElement>(QRectF(0, 336, 0, 0),
-                           QStringLiteral("A Division of Bellmarsh University Continuing Education Center, Inc."),
-                           Times(13, false, true))
+    // On paper of another size the design moves right by half the difference in width, and the
+    // title band gives up what the page is shorter.
+    const QSizeF page = report_.printableSize();
+    const double left = (page.width() - DesignedWidth) / 2;
+    const double up = std::max(0.0, DesignedHeight - page.height());
+
+    Band& title = report_.title(362 - up);
+    title.add<TextElement>(QRectF(0, 60 - up, 0, 0), QStringLiteral("Completion Award"), Times(64, false, true))
         .centredOnBand();
+    title.add<LineElement>(QPointF(198 + left, 137 - up), 559);
+    picture_ = &title.add<PictureElement>(QRectF(413 + left, 155 - up, 136, 143), BuiltInCertificatePicture());
+    title.add<TextElement>(QRectF(0, 308 - up, 0, 0), settings.issuer, Times(19, true)).centredOnBand().shrinkToFit();
+    title.add<TextElement>(QRectF(0, 336 - up, 0, 0), settings.issuerDetail, Times(13, false, true))
+        .centredOnBand()
+        .shrinkToFit();
 
     Band& detail = report_.detail(354);
-    detail.add<TextElement>(QRectF(0, 36, 0, 0), QStringLiteral("Orvendale proudly presents this certificate to:"), Times(21))
-        .centredOnBand();
-    detail.add<TextElement>(QRectF(0, 75, 0, 0), std::move(studentName), Times(37, true, true)).centredOnBand();
     detail
-        .add<MemoElement>(QRectF(193.5, 139, 573, 50), Times(21), TextAlign::Centre)
+        .add<TextElement>(QRectF(0, 36, 0, 0), settings.presenter + QStringLiteral(" proudly presents this certificate to:"),
+                          Times(21))
+        .centredOnBand()
+        .shrinkToFit();
+    detail.add<TextElement>(QRectF(0, 75, 0, 0), std::move(studentName), Times(37, true, true))
+        .centredOnBand()
+        .shrinkToFit();
+    detail.add<MemoElement>(QRectF(193.5 + left, 139, 573, 50), Times(21), TextAlign::Centre)
+        .shrinkToFit()
         .setText(QStringLiteral("For the successful completion of the training and testing requirements for the "
-                                "following Orvendale training program"));
-    detail.add<TextElement>(QRectF(0, 216, 0, 0), CertificateCourse(testTitle), Times(37, true, true)).centredOnBand();
-    detail.add<PrintedAtElement>(QRectF(751, 278, 129, 0), PrintedAtElement::Shows::Date, Times(16), TextAlign::Centre);
-    detail.add<LineElement>(QPointF(751, 296), 129);
-    detail.add<TextElement>(QRectF(804, 305, 0, 0), QStringLiteral("Date"), Times(16));
+                                "following %1 training program")
+                     .arg(settings.presenter));
+    detail.add<TextElement>(QRectF(0, 216, 0, 0), CertificateCourse(testTitle), Times(37, true, true))
+        .centredOnBand()
+        .shrinkToFit();
+
+    const QRectF dateBox(751 + left, 278, 129, 0);
+    if (settings.date == CertificateDate::Passed && attempt.takenOn)
+        detail.add<TextElement>(dateBox, QLocale().toString(*attempt.takenOn, QLocale::ShortFormat), Times(16),
+                                TextAlign::Centre);
+    else
+        detail.add<PrintedAtElement>(dateBox, PrintedAtElement::Shows::Date, Times(16), TextAlign::Centre);
+    detail.add<LineElement>(QPointF(751 + left, 296), 129);
+    detail.add<TextElement>(QRectF(804 + left, 305, 0, 0), QStringLiteral("Date"), Times(16));
+    if (settings.showScore) {
+        // The score stands opposite the date, as its mirror image.
+        const double scoreLeft = DesignedWidth - 880 + left;
+        detail.add<TextElement>(QRectF(scoreLeft, 278, 129, 0), QStringLiteral("%1 of 1000").arg(attempt.points),
+                                Times(16), TextAlign::Centre);
+        detail.add<LineElement>(QPointF(scoreLeft, 296), 129);
+        detail.add<TextElement>(QRectF(scoreLeft, 305, 129, 0), QStringLiteral("Score"), Times(16), TextAlign::Centre);
+    }
 
     report_.OnBeforePrint = [this] { printed_ = false; };
     report_.OnNeedData = [this] { return !std::exchange(printed_, true); };

@@ -4,6 +4,8 @@
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "store/t_user.h"
+#include "testing/scoring.h"
+#include "testing/t_test_session.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -35,6 +37,22 @@ QImage SkinCertificatePicture(const std::string& skinFolder)
     if (image.empty())
         return {};
     return QImage(QString::fromStdString(paths::resolve(skinFolder + image).string()));
+}
+
+xbase::Result<QImage> CertificatePicture(const CertificateSettings& settings, const std::string& skinFolder)
+{
+    auto logo = CertificateLogo(settings);
+    if (!logo || !logo->isNull())
+        return logo;
+    return SkinCertificatePicture(skinFolder);
+}
+
+PassedAttempt SessionAttempt(TTestSession& sessions)
+{
+    const std::chrono::year_month_day day = sessions.GetDate();
+    return {QDate(static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
+                  static_cast<int>(static_cast<unsigned>(day.day()))),
+            ScoreCounts(sessions.GetTaken(), sessions.GetRight()).studentPoints};
 }
 
 }  // namespace corvala::reports

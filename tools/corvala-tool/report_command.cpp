@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "platform/table_locks.h"
 #include "reports/certificate.h"
+#include "reports/certificate_settings.h"
 #include "reports/printed_reports.h"
 #include "reports/report_pdf.h"
 #include "reports/report_sources.h"
@@ -45,7 +46,9 @@ constexpr CommandSyntax ReportSyntax{
     "       corvala-tool report student-log INSTALLDIR --pdf OUT.pdf\n",
     "Prints one of the installation's reports into a PDF file, as the player prints it: the\n"
     "certificate of a passed closed-book test, the study guide of the student's last finished\n"
-    "attempt, or the student log of every user and test.\n",
+    "attempt, or the student log of every user and test. The certificate shows what the\n"
+    "[Certificate] section of the installation's install.ini names: issuer lines, presenter,\n"
+    "logo, paper, the date printed or passed, and the score.\n",
     ReportOptions};
 
 // Why a report cannot be written, as told to the administrator.
@@ -201,15 +204,16 @@ std::optional<std::string> FinishedAnswers(TTestSession& sessions)
     return header && header->Complete ? std::optional<std::string>(std::move(*answers)) : std::nullopt;
 }
 
-// True when one of the assignment's finished closed-book attempts passed, graded as the exam
-// analysis grades it (which then offers the certificate).
-bool PassedClosedBook(TTestSession& sessions, int assignmentId)
+// The latest of the assignment's finished closed-book attempts that passed, graded as the exam
+// analysis grades it (which then offers the certificate); none when no attempt passed.
+std::optional<reports::PassedAttempt> LastPassedClosedBook(TTestSession& sessions, int assignmentId)
 {
+    std::optional<reports::PassedAttempt> passed;
     for (const int id : SessionsOf(sessions, assignmentId))
         if (sessions.OpenTestSession(id) && sessions.GetTestType() == 2 && FinishedAnswers(sessions) &&
             ScoreCounts(sessions.GetTaken(), sessions.GetRight()).passed)
-            return true;
-    return false;
+            passed = reports::SessionAttempt(sessions);
+    return passed;
 }
 
 // The user's last finished attempt at the test of the current assignment: its type and answers.
@@ -249,18 +253,26 @@ std::optional<Refusal> Certificate(const ReportRequest& request, const course::C
     StudentCourse student;
     if (auto refused = FindStudentSessions(request, sources, student))
         return refused;
-    if (!PassedClosedBook(sources.sessions(), sources.assignments().GetAssignmentId())) {
+    const auto passed = LastPassedClosedBook(sources.sessions(), sources.assignments().GetAssignmentId());
+    if (!passed) {
         const int best = sources.assignments().GetBestPost();
         return Refusal{request.userName + " has not passed the closed-book test of course " + request.courseId +
                        " (best result " + (best > 0 ? std::to_string(best) + "%" : std::string("N/A")) + ")"};
     }
+    const auto settings = reports::ReadCertificateSettings(installation.root);
+    if (!settings.problems.empty())
+        return Refusal{settings.problems.front()};
+    auto picture = reports::CertificatePicture(settings.settings, SkinFolder(installation));
+    if (!picture)
+        return Refusal{picture.status().message()};
     bool original = false;
     if (sources.testing().OpenPrePostTest(student.testId, false, original) != 0)
         return Refusal{"the test " + student.testId + " cannot be opened"};
     reports::TCertificate certificate(reports::StudentName(sources.users(), student.userId),
-                                      QString::fromStdString(sources.testing().GetOpenTitle()));
-    if (QImage picture = reports::SkinCertificatePicture(SkinFolder(installation)); !picture.isNull())
-        certificate.setPicture(std::move(picture));
+                                      QString::fromStdString(sources.testing().GetOpenTitle()), *passed,
+                                      settings.settings);
+    if (!picture->isNull())
+        certificate.setPicture(std::move(*picture));
     return WritePdf(certificate.report(), request.pdf, QStringLiteral("Certificate"), printed);
 }
 

@@ -30,7 +30,19 @@ DemoResult writeInstallationFiles(const fs::path& root)
 {
     const std::string install = "[Main]\r\n"
                                 "Program Name=Tavrex\\Corvala\r\n"
-                                "DatabaseKey=Software\\Tavrex\\Corvala\\Lumora\r\n";
+                                "DatabaseKey=Software\\Tavrex\\Corvala\\Lumora\r\n"
+                                "\r\n"
+                                "[Certificate]\r\n"
+                                "; What the centre's certificates show. A key left out prints as written here.\r\n"
+                                "Issuer=Orvendale Group\r\n"
+                                "IssuerDetail=A Division of Bellmarsh University Continuing Education Center, Inc.\r\n"
+                                "Presenter=Orvendale\r\n"
+                                "; Logo=centre-logo.png (a picture in this folder, shown in place of the skin's seal)\r\n"
+                                "; Paper=A4 (A4 or Letter; left out, the paper of the system's country)\r\n"
+                                "; Date=Passed (the day the test was passed; Printed, the day it is printed)\r\n"
+                                "Date=Printed\r\n"
+                                "; ShowScore=Yes (the score on the 1000-point scale beside the date)\r\n"
+                                "ShowScore=No\r\n";
     const std::string registry = "[Software\\Tavrex\\Corvala\\Lumora]\r\n"
                                  "DatabaseDir=" + course::FolderText(root / "data") + "\r\n"
                                  "GraphicDir=" + (root / "skins").string() + "\r\n"
