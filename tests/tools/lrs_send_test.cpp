@@ -2,8 +2,8 @@
 // checks every statement with Learning Locker's validator and answers 409 for an id it holds with
 // other content, on a demo installation in which two students have taken the spreadsheet course's
 // test: sending again sends nothing twice, attempts finished or abandoned since get statements of
-// their own, a failing store loses nothing, and a refused name or password is told and kept out of
-// the journal.
+// their own, a batch part of which the store holds already is sent in parts, a failing store loses
+// nothing, and a refused name or password is told and kept out of the journal.
 #include "../app/demo_installation.h"
 #include "status_checks.h"
 #include "student_records_support.h"
@@ -239,6 +239,33 @@ TEST_F(SendToStore, SendsEachStatementOnceAndChangedSessionsAnew)
     const QJsonObject abandoned = held.statements[after[3].toObject()["id"].toString()].toObject();
     EXPECT_FALSE(abandoned["result"].toObject().contains("score"));
     EXPECT_EQ(abandoned["actor"]["name"].toString(), "Jo Lee");
+}
+
+TEST_F(SendToStore, AStoreThatHoldsSomeOfABatchGetsTheRest)
+{
+    int port = 0;
+    {
+        const TestStore store(state(), {});
+        port = store.port();
+        ASSERT_EQ(send(store, {}).exitCode, 0);
+    }
+    // The journal is lost, and Ann has finished her bookmarked attempt since: of the batch the
+    // store holds three statements already, and answers 409 for each.
+    for (const auto& entry : fs::directory_iterator(demo / "data"))
+        if (entry.path().filename().string().starts_with("xapi-sent-"))
+            fs::remove(entry.path());
+    ASSERT_NO_FATAL_FAILURE(storeAttempt(3, Questions, 8));
+    {
+        const TestStore store(state(), {"--conflict-on-held", "yes"}, port);
+        const ToolRun resent = send(store, {"--batch", "4"});
+        EXPECT_EQ(resent.exitCode, 0) << resent.err;
+        EXPECT_NE(resent.err.find("4 statements accepted"), std::string::npos) << resent.err;
+        // Everything counts as sent now.
+        const ToolRun again = send(store, {});
+        EXPECT_NE(again.err.find("0 statements accepted by"), std::string::npos) << again.err;
+    }
+    EXPECT_EQ(ReadStoreState(state()).statements.size(), 5);
+    EXPECT_EQ(storedVerbs(exported()), (std::vector<QString>{"experienced", "passed", "completed", "failed"}));
 }
 
 TEST_F(SendToStore, AFailingStoreLosesNothingAndTheNextSendGoesOn)

@@ -6,11 +6,12 @@
 // many statements it was sent, is kept in the state file between runs.
 //
 //   node test_lrs.js --validator DIR --state FILE [--port N] [--user NAME:PASSWORD] [--accept N]
-//                    [--fail N] [--hang N]
+//                    [--fail N] [--hang N] [--conflict-on-held yes]
 //
 // --user asks for HTTP Basic authentication; --accept N answers the first N requests as usual and
 // every later one with 500; --fail N answers the first N requests with 500, --hang N never answers
-// the first N. It prints "listening PORT" once it listens on 127.0.0.1, on the port given or a free one.
+// the first N. --conflict-on-held answers 409 for every id it holds, whatever the content, as some
+// stores do. It prints "listening PORT" once it listens on 127.0.0.1, on the port given or a free one.
 'use strict';
 
 const fs = require('fs');
@@ -73,7 +74,7 @@ const take = (request, response, body) => {
   }
   const conflicts = statements.filter(statement => {
     const held = state.statements[statement.id];
-    return held !== undefined && JSON.stringify(held) !== JSON.stringify(statement);
+    return held !== undefined && (options['conflict-on-held'] || JSON.stringify(held) !== JSON.stringify(statement));
   });
   if (conflicts.length > 0) {
     save();
