@@ -7,6 +7,16 @@
 
 namespace corvala {
 
+namespace {
+
+// A setting a centre turns off with 0, false or no, in any case; anything else leaves it on.
+bool IsSwitchedOff(const std::string& value)
+{
+    return value == "0" || paths::equalsIgnoreCase(value, "false") || paths::equalsIgnoreCase(value, "no");
+}
+
+}  // namespace
+
 void ReadProgramIdentity(const std::filesystem::path& programFolder, TShellConfig& config)
 {
     const std::string installIni = (programFolder / "install.ini").string();
@@ -14,6 +24,7 @@ void ReadProgramIdentity(const std::filesystem::path& programFolder, TShellConfi
         const IniFile install(installIni);
         config.ProgramName = install.readString("Main", "Program Name", DefaultProgramName);
         config.RegistryKey = install.readString("Main", "DatabaseKey", DefaultRegistryKey);
+        config.ShowPasswords = !IsSwitchedOff(install.readString("Administration", "ShowPasswords", "1"));
         return;
     }
     const IniFile app((programFolder / "app.ini").string());

@@ -27,6 +27,9 @@ struct TShellConfig {
     std::string HelpDir;
     bool SkipRegistration = false;
     bool IsAdministrator = false;
+    // Whether the administration screen and the student log show each user's password; a centre
+    // that prints the log may hide it ([Administration] ShowPasswords=0 in install.ini).
+    bool ShowPasswords = true;
 
     std::string skinFolder() const { return GraphicDir + SkinDir; }
     std::string schemeFile() const { return skinFolder() + "scheme.ini"; }
@@ -37,8 +40,8 @@ inline constexpr const char* DefaultRegistryKey = "Software\\Tavrex\\Corvala\\Lu
 // Unattended mode reads each course's StreamDir below this key, whatever RegistryKey says.
 inline constexpr const char* UnattendedCourseKey = "Software\\Tavrex\\Corvala\\Lumora";
 
-// ProgramName and RegistryKey from install.ini in the folder, or from app.ini when there is no
-// install.ini; the defaults when a file or a key is missing.
+// ProgramName, RegistryKey and ShowPasswords from install.ini in the folder, or the first two
+// from app.ini when there is no install.ini; the defaults when a file or a key is missing.
 void ReadProgramIdentity(const std::filesystem::path& programFolder, TShellConfig& config);
 
 // The installation's folders from its registry key.

@@ -126,26 +126,38 @@ bool TStudyMaterial::nextDetail()
     return true;
 }
 
-TStudentLog::TStudentLog()
+TStudentLog::TStudentLog(Passwords passwords) : userColumns_(passwords == Passwords::Shown ? 3 : 2)
 {
     Band& title = report_.title(40);
     title.add<TextElement>(QRectF(0, 4, 0, 0), QStringLiteral("Orvendale Student Log"), Times(24)).centredOnBand();
     title.add<PrintedAtElement>(QRectF(440, 22, 200, 0), PrintedAtElement::Shows::DateAndTime, TextStyle{},
                                 TextAlign::Right);
     Band& header = report_.columnHeader(40);
-    const std::pair<double, const char*> headings[] = {{21, "UserName"},  {103, "Name"},          {220, "Password"},
-                                                       {303, "Course"},   {520, "Last PostTest"}, {614, "Best PostTest"}};
-    for (const auto& [left, heading] : headings)
-        header.add<TextElement>(QRectF(left, 16, 0, 0), QString::fromLatin1(heading));
-    header.add<LineElement>(QPointF(12, 34), 695);
-
     Band& detail = report_.detail(29);
     // User name, name, password, course, last and best result; the results centred on 550 and 646.
-    const QRectF places[] = {{21, 3, 80, 0},  {103, 3, 112, 0}, {220, 3, 80, 0},
-                             {303, 3, 210, 0}, {510, 3, 80, 0},  {606, 3, 80, 0}};
-    for (std::size_t column = 0; column < std::size(places); ++column)
-        columns_.push_back(&detail.add<TextElement>(places[column], QString(), TextStyle{},
-                                                    column >= 4 ? TextAlign::Centre : TextAlign::Left));
+    // Without the password the name reaches to the course.
+    struct Column {
+        double headingLeft;
+        const char* heading;
+        QRectF place;
+        TextAlign align;
+    };
+    const bool withPasswords = passwords == Passwords::Shown;
+    const Column columns[] = {{21, "UserName", {21, 3, 80, 0}, TextAlign::Left},
+                              {103, "Name", {103, 3, withPasswords ? 112.0 : 197.0, 0}, TextAlign::Left},
+                              {220, "Password", {220, 3, 80, 0}, TextAlign::Left},
+                              {303, "Course", {303, 3, 210, 0}, TextAlign::Left},
+                              {520, "Last PostTest", {510, 3, 80, 0}, TextAlign::Centre},
+                              {614, "Best PostTest", {606, 3, 80, 0}, TextAlign::Centre}};
+    constexpr std::size_t PasswordColumn = 2;
+    for (std::size_t column = 0; column < std::size(columns); ++column) {
+        if (column == PasswordColumn && !withPasswords)
+            continue;
+        const Column& shown = columns[column];
+        header.add<TextElement>(QRectF(shown.headingLeft, 16, 0, 0), QString::fromLatin1(shown.heading));
+        columns_.push_back(&detail.add<TextElement>(shown.place, QString(), TextStyle{}, shown.align));
+    }
+    header.add<LineElement>(QPointF(12, 34), 695);
     report_.OnBeforePrint = [this] {
         if (rows_)
             rows_->restart();
@@ -170,11 +182,12 @@ bool TStudentLog::nextDetail()
     std::optional<QStringList> row = rows_ ? rows_->next() : std::nullopt;
     if (!row)
         return false;
-    // A user without a course has only a name and a password beside the user name.
-    const bool withCourse = row->size() != 3;
+    // A user without a course has only the user's own columns.
+    const bool withCourse = row->size() != userColumns_;
     for (std::size_t column = 0; column < columns_.size(); ++column) {
         const auto at = static_cast<qsizetype>(column);
-        columns_[column]->setText((column < 3 || withCourse) && at < row->size() ? std::move((*row)[at]) : QString());
+        columns_[column]->setText((at < userColumns_ || withCourse) && at < row->size() ? std::move((*row)[at])
+                                                                                         : QString());
     }
     return true;
 }

@@ -62,11 +62,15 @@ public:
     virtual std::optional<QStringList> next() = 0;
 };
 
+// Whether the student log and the administration screen's list show each user's password.
+enum class Passwords { Shown, Hidden };
+
 // The student log: a line per row of the administration screen's list (user name, then name,
-// password, course, last and best post-test result).
+// password, course, last and best post-test result). With the passwords hidden the rows carry
+// no password, and the log prints no password column: the name takes its room.
 class TStudentLog {
 public:
-    TStudentLog();
+    explicit TStudentLog(Passwords passwords = Passwords::Shown);
 
     // The rows printed next, held by the log.
     void setRows(std::vector<QStringList> rows);
@@ -82,6 +86,8 @@ private:
     StudentLogRows* rows_ = nullptr;
     BandReport report_{QPageLayout::Portrait};
     std::vector<TextElement*> columns_;
+    // The columns of a row that belong to the user, before the course.
+    qsizetype userColumns_;
 };
 
 }  // namespace corvala::reports

@@ -13,8 +13,9 @@ QString PostTestResult(int percent)
     return percent > 0 ? QString::number(percent) + QChar('%') : QStringLiteral("N/A");
 }
 
-StudentLogListing::StudentLogListing(TUser& users, TAssignment& assignments, TTesting& testing)
-    : users_(users), assignments_(assignments), testing_(testing)
+StudentLogListing::StudentLogListing(TUser& users, TAssignment& assignments, TTesting& testing,
+                                     Passwords passwords)
+    : users_(users), assignments_(assignments), testing_(testing), passwords_(passwords)
 {
 }
 
@@ -81,8 +82,9 @@ bool StudentLogListing::nextUser()
         if (!users_.GetUser(user).ok())
             continue;
         userColumns_ = QStringList{QString::fromStdString(user.USERNAME),
-                                   QString::fromStdString(user.FIRSTNAME + " " + user.LASTNAME),
-                                   QString::fromStdString(user.PASSWORD)};
+                                   QString::fromStdString(user.FIRSTNAME + " " + user.LASTNAME)};
+        if (passwords_ == Passwords::Shown)
+            userColumns_.append(QString::fromStdString(user.PASSWORD));
         listed_.clear();
         assignments_.ListAssignmentsByTypes(id, ProductTest);
         userTests_ = std::move(listed_);

@@ -20,7 +20,7 @@ class TUser;
 namespace corvala::reports {
 
 // A line of the administration screen's list and of the student log: the user name, then the
-// real name and the password, and for a test assignment the test's title and the last and best
+// real name and the password (unless the passwords are hidden), and for a test assignment the test's title and the last and best
 // post-test results.
 struct StudentLogRow {
     QStringList columns;
@@ -40,7 +40,8 @@ QString PostTestResult(int percent);
 // users have it, and is not left open.
 class StudentLogListing final : public StudentLogRows {
 public:
-    StudentLogListing(TUser& users, TAssignment& assignments, TTesting& testing);
+    StudentLogListing(TUser& users, TAssignment& assignments, TTesting& testing,
+                      Passwords passwords = Passwords::Shown);
 
     // Goes back before the first user.
     void restart() override;
@@ -65,6 +66,7 @@ private:
     TUser& users_;
     TAssignment& assignments_;
     TTesting& testing_;
+    Passwords passwords_;
     // The IDs the listing events give.
     std::vector<int> listed_;
     std::int32_t nextUserId_ = 1;

@@ -35,26 +35,28 @@ enum class SkinBackground {
 };
 
 // Every image button the skin dresses, in the order the loader reads their images. RegAdmin
-// ([Registration Screen] "btnAdmin") and NoticeClose ([Notice Screen] "btnNo") are keys of the
-// player's own that skins written for the plain scheme do not carry (PlayerOwnKey).
+// ([Registration Screen] "btnAdmin"), NoticeClose ([Notice Screen] "btnNo"), AdminAssign ([Admin
+// Screen] "btnAssign"), AssignOk and AssignCancel ([Assign Courses] "btnOK", "btnCancel") are keys
+// of the player's own that skins written for the plain scheme do not carry (PlayerOwnKey).
 enum class SkinButton {
     // The main window.
     Login, AddUser, RegEnter, RegAdd, RegCancel, RegAdmin, SelectCourse, GenesisContinue,
     Play, Pause, Stop, OpenBook, ClosedBook,
     TestLeft, TestRight, ItemReview, Exhibit, Hint, Reference, TestReport, Main, MarkClosed, MarkOpen,
     ReviewIncomplete, ReviewEnd, Review, PrintStudyGuide, PrintCertificate, BookmarkYes, BookmarkNo,
-    Directory, Test, Challenge, Glossary, Interact, AdminDone, AdminPrint,
+    Directory, Test, Challenge, Glossary, Interact, AdminDone, AdminPrint, AdminAssign,
     AboutField, MinimizeField, ExitField, Help2, Minimize2, Close2,
     // The other windows.
     StepsClose, Steps, TryAgain, CoachMe, ReportReturn, GlossaryClose, ExitYes, ExitNo,
     AboutLumoraClose, AboutClose, NoticeClose, BadLoginNo, MoviesDoneChallenges, MoviesDoneTest,
+    AssignOk, AssignCancel,
     Count
 };
 
-// Pictures of windows, loaded into them at once. Notice ([Notice Screen] "Background") is a key
-// of the player's own (PlayerOwnKey).
+// Pictures of windows, loaded into them at once. Notice ([Notice Screen] "Background") and
+// AssignCourses ([Assign Courses] "Background") are keys of the player's own (PlayerOwnKey).
 enum class SkinPicture {
-    MovieFrame, BadLogin, AboutLumora, About, Exit, Notice, MoviesDone, ChallengeIncorrect,
+    MovieFrame, BadLogin, AboutLumora, About, Exit, Notice, AssignCourses, MoviesDone, ChallengeIncorrect,
     PleaseWait, PleaseWaitLogo, AboutSkin,
     Count
 };

@@ -19,11 +19,16 @@ struct KeyRef {
 };
 
 // The keys the player reads beyond the plain scheme format: the image of the add-user form's
-// administration button, and the notice window's picture and close button.
-constexpr std::array<PlayerOwnKey, 3> OwnKeys{{
+// administration button, the notice window's picture and close button, the administration
+// screen's button that assigns courses and the picture and buttons of the window it opens.
+constexpr std::array<PlayerOwnKey, 7> OwnKeys{{
     {"Registration Screen", "btnAdmin"},
     {"Notice Screen", "Background"},
     {"Notice Screen", "btnNo"},
+    {"Admin Screen", "btnAssign"},
+    {"Assign Courses", "Background"},
+    {"Assign Courses", "btnOK"},
+    {"Assign Courses", "btnCancel"},
 }};
 
 bool isOwnKey(const KeyRef& ref)
@@ -74,7 +79,7 @@ constexpr std::array<KeyRef, static_cast<std::size_t>(SkinButton::Count)> Button
     {"Bookmark Screen", "btnYes"}, {"Bookmark Screen", "btnNew"},
     {"Movie Page Screen", "btnDirectory"}, {"Movie Page Screen", "btnTest"}, {"Movie Page Screen", "btnChallenge"},
     {"Movie Page Screen", "btnGlossary"}, {"Movie Page Screen", "btnInteract"},
-    {"Admin Screen", "btnDone"}, {"Admin Screen", "btnPrint"},
+    {"Admin Screen", "btnDone"}, {"Admin Screen", "btnPrint"}, {"Admin Screen", "btnAssign"},
     {"Misc", "btnHelp"}, {"Misc", "btnMinimize"}, {"Misc", "btnClose"},
     {"Misc", "btnHelp2"}, {"Misc", "btnMinimize2"}, {"Misc", "btnClose2"},
     {"Challenge Page Screen", "btnClose"}, {"Challenge Page Screen", "btnSteps"},
@@ -84,6 +89,7 @@ constexpr std::array<KeyRef, static_cast<std::size_t>(SkinButton::Count)> Button
     {"About Lumora Screen", "btnClose"}, {"About Screen", "btnClose"},
     {"Notice Screen", "btnNo"}, {"Bad Login", "btnNo"},
     {"Movies Done", "button1"}, {"Movies Done", "Button2"},
+    {"Assign Courses", "btnOK"}, {"Assign Courses", "btnCancel"},
 }};
 
 constexpr auto FirstOtherWindowButton = SkinButton::StepsClose;
@@ -92,6 +98,7 @@ constexpr auto FirstOtherWindowButton = SkinButton::StepsClose;
 constexpr std::array<KeyRef, static_cast<std::size_t>(SkinPicture::Count)> PictureKeys{{
     {"Genesis Screen", "Framelg"}, {"Bad Login", "Background"}, {"About Lumora Screen", "Background"},
     {"About Screen", "Background"}, {"Exit Screen", "Background"}, {"Notice Screen", "Background"},
+    {"Assign Courses", "Background"},
     {"Movies Done", "Background"}, {"Challenge Page Screen", "ChallIncorrect"},
     {"Please Wait Screen", "background"}, {"Please Wait Screen", "logo"}, {"About Skin Screen", "background"},
 }};

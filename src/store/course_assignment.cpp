@@ -2,14 +2,31 @@
 
 namespace corvala {
 
-std::vector<std::string> CatalogueCourseIds(TCourses& courses)
+std::vector<CatalogueCourse> CatalogueCourses(TCourses& courses)
 {
-    std::vector<std::string> ids;
-    courses.OnCourseTitle = [&ids](const std::string&, const std::string& id, const std::string&) {
-        ids.push_back(id);
+    std::vector<CatalogueCourse> listed;
+    courses.OnCourseTitle = [&listed](const std::string& title, const std::string& id, const std::string&) {
+        listed.push_back({id, title});
     };
     courses.ListCourseTitles();
     courses.OnCourseTitle = nullptr;
+    return listed;
+}
+
+std::vector<std::string> CatalogueCourseIds(TCourses& courses)
+{
+    std::vector<std::string> ids;
+    for (CatalogueCourse& course : CatalogueCourses(courses))
+        ids.push_back(std::move(course.id));
+    return ids;
+}
+
+std::vector<std::int32_t> EveryUserId(TUser& users)
+{
+    std::vector<std::int32_t> ids;
+    users.OnListUser = [&ids](std::int32_t id) { ids.push_back(id); };
+    users.ListUsers(ListUsersById);
+    users.OnListUser = nullptr;
     return ids;
 }
 

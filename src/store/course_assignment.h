@@ -2,6 +2,7 @@
 
 #include "t_assignment.h"
 #include "t_courses.h"
+#include "t_user.h"
 #include "xbase/status.h"
 
 #include <cstdint>
@@ -10,8 +11,18 @@
 
 namespace corvala {
 
+// A course of the catalogue: its ID and title.
+struct CatalogueCourse {
+    std::string id;
+    std::string title;
+};
+
+// The catalogue's courses, in the order it lists them.
+std::vector<CatalogueCourse> CatalogueCourses(TCourses& courses);
 // The IDs of the catalogue's courses, in the order it lists them.
 std::vector<std::string> CatalogueCourseIds(TCourses& courses);
+// The IDs of every user, ascending.
+std::vector<std::int32_t> EveryUserId(TUser& users);
 
 // Whether AssignCourse wrote the course's assignments or found the user assigned already.
 enum class CourseAssignment { Added, AssignedBefore };

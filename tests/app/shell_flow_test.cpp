@@ -2,6 +2,7 @@
 // on a real demo installation, with the desktop's message boxes scripted.
 #include "app/about_forms.h"
 #include "app/admin_screen.h"
+#include "app/assign_courses_form.h"
 #include "app/bad_login.h"
 #include "app/course_selection_screen.h"
 #include "app/exit_form.h"
@@ -14,6 +15,7 @@
 #include "fake_dialogs.h"
 #include "file_size_limit.h"
 #include "modal_watcher.h"
+#include "pdf_text.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
 #include "skins/image_button.h"
@@ -22,6 +24,7 @@
 #include "store/t_user.h"
 #include "testing/t_testing.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -30,6 +33,8 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -803,6 +808,245 @@ TEST_F(ShellFlow, AdministrationIsRefusedToAUserWhoIsNoAdministrator)
     EXPECT_EQ(form->CurrentScreen(), TScreenKind::skRegistration);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text, QStringLiteral("Requires Administrator rights to view the users."));
+}
+
+// The courses the assigning window offers, as a person sees them: each course's title, whether it
+// is ticked and whether it can be changed.
+struct OfferedLine {
+    QString title;
+    bool ticked;
+    bool changeable;
+
+    bool operator==(const OfferedLine&) const = default;
+};
+
+void PrintTo(const OfferedLine& line, std::ostream* out)
+{
+    *out << line.title.toStdString() << (line.ticked ? " ticked" : "") << (line.changeable ? "" : " locked");
+}
+
+std::vector<OfferedLine> OfferedLines(const QListWidget& list)
+{
+    std::vector<OfferedLine> lines;
+    for (int row = 0; row < list.count(); ++row) {
+        const QListWidgetItem* item = list.item(row);
+        lines.push_back({item->text(), item->checkState() == Qt::Checked, (item->flags() & Qt::ItemIsEnabled) != 0});
+    }
+    return lines;
+}
+
+std::vector<QStringList> LinesOf(const std::vector<QStringList>& rows, const QString& userName)
+{
+    std::vector<QStringList> lines;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(lines),
+                 [&](const QStringList& row) { return row.value(0) == userName; });
+    return lines;
+}
+
+// Bob, added on the add-user form, has never signed in. The administrator ticks one course for
+// him, by keyboard, and his line shows its test; offered again, it is ticked and out of reach.
+// His first sign-in adds only the other two courses, so each course is his once.
+TEST_F(ShellFlow, AdministrationAssignsCoursesToAUserWhoNeverSignedIn)
+{
+    start();
+    registerAnn();
+    form->ShowScreen(TScreenKind::skLogin);
+    login().btnAddUser->click();
+    fillRegistration("Bob", "Ray", "Bob", "pw2", "pw2");
+    registration().btnAdd->click();
+    registration().btnAdmin->click();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skAdmin);
+    AdminScreen& admin = form->Admin();
+    EXPECT_TRUE(admin.btnAdminAssign->isVisible());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(admin.btnAdminAssign)->text(QAccessible::Name),
+              QStringLiteral("Assign Courses"));
+    EXPECT_FALSE(admin.btnAdminAssign->image().isNull()) << "the demo skin draws the button";
+    const auto bobLines = [&] { return LinesOf(AdminRows(*admin.AdminListView), QStringLiteral("Bob")); };
+    ASSERT_EQ(bobLines(), (std::vector<QStringList>{{"Bob", "Bob Ray", "pw2"}}));
+    admin.AdminListView->setCurrentItem(admin.AdminListView->findItems(QStringLiteral("Bob"), Qt::MatchExactly).front());
+
+    TAssignCoursesForm& window = *admin.AssignCoursesForm;
+    std::vector<OfferedLine> offered;
+    bool listHadFocus = false;
+    ModalWatcher watcher;
+    watcher.then([&](QDialog&) {
+        offered = OfferedLines(*window.CourseList);
+        listHadFocus = window.CourseList->hasFocus();
+        // The first course is current: space ticks it, and Enter on OK closes the window.
+        QTest::keyClick(window.CourseList, Qt::Key_Space);
+        window.btnOK->setFocus();
+        QTest::keyClick(window.btnOK, Qt::Key_Space);
+    });
+    admin.btnAdminAssignClick();
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_TRUE(listHadFocus);
+    const std::vector<OfferedLine> none{{"Working with Spreadsheets", false, true},
+                                        {"Networking Essentials", false, true},
+                                        {"Database Fundamentals", false, true}};
+    EXPECT_EQ(offered, none);
+    EXPECT_EQ(bobLines(),
+              (std::vector<QStringList>{{"Bob", "Bob Ray", "pw2", "Working with Spreadsheets Test", "N/A", "N/A"}}));
+    EXPECT_EQ(admin.AdminListView->currentItem()->text(0), QStringLiteral("Bob"));
+
+    // Offered again: Bob's course is ticked and cannot be changed; every user's choice shows the
+    // courses Ann and Bob both have. Cancel assigns nothing.
+    std::vector<OfferedLine> everyUser;
+    watcher.then([&](QDialog& dialog) {
+        offered = OfferedLines(*window.CourseList);
+        window.rbEveryUser->setChecked(true);
+        everyUser = OfferedLines(*window.CourseList);
+        window.CourseList->item(1)->setCheckState(Qt::Checked);
+        window.btnCancel->click();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    admin.btnAdminAssignClick();
+    ASSERT_EQ(watcher.seen.size(), 2u);
+    EXPECT_EQ(offered, (std::vector<OfferedLine>{{"Working with Spreadsheets", true, false}, none[1], none[2]}));
+    EXPECT_EQ(everyUser, offered);
+    EXPECT_EQ(bobLines().size(), 1u);
+
+    // Bob's first sign-in assigns the other two courses, and no second Working with Spreadsheets.
+    admin.btnAdminDone->click();
+    form->ShowScreen(TScreenKind::skLogin);
+    login().edtUserName->setText(QStringLiteral("Bob"));
+    login().edtPassword->setText(QStringLiteral("pw2"));
+    login().btnLoginClick();
+    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
+    const std::int32_t bob = form->Users().UserbyName("Bob");
+    for (const char* courseId : {"1", "2", "3"}) {
+        SCOPED_TRACE(courseId);
+        std::vector<std::string> listed;
+        form->Assignments().OnAssignment = [&](const std::string&, const std::string& prodId) { listed.push_back(prodId); };
+        form->Assignments().ListAssignmentsByTypes(bob, ProductCourse);
+        form->Assignments().OnAssignment = nullptr;
+        EXPECT_EQ(std::count_if(listed.begin(), listed.end(),
+                                [&](const std::string& id) { return QString::fromStdString(id).trimmed() == courseId; }),
+                  1);
+    }
+}
+
+// Every user at once: the users who lack a course get it, those who have it keep theirs.
+TEST_F(ShellFlow, AdministrationAssignsACourseToEveryUser)
+{
+    start();
+    registerAnn();
+    form->ShowScreen(TScreenKind::skLogin);
+    login().btnAddUser->click();
+    for (const char* name : {"Bob", "Cy"}) {
+        fillRegistration(name, "Ray", name, "pw", "pw");
+        registration().btnAdd->click();
+    }
+    registration().btnAdmin->click();
+    AdminScreen& admin = form->Admin();
+    TAssignCoursesForm& window = *admin.AssignCoursesForm;
+    ModalWatcher watcher;
+    watcher.then([&](QDialog&) {
+        window.rbEveryUser->setChecked(true);
+        window.CourseList->item(1)->setCheckState(Qt::Checked);
+        window.btnOK->click();
+    });
+    admin.btnAdminAssignClick();
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    const std::vector<QStringList> rows = AdminRows(*admin.AdminListView);
+    EXPECT_EQ(LinesOf(rows, QStringLiteral("Ann")).size(), 3u);
+    for (const char* name : {"Bob", "Cy"})
+        EXPECT_EQ(LinesOf(rows, QString::fromLatin1(name)),
+                  (std::vector<QStringList>{{name, QString::fromLatin1(name) + " Ray", "pw",
+                                             "Networking Essentials Test", "N/A", "N/A"}}));
+}
+
+// A store that refuses the assignment is said as the screen's other failures are, and the list
+// shows what was written.
+TEST_F(ShellFlow, AdministrationSaysWhenTheStoreRefusesAnAssignment)
+{
+    start();
+    registerAnn();
+    form->ShowScreen(TScreenKind::skLogin);
+    login().btnAddUser->click();
+    fillRegistration("Bob", "Ray", "Bob", "pw", "pw");
+    registration().btnAdd->click();
+    registration().btnAdmin->click();
+    AdminScreen& admin = form->Admin();
+    const std::int32_t bob = form->Users().UserbyName("Bob");
+    dialogs.shown.clear();
+    {
+        testing::FileSizeLimit full(std::filesystem::file_size(demo / "data" / "Assign.dbf"));
+        admin.AssignCourses({bob}, {"1", "2"});
+    }
+    // The engine's own report of the write comes first, then the screen's.
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().kind, QStringLiteral("error"));
+    EXPECT_EQ(dialogs.shown.back().text,
+              "The change could not be saved: record could not be written to " +
+                  QString::fromStdString((demo / "data" / "Assign.dbf").string()));
+    EXPECT_EQ(LinesOf(AdminRows(*admin.AdminListView), QStringLiteral("Bob")),
+              (std::vector<QStringList>{{"Bob", "Bob Ray", "pw"}}));
+}
+
+// install.ini's [Administration] ShowPasswords=0 leaves the password out of the screen's list,
+// the printed student log and corvala-tool's: the name takes the column's room. Shown otherwise.
+TEST_F(ShellFlow, TheInstallationMayHideThePasswordsOfTheAdministrationScreenAndTheStudentLog)
+{
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        DemoFolder installation;
+        if (!shown)
+            IniFile((installation / "install.ini").string()).writeString("Administration", "ShowPasswords", "0");
+        form.reset();
+        form = std::make_unique<TForm1>(ShellServices{dialogs, display, power, [] { return true; }, installation.path(),
+                                                      (installation / "registry.ini").string(),
+                                                      [](const QString&) {}});
+        ASSERT_FALSE(form->StartupFailed());
+        ASSERT_TRUE(form->LoadSkin(form->Config().GraphicDir, form->Config().SkinDir).isEmpty());
+        form->show();
+        registerAnn();
+        form->ShowScreen(TScreenKind::skLogin);
+        login().btnAddUser->click();
+        fillRegistration("Bob", "Ray", "Bob", "pw2", "pw2");
+        registration().btnAdd->click();
+        registration().btnAdmin->click();
+        AdminScreen& admin = form->Admin();
+
+        const QTreeWidgetItem* header = admin.AdminListView->headerItem();
+        QStringList captions;
+        for (int column = 0; column < header->columnCount(); ++column)
+            captions << header->text(column);
+        const QStringList nameAndPassword = shown ? QStringList{"Bob Ray", "pw2"} : QStringList{"Bob Ray"};
+        EXPECT_EQ(captions.contains(QStringLiteral("Password")), shown);
+        EXPECT_EQ(captions.size(), shown ? 6 : 5);
+        EXPECT_EQ(admin.AdminListView->columnWidth(1), shown ? 120 : 180);
+        EXPECT_EQ(LinesOf(AdminRows(*admin.AdminListView), QStringLiteral("Bob")),
+                  (std::vector<QStringList>{QStringList{"Bob"} + nameAndPassword}));
+        const std::vector<QStringList> annLines = LinesOf(AdminRows(*admin.AdminListView), QStringLiteral("Ann"));
+        ASSERT_EQ(annLines.size(), 3u);
+        EXPECT_EQ(annLines[0].size(), shown ? 6 : 5);
+        EXPECT_EQ(annLines[0].contains(QStringLiteral("Secret")), shown);
+
+        dialogs.shown.clear();
+        admin.btnAdminPrint->click();
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        const QString& preview = dialogs.shown[0].text;
+        const QString bobLine = QStringLiteral("Bob ") + nameAndPassword.join(QChar(' '));
+        const auto checkLog = [&](const QString& log) {
+            EXPECT_EQ(log.contains(QStringLiteral("Password")), shown) << log.toStdString();
+            EXPECT_EQ(log.contains(QStringLiteral("Secret")), shown) << log.toStdString();
+            EXPECT_TRUE(log.contains(bobLine)) << log.toStdString();
+            EXPECT_TRUE(log.contains(QStringLiteral("Ann Ann Lee ") + (shown ? "Secret " : "") + annLines[0][shown ? 3 : 2] +
+                                     QStringLiteral(" N/A N/A")))
+                << log.toStdString();
+        };
+        checkLog(preview);
+        form.reset();
+
+        const std::filesystem::path pdf = installation / "log.pdf";
+        QProcess tool;
+        tool.start(QStringLiteral(CORVALA_TEST_BINARY_DIR "/tools/corvala-tool/corvala-tool"),
+                   {QStringLiteral("report"), QStringLiteral("student-log"), QString::fromStdString(installation.path().string()),
+                    QStringLiteral("--pdf"), QString::fromStdString(pdf.string())});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        checkLog(testing::ReadPdf(pdf).text);
+    }
 }
 
 }  // namespace

@@ -55,15 +55,6 @@ std::vector<std::optional<std::string>> AssignOperands(CommandArguments argument
     return operands;
 }
 
-std::vector<std::int32_t> EveryUser(TUser& users)
-{
-    std::vector<std::int32_t> ids;
-    users.OnListUser = [&ids](std::int32_t id) { ids.push_back(id); };
-    users.ListUsers(ListUsersById);
-    users.OnListUser = nullptr;
-    return ids;
-}
-
 std::string Counted(std::size_t count, const char* one, const char* many)
 {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -87,7 +78,7 @@ int assign(const std::optional<std::string>& user, const std::optional<std::stri
             return fail("there is no user named '" + *user + "'");
         userIds.push_back(id);
     } else {
-        userIds = EveryUser(store.users());
+        userIds = EveryUserId(store.users());
     }
     std::vector<std::string> courseIds;
     if (course) {

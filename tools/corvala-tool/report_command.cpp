@@ -295,11 +295,13 @@ std::optional<Refusal> StudyGuide(const ReportRequest& request, ReportSources& s
     return WritePdf(guide.report(), request.pdf, QStringLiteral("Study Material"), printed);
 }
 
-std::optional<Refusal> StudentLog(const ReportRequest& request, ReportSources& sources, bool& printed)
+std::optional<Refusal> StudentLog(const ReportRequest& request, const course::CourseInstallation& installation,
+                                  ReportSources& sources, bool& printed)
 {
-    reports::StudentLogListing listing(sources.users(), sources.assignments(), sources.testing());
+    const auto passwords = installation.showPasswords ? reports::Passwords::Shown : reports::Passwords::Hidden;
+    reports::StudentLogListing listing(sources.users(), sources.assignments(), sources.testing(), passwords);
     reports::RouteListingEvents(sources.assignments(), listing);
-    reports::TStudentLog log;
+    reports::TStudentLog log(passwords);
     log.setSource(listing);
     // A log of thousands of pages is written by our own PDF writer, unless it holds text that only
     // Qt's can show.
@@ -334,7 +336,7 @@ int writeReport(const ReportRequest& request)
     else if (request.kind == "study-guide")
         refused = StudyGuide(request, **sources, printed);
     else
-        refused = StudentLog(request, **sources, printed);
+        refused = StudentLog(request, installation, **sources, printed);
     if (refused)
         return fail(request.kind, refused->message);
     if (!printed) {

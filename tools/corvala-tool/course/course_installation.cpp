@@ -47,7 +47,7 @@ CourseInstallationResult FindCourseInstallation(const fs::path& folder)
     if (key->readString("DatabaseDir").empty())
         return {std::nullopt, "the registry key " + config.RegistryKey + " of " + root.string() + " names no DatabaseDir"};
     return {CourseInstallation{root, root / "registry.ini", config.RegistryKey, paths::resolve(config.DatabaseDir),
-                               config.DataServer},
+                               config.DataServer, config.ShowPasswords},
             {}};
 }
 

@@ -19,6 +19,9 @@ struct CourseInstallation {
     // The database server the seats share for the students' data (DataServer); empty when the
     // tables of dataDir hold it.
     std::string dataServer;
+    // Whether the student log shows each user's password (install.ini's [Administration]
+    // ShowPasswords, shown unless a centre turns it off).
+    bool showPasswords = true;
 
     std::filesystem::path mediaFolder(const std::string& courseFolder) const { return root / "media" / courseFolder; }
 };

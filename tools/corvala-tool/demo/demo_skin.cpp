@@ -26,7 +26,7 @@ std::string schemeText(const SkinTheme& theme, const std::vector<SkinFile>& file
         "NoUsers Screen", "Course Selection Screen", "Genesis Screen", "Challenge Page Screen",
         "Test Type Selection Screen", "Item Review Screen", "Exam Analysis Screen", "Bookmark Screen", "Admin Screen",
         "Glossary Screen", "Exit Screen", "About Lumora Screen", "About Screen", "AboutScreen", "About Skin Screen",
-        "Bad Login", "Movies Done", "Please Wait Screen", "Notice Screen"};
+        "Bad Login", "Movies Done", "Please Wait Screen", "Notice Screen", "Assign Courses"};
     for (const SchemeSetting& entry : entries)
         if (std::find(sections.begin(), sections.end(), entry.section) == sections.end())
             sections.push_back(entry.section);

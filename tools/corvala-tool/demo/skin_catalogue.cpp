@@ -186,6 +186,9 @@ std::vector<SkinFile> windowPictures(const SkinTheme& theme)
                                QRect(54, 104, 40, 40), Glyph::Warning)),
         pictureFile("Notice Screen", "Background", "notice.gif",
                     withEmblem(window({326, 166}, QString()), QRect(54, 106, 40, 40), Glyph::Info)),
+        // The heading, choices and course list are the window's own; the picture frames the list.
+        pictureFile("Assign Courses", "Background", "assigncourses.gif",
+                    window({326, 300}, QString(), {}, {{QRect(10, 86, 306, 160)}})),
         pictureFile("About Lumora Screen", "Background", "aboutmaker.gif",
                     withEmblem(window({326, 166}, QString(),
                                       {{QRect(8, 102, 136, 24), QStringLiteral("Tavrex Training"), TextRole::Strong},
@@ -328,6 +331,7 @@ std::vector<SkinFile> buttonImages()
         buttonFile("Movie Page Screen", "btnInteract", "links.bmp", wide(QStringLiteral("Links"), Strip)),
         buttonFile("Admin Screen", "btnDone", "done.bmp", wide(QStringLiteral("Done"))),
         buttonFile("Admin Screen", "btnPrint", "print.bmp", wide(QStringLiteral("Print"), Wide, Secondary)),
+        buttonFile("Admin Screen", "btnAssign", "assign.bmp", wide(QStringLiteral("Assign Courses"), Wide, Secondary)),
         buttonFile("Challenge Page Screen", "btnClose", "stepsclose.bmp", wide(QStringLiteral("Close"), Wide, Secondary)),
         buttonFile("Challenge Page Screen", "btnSteps", "steps.bmp", {Tile, QStringLiteral("Steps"), Glyph::Steps}),
         buttonFile("Challenge Page Screen", "btnTry", "tryagain.bmp", onWindow(wide(QStringLiteral("Try Again"), Medium))),
@@ -341,6 +345,9 @@ std::vector<SkinFile> buttonImages()
         buttonFile("Bad Login", "btnNo", "badloginretry.bmp", onWindow(wide(QStringLiteral("Try Again"), Notice))),
         buttonFile("Movies Done", "button1", "donechallenge.bmp", onWindow({Done, QStringLiteral("Challenge"), Glyph::Challenge})),
         buttonFile("Movies Done", "Button2", "donetest.bmp", onWindow({Done, QStringLiteral("Test"), Glyph::Test})),
+        buttonFile("Assign Courses", "btnOK", "assignok.bmp", onWindow(wide(QStringLiteral("OK"), {147, 40}))),
+        buttonFile("Assign Courses", "btnCancel", "assigncancel.bmp",
+                   onWindow(wide(QStringLiteral("Cancel"), {147, 40}, Secondary))),
     };
 }
 
