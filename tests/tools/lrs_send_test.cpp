@@ -131,24 +131,13 @@ protected:
         ASSERT_TRUE(Ok(sessions.EndTest(right, *bytes, "")));
     }
 
-    ToolRun send(const TestStore& store, QStringList options, const QProcessEnvironment& environment = {}) const
+    ToolRun send(const TestStore& store, const QStringList& options, const QProcessEnvironment& variables = {}) const
     {
         EXPECT_TRUE(store.listening());
-        QProcess tool;
-        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-        variables.insert(environment);
-        tool.setProcessEnvironment(variables);
-        tool.start(QStringLiteral(CORVALA_TEST_BINARY_DIR "/tools/corvala-tool/corvala-tool"),
-                   QStringList{"results", "send", QString::fromStdString(demo.path().string()), "--lrs",
-                               store.endpoint()} +
-                       options);
-        ToolRun run;
-        if (!tool.waitForFinished(120000))
-            return run;
-        run.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-        run.out = tool.readAllStandardOutput().toStdString();
-        run.err = tool.readAllStandardError().toStdString();
-        return run;
+        return RunTool(QStringList{"results", "send", QString::fromStdString(demo.path().string()), "--lrs",
+                                   store.endpoint()} +
+                           options,
+                       variables);
     }
 
     QJsonArray exported() const

@@ -30,13 +30,15 @@ struct ToolRun {
     std::string err;
 };
 
-// The tool runs as from a terminal without a display: its reports need no screen.
-inline ToolRun RunTool(const QStringList& arguments)
+// The tool runs as from a terminal without a display: its reports need no screen. The variables
+// given are set for it besides.
+inline ToolRun RunTool(const QStringList& arguments, const QProcessEnvironment& variables = {})
 {
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* const name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         environment.remove(name);
+    environment.insert(variables);
     tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral(CORVALA_TEST_BINARY_DIR "/tools/corvala-tool/corvala-tool"), arguments);
     ToolRun run;
