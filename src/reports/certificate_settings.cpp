@@ -86,6 +86,9 @@ QPageSize::PageSizeId LocalePaper(const QLocale& locale)
         QLocale::Nicaragua,  QLocale::Panama,  QLocale::Philippines, QLocale::PuertoRico,
         QLocale::UnitedStates, QLocale::Venezuela,
     };
+    // A locale of no country (C, POSIX) keeps the Letter the certificate is designed on.
+    if (locale.territory() == QLocale::AnyTerritory)
+        return QPageSize::Letter;
     return std::find(LetterTerritories.begin(), LetterTerritories.end(), locale.territory()) != LetterTerritories.end()
                ? QPageSize::Letter
                : QPageSize::A4;

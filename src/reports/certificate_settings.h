@@ -58,7 +58,8 @@ CertificateSettingsReading ReadCertificateSettings(const std::filesystem::path& 
 
 // The paper of the locale's country: Letter in the countries that use it (the United States,
 // Canada, Mexico, the Philippines and a few countries of Central and South America, as the
-// Unicode CLDR lists them), A4 everywhere else.
+// Unicode CLDR lists them), A4 everywhere else; Letter, the paper the certificate is designed
+// on, for a locale of no country (C, POSIX).
 QPageSize::PageSizeId LocalePaper(const QLocale& locale);
 
 // The centre's logo: a null picture when the settings name none, the reason when the file

@@ -186,7 +186,7 @@ TEST(CertificateSettings, ThePaperOfTheLocalesCountry)
                           Case{QLocale(QLocale::English, QLocale::UnitedKingdom), QPageSize::A4},
                           Case{QLocale(QLocale::German, QLocale::Germany), QPageSize::A4},
                           Case{QLocale(QLocale::English, QLocale::Australia), QPageSize::A4},
-                          Case{QLocale::c(), QPageSize::A4}})
+                          Case{QLocale::c(), QPageSize::Letter}})
         EXPECT_EQ(LocalePaper(c.locale), c.paper) << c.locale.name().toStdString();
 }
 

@@ -1,6 +1,7 @@
 // corvala-tool results export and report run as an administrator runs them, on a demo installation
 // in which two students have watched movies and taken the spreadsheet course's test.
 #include "../app/demo_installation.h"
+#include "platform/ini_file.h"
 #include "status_checks.h"
 #include "student_records_support.h"
 #include "store/assignments_table.h"
@@ -12,6 +13,7 @@
 #include "testing/test_schemas.h"
 #include "xbase/xbase.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -412,6 +414,68 @@ TEST_F(ReportCommand, CertificateOnlyForAPassedClosedBookTest)
     const ToolRun tenRight = report("lee, \"jo\"", "1");
     ASSERT_EQ(tenRight.exitCode, 0) << tenRight.err;
     EXPECT_NE(ReadPdf(out).text.find("Jo Lee"), std::string::npos);
+}
+
+TEST_F(ReportCommand, CertificateShowsTheCentresSettingsAndIsRefusedWhatItCannotUse)
+{
+    const fs::path out = demo / "certificate.pdf";
+    const auto report = [&] {
+        return RunTool({"report", "certificate", QString::fromStdString(demo.path().string()), "ann", "1", "--pdf",
+                        QString::fromStdString(out.string())});
+    };
+    // Ann passed on the 2nd of March.
+    changeSession(2, [](xbase::Data4& table) { return table.field("DATE")->assign("20260302"); });
+    QImage logo(120, 120, QImage::Format_RGB32);
+    logo.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(logo.save(QString::fromStdString((demo / "centre-logo.png").string())));
+    IniFile settings((demo / "install.ini").string());
+    ASSERT_TRUE(settings.writeStrings("Certificate", {{"Issuer", "Northfield Learning Centre"},
+                                                      {"IssuerDetail", "Member of the Coastal Training Association"},
+                                                      {"Presenter", "Northfield"},
+                                                      {"Logo", "centre-logo.png"},
+                                                      {"Paper", "A4"},
+                                                      {"Date", "Passed"},
+                                                      {"ShowScore", "Yes"}}));
+    const ToolRun printed = report();
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    const PdfFile pdf = ReadPdf(out);
+    EXPECT_EQ(InfoField(pdf.info, "Pages"), "1");
+    EXPECT_EQ(InfoField(pdf.info, "Page size"), "842 x 595 pts (A4)") << "landscape";
+    const std::string score = std::to_string(ScoreCounts(Questions, 11).studentPoints) + " of 1000";
+    const std::string passedOn = QLocale().toString(QDate(2026, 3, 2), QLocale::ShortFormat).toStdString();
+    for (const std::string& text : {std::string("Northfield Learning Centre"), std::string("Member of the Coastal"),
+                                    std::string("Northfield proudly presents"), std::string("Ann Lee"), score, passedOn})
+        EXPECT_NE(pdf.text.find(text), std::string::npos) << text << " in " << pdf.text;
+    EXPECT_EQ(pdf.text.find("Orvendale"), std::string::npos) << pdf.text;
+    // The logo where the seal stood, as a reader renders the page at 96 pixels per inch.
+    QProcess render;
+    render.start("pdftoppm", {"-r", "96", "-png", "-singlefile", QString::fromStdString(out.string()),
+                              QString::fromStdString((demo / "page").string())});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    const QImage page(QString::fromStdString((demo / "page.png").string()));
+    const QColor centre = page.pixelColor(48 + 413 + 33 + 68, 48 + 155 - 22 + 71);
+    EXPECT_TRUE(centre.blue() > 235 && centre.red() < 30 && centre.green() < 30) << centre.name().toStdString();
+    fs::remove(out);
+
+    // A logo that cannot be read, or a setting that names nothing known, is refused and no
+    // certificate written.
+    fs::remove(demo / "centre-logo.png");
+    std::ofstream(demo / "not-a-picture.png") << "a text, not a picture";
+    struct Refused {
+        const char* key;
+        const char* value;
+        const char* reason;
+    };
+    for (const Refused& c : {Refused{"Logo", "missing-logo.png", "missing-logo.png cannot be read"},
+                             Refused{"Logo", "not-a-picture.png", "not-a-picture.png cannot be read"},
+                             Refused{"Paper", "B5", "[Certificate] Paper 'B5' is not one of A4, Letter"}}) {
+        ASSERT_TRUE(IniFile((demo / "install.ini").string()).writeString("Certificate", c.key, c.value));
+        const ToolRun run = report();
+        EXPECT_EQ(run.exitCode, 1) << c.value;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(out)) << c.value;
+        ASSERT_TRUE(IniFile((demo / "install.ini").string()).writeString("Certificate", c.key, ""));
+    }
 }
 
 TEST_F(ReportCommand, StudyGuideListsTheMissedQuestionsOfTheLastFinishedAttempt)
