@@ -211,6 +211,17 @@ TEST(Screenshots, EveryScreenAndWindowOfTheDemo)
                              [&log](QPagedPaintDevice& device) { log.report().print(device); });
     EXPECT_FALSE(preview.isNull());
 
+    // The window that assigns courses ahead of sign-in, over the administration screen.
+    QImage assigning;
+    QTimer::singleShot(500, [&assigning] {
+        if (auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            assigning = shoot(*window, "47-assign-courses");
+            window->reject();
+        }
+    });
+    form.Admin().btnAdminAssignClick();
+    EXPECT_EQ(assigning.size(), QSize(326, 300) * Scale());
+
     // Taking a course: the introduction, a framed and a motion clip with their pictures showing,
     // and the directory.
     form.ShowScreen(TScreenKind::skLogin);

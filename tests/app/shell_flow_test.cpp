@@ -571,6 +571,30 @@ TEST_F(ShellFlow, SkinWithoutThePlayersOwnKeysGivesPlainLooks)
     ASSERT_FALSE(notice.isNull());
     EXPECT_EQ(notice.pixelColor(2, 2), dark.darker(200));
     EXPECT_EQ(notice.size(), QSize(326, 166));
+
+    // The administration screen's assigning button and window, in plain looks as well.
+    registration().btnAdmin->click();
+    ImageButton& assign = *form->Admin().btnAdminAssign;
+    EXPECT_TRUE(assign.isVisible());
+    EXPECT_TRUE(assign.image().isNull());
+    EXPECT_EQ(plainFace(assign), light);
+    QImage assigning;
+    watcher.then([&](QDialog& window) {
+        auto& form = static_cast<TAssignCoursesForm&>(window);
+        EXPECT_TRUE(form.GIFImage1->isEmpty());
+        assigning = form.grab().toImage();
+        for (ImageButton* button : {form.btnOK, form.btnCancel}) {
+            EXPECT_TRUE(button->image().isNull());
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_EQ(plainFace(*button), light);
+        }
+        form.btnCancel->click();
+    });
+    assign.click();
+    ASSERT_EQ(watcher.seen.size(), 2u);
+    EXPECT_EQ(watcher.seen[1].className, "corvala::TAssignCoursesForm");
+    ASSERT_FALSE(assigning.isNull());
+    EXPECT_EQ(assigning.pixelColor(2, 2), dark.darker(200));
 }
 
 // A confirmed exit and a request to end from outside both end the run the same way.
