@@ -2,6 +2,7 @@
 // shuffled, exhibits, hints and references, the word after each answer of an open-book test, the
 // closed-book clock, and the attempt stored in its session; on a real installation with a test of
 // its own, driven through the screens offscreen.
+#include "platform/ini_file.h"
 #include "aids/exhibit_form.h"
 #include "aids/hint_form.h"
 #include "aids/special_list_box.h"
@@ -264,7 +265,12 @@ TEST_F(TestRunner, AClosedBookTestRunsInOrderAgainstTheClockAndStoresEveryAnswer
     EXPECT_TRUE(analysis.certificateOffered());
 
     // The study guide lists the question missed, with its reference as the reader shows it; the
-    // certificate names Ann and the course. Each is printed from its preview.
+    // certificate names Ann and the course, with the centre's issuer, the day of the attempt and
+    // its score, as the installation's settings ask. Each is printed from its preview.
+    ASSERT_TRUE(IniFile((demo / "install.ini").string())
+                    .writeStrings("Certificate", {{"Issuer", "Northfield Learning Centre"},
+                                                  {"Date", "Passed"},
+                                                  {"ShowScore", "Yes"}}));
     dialogs.shown.clear();
     analysis.btnPrintStudyGuide->click();
     analysis.btnPrintCertificate->click();
@@ -284,6 +290,9 @@ TEST_F(TestRunner, AClosedBookTestRunsInOrderAgainstTheClockAndStoresEveryAnswer
     EXPECT_TRUE(certificate.text.contains(QStringLiteral("Ann Lee")) &&
                 certificate.text.contains(QStringLiteral("Quiz Course Test")))
         << certificate.text.toStdString();
+    for (const QString& expected : {QStringLiteral("Northfield Learning Centre"), QStringLiteral("750 of 1000"),
+                                    QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)})
+        EXPECT_TRUE(certificate.text.contains(expected)) << expected.toStdString() << " in " << certificate.text.toStdString();
 
     form->ExamAnalysis().btnMain->click();
     EXPECT_EQ(form->CurrentScreen(), TScreenKind::skMoviePage);
