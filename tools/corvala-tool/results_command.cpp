@@ -70,10 +70,10 @@ int fail(const char* action, const std::string& message)
 }
 
 // The installation's history from the store it keeps its students' data in.
-xbase::Result<SessionHistory> OpenHistory(const course::CourseInstallation& installation)
+xbase::Result<SessionHistory> OpenHistory(const course::CourseInstallation& installation, bool withNames)
 {
     if (installation.dataServer.empty())
-        return SessionHistory::open(installation.dataDir);
+        return SessionHistory::open(installation.dataDir, withNames);
     auto server = PgDatabase::Connect(installation.dataServer);
     if (!server)
         return server.status();
@@ -96,7 +96,8 @@ xbase::Result<HistorySkipped> ReadHistory(const ResultsRequest& request,
     std::optional<TableReadLock> readLock;
     if (request.installation.dataServer.empty())
         readLock.emplace(request.installation.dataDir / "TestSess.dbf");
-    auto history = OpenHistory(request.installation);
+    // Only the xAPI statements name the students.
+    auto history = OpenHistory(request.installation, !request.baseIri.empty());
     if (!history)
         return history.status();
     return history->read(request.since, visit);

@@ -89,9 +89,9 @@ SessionHistory::SessionHistory(SessionHistory&&) noexcept = default;
 SessionHistory& SessionHistory::operator=(SessionHistory&&) noexcept = default;
 SessionHistory::~SessionHistory() = default;
 
-xbase::Result<SessionHistory> SessionHistory::open(const std::filesystem::path& dataDir)
+xbase::Result<SessionHistory> SessionHistory::open(const std::filesystem::path& dataDir, bool withNames)
 {
-    return withCatalogue(dataDir, ReadStudentTables(dataDir));
+    return withCatalogue(dataDir, ReadStudentTables(dataDir, withNames ? StudentNames::Read : StudentNames::Skipped));
 }
 
 xbase::Result<SessionHistory> SessionHistory::open(const std::filesystem::path& dataDir,

@@ -62,8 +62,9 @@ struct HistorySkipped {
 // then has none.
 class SessionHistory {
 public:
-    // Everything from the data folder's tables, in the order of TestSess.
-    static xbase::Result<SessionHistory> open(const std::filesystem::path& dataDir);
+    // Everything from the data folder's tables, in the order of TestSess; the students' names
+    // only when they are asked for (the server gives them always).
+    static xbase::Result<SessionHistory> open(const std::filesystem::path& dataDir, bool withNames = true);
     // The students' part from the server, in session-ID order.
     static xbase::Result<SessionHistory> open(const std::filesystem::path& dataDir,
                                               std::shared_ptr<PgDatabase> server);

@@ -60,9 +60,13 @@ public:
         std::optional<std::chrono::year_month_day> since) const = 0;
 };
 
+// Whether the users' first and last names are read, which only some outputs show.
+enum class StudentNames { Read, Skipped };
+
 // The tables Users, Assign and TestSess of the data folder, in TestSess's record order. Users and
 // Assign are read whole here; a missing TestSess (no session stored yet) has no sessions.
-xbase::Result<std::unique_ptr<StudentRecords>> ReadStudentTables(const std::filesystem::path& dataDir);
+xbase::Result<std::unique_ptr<StudentRecords>> ReadStudentTables(const std::filesystem::path& dataDir,
+                                                                 StudentNames names);
 
 // The sessions on the server in session-ID order, read a page at a time so that no more than a
 // page is held however many there are.

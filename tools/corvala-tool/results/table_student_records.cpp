@@ -36,9 +36,9 @@ struct Assignment {
 // Who each assignment belongs to and what it is for: Users and Assign, read whole.
 class AssignmentDirectory {
 public:
-    Status read(xbase::Code4& code, const std::filesystem::path& dataDir)
+    Status read(xbase::Code4& code, const std::filesystem::path& dataDir, StudentNames names)
     {
-        if (Status users = readUsers(code, dataDir); !users)
+        if (Status users = names == StudentNames::Read ? readNamedUsers(code, dataDir) : readUsers(code, dataDir); !users)
             return users;
         return readAssignments(code, dataDir);
     }
@@ -61,6 +61,18 @@ public:
 
 private:
     Status readUsers(xbase::Code4& code, const std::filesystem::path& dataDir)
+    {
+        auto table = ScannedTable::open(code, dataDir, "Users", {{"ID", 'N'}, {"USERNAME", 'C'}});
+        if (!table)
+            return table.status();
+        return table->forEachRecord([&](const ScannedTable& users) {
+            if (const auto id = users.integer(0))
+                users_.emplace(*id, User{users.text(1), {}});
+            return Status();
+        });
+    }
+
+    Status readNamedUsers(xbase::Code4& code, const std::filesystem::path& dataDir)
     {
         auto table = ScannedTable::open(code, dataDir, "Users",
                                         {{"ID", 'N'}, {"USERNAME", 'C'}, {"FIRSTNAME", 'M'}, {"LASTNAME", 'M'}});
@@ -178,11 +190,11 @@ private:
 
 }  // namespace
 
-Result<std::unique_ptr<StudentRecords>> ReadStudentTables(const std::filesystem::path& dataDir)
+Result<std::unique_ptr<StudentRecords>> ReadStudentTables(const std::filesystem::path& dataDir, StudentNames names)
 {
     xbase::Code4 code;
     AssignmentDirectory directory;
-    if (Status read = directory.read(code, dataDir); !read)
+    if (Status read = directory.read(code, dataDir, names); !read)
         return read;
     return std::unique_ptr<StudentRecords>(std::make_unique<StudentTables>(dataDir, std::move(directory)));
 }
