@@ -895,7 +895,8 @@ TEST_F(ShellFlow, AdministrationAssignsCoursesToAUserWhoNeverSignedIn)
     ModalWatcher watcher;
     watcher.then([&](QDialog&) {
         offered = OfferedLines(*window.CourseList);
-        listHadFocus = window.CourseList->hasFocus();
+        // The window's keyboard focus starts in the list (the window may not be active yet).
+        listHadFocus = window.focusWidget() == window.CourseList;
         // The first course is current: space ticks it, and Enter on OK closes the window.
         QTest::keyClick(window.CourseList, Qt::Key_Space);
         window.btnOK->setFocus();
