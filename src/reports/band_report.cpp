@@ -92,9 +92,12 @@ QFont TextElement::largestFitting(const std::function<bool(const QFont&)>& fits)
 
 std::optional<QFont> TextElement::fittingFont(double bandWidth, const QString& shown) const
 {
+    // Checked first: the lines of a long report, which never shrink, are painted by the thousand.
+    if (!shrinkToFit_)
+        return std::nullopt;
     const double width = boxOnBand(bandWidth).width();
     const auto fits = [&](const QFont& candidate) { return QFontMetricsF(candidate).horizontalAdvance(shown) <= width; };
-    if (!shrinkToFit_ || width <= 0 || fits(font()))
+    if (width <= 0 || fits(font()))
         return std::nullopt;
     return largestFitting(fits);
 }
