@@ -126,6 +126,23 @@ struct ShellFlow : ::testing::Test {
         fillRegistration("Ann", "Lee", "Ann", "Secret", "Secret");
         registration().btnRegEnter->click();
     }
+
+    // Starts the player, signs Ann up (she takes every course on the course list), adds the users
+    // on the add-user form (last name Ray, password "pw") and opens the administration screen.
+    AdminScreen& openAdministrationWith(std::initializer_list<const char*> addedUsers)
+    {
+        start();
+        registerAnn();
+        form->ShowScreen(TScreenKind::skLogin);
+        login().btnAddUser->click();
+        for (const char* name : addedUsers) {
+            fillRegistration(name, "Ray", name, "pw", "pw");
+            registration().btnAdd->click();
+        }
+        registration().btnAdmin->click();
+        EXPECT_EQ(form->CurrentScreen(), TScreenKind::skAdmin);
+        return form->Admin();
+    }
 };
 
 // Start-up builds what the first screen shows and nothing more; every other window and screen
@@ -872,21 +889,13 @@ std::vector<QStringList> LinesOf(const std::vector<QStringList>& rows, const QSt
 // His first sign-in adds only the other two courses, so each course is his once.
 TEST_F(ShellFlow, AdministrationAssignsCoursesToAUserWhoNeverSignedIn)
 {
-    start();
-    registerAnn();
-    form->ShowScreen(TScreenKind::skLogin);
-    login().btnAddUser->click();
-    fillRegistration("Bob", "Ray", "Bob", "pw2", "pw2");
-    registration().btnAdd->click();
-    registration().btnAdmin->click();
-    ASSERT_EQ(form->CurrentScreen(), TScreenKind::skAdmin);
-    AdminScreen& admin = form->Admin();
+    AdminScreen& admin = openAdministrationWith({"Bob"});
     EXPECT_TRUE(admin.btnAdminAssign->isVisible());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(admin.btnAdminAssign)->text(QAccessible::Name),
               QStringLiteral("Assign Courses"));
     EXPECT_FALSE(admin.btnAdminAssign->image().isNull()) << "the demo skin draws the button";
     const auto bobLines = [&] { return LinesOf(AdminRows(*admin.AdminListView), QStringLiteral("Bob")); };
-    ASSERT_EQ(bobLines(), (std::vector<QStringList>{{"Bob", "Bob Ray", "pw2"}}));
+    ASSERT_EQ(bobLines(), (std::vector<QStringList>{{"Bob", "Bob Ray", "pw"}}));
     admin.AdminListView->setCurrentItem(admin.AdminListView->findItems(QStringLiteral("Bob"), Qt::MatchExactly).front());
 
     TAssignCoursesForm& window = *admin.AssignCoursesForm;
@@ -910,7 +919,7 @@ TEST_F(ShellFlow, AdministrationAssignsCoursesToAUserWhoNeverSignedIn)
                                         {"Database Fundamentals", false, true}};
     EXPECT_EQ(offered, none);
     EXPECT_EQ(bobLines(),
-              (std::vector<QStringList>{{"Bob", "Bob Ray", "pw2", "Working with Spreadsheets Test", "N/A", "N/A"}}));
+              (std::vector<QStringList>{{"Bob", "Bob Ray", "pw", "Working with Spreadsheets Test", "N/A", "N/A"}}));
     EXPECT_EQ(admin.AdminListView->currentItem()->text(0), QStringLiteral("Bob"));
 
     // Offered again: Bob's course is ticked and cannot be changed; every user's choice shows the
@@ -934,7 +943,7 @@ TEST_F(ShellFlow, AdministrationAssignsCoursesToAUserWhoNeverSignedIn)
     admin.btnAdminDone->click();
     form->ShowScreen(TScreenKind::skLogin);
     login().edtUserName->setText(QStringLiteral("Bob"));
-    login().edtPassword->setText(QStringLiteral("pw2"));
+    login().edtPassword->setText(QStringLiteral("pw"));
     login().btnLoginClick();
     ASSERT_EQ(form->CurrentScreen(), TScreenKind::skCourseSelection);
     const std::int32_t bob = form->Users().UserbyName("Bob");
@@ -953,16 +962,7 @@ TEST_F(ShellFlow, AdministrationAssignsCoursesToAUserWhoNeverSignedIn)
 // Every user at once: the users who lack a course get it, those who have it keep theirs.
 TEST_F(ShellFlow, AdministrationAssignsACourseToEveryUser)
 {
-    start();
-    registerAnn();
-    form->ShowScreen(TScreenKind::skLogin);
-    login().btnAddUser->click();
-    for (const char* name : {"Bob", "Cy"}) {
-        fillRegistration(name, "Ray", name, "pw", "pw");
-        registration().btnAdd->click();
-    }
-    registration().btnAdmin->click();
-    AdminScreen& admin = form->Admin();
+    AdminScreen& admin = openAdministrationWith({"Bob", "Cy"});
     TAssignCoursesForm& window = *admin.AssignCoursesForm;
     ModalWatcher watcher;
     watcher.then([&](QDialog&) {
@@ -984,14 +984,7 @@ TEST_F(ShellFlow, AdministrationAssignsACourseToEveryUser)
 // shows what was written.
 TEST_F(ShellFlow, AdministrationSaysWhenTheStoreRefusesAnAssignment)
 {
-    start();
-    registerAnn();
-    form->ShowScreen(TScreenKind::skLogin);
-    login().btnAddUser->click();
-    fillRegistration("Bob", "Ray", "Bob", "pw", "pw");
-    registration().btnAdd->click();
-    registration().btnAdmin->click();
-    AdminScreen& admin = form->Admin();
+    AdminScreen& admin = openAdministrationWith({"Bob"});
     const std::int32_t bob = form->Users().UserbyName("Bob");
     dialogs.shown.clear();
     {
@@ -1008,70 +1001,62 @@ TEST_F(ShellFlow, AdministrationSaysWhenTheStoreRefusesAnAssignment)
               (std::vector<QStringList>{{"Bob", "Bob Ray", "pw"}}));
 }
 
-// install.ini's [Administration] ShowPasswords=0 leaves the password out of the screen's list,
-// the printed student log and corvala-tool's: the name takes the column's room. Shown otherwise.
-TEST_F(ShellFlow, TheInstallationMayHideThePasswordsOfTheAdministrationScreenAndTheStudentLog)
-{
-    for (const bool shown : {true, false}) {
-        SCOPED_TRACE(shown ? "shown" : "hidden");
-        DemoFolder installation;
-        if (!shown)
-            IniFile((installation / "install.ini").string()).writeString("Administration", "ShowPasswords", "0");
-        form.reset();
-        form = std::make_unique<TForm1>(ShellServices{dialogs, display, power, [] { return true; }, installation.path(),
-                                                      (installation / "registry.ini").string(),
-                                                      [](const QString&) {}});
-        ASSERT_FALSE(form->StartupFailed());
-        ASSERT_TRUE(form->LoadSkin(form->Config().GraphicDir, form->Config().SkinDir).isEmpty());
-        form->show();
-        registerAnn();
-        form->ShowScreen(TScreenKind::skLogin);
-        login().btnAddUser->click();
-        fillRegistration("Bob", "Ray", "Bob", "pw2", "pw2");
-        registration().btnAdd->click();
-        registration().btnAdmin->click();
-        AdminScreen& admin = form->Admin();
-
+// The administration screen's list and the student log, previewed and written by corvala-tool,
+// with or without the password column: without it the name takes the column's room.
+struct PasswordColumns : ShellFlow {
+    void check(bool shown)
+    {
+        AdminScreen& admin = openAdministrationWith({"Bob"});
         const QTreeWidgetItem* header = admin.AdminListView->headerItem();
         QStringList captions;
         for (int column = 0; column < header->columnCount(); ++column)
             captions << header->text(column);
-        const QStringList nameAndPassword = shown ? QStringList{"Bob Ray", "pw2"} : QStringList{"Bob Ray"};
+        const QStringList nameAndPassword = shown ? QStringList{"Bob Ray", "pw"} : QStringList{"Bob Ray"};
         EXPECT_EQ(captions.contains(QStringLiteral("Password")), shown);
         EXPECT_EQ(captions.size(), shown ? 6 : 5);
         EXPECT_EQ(admin.AdminListView->columnWidth(1), shown ? 120 : 180);
-        EXPECT_EQ(LinesOf(AdminRows(*admin.AdminListView), QStringLiteral("Bob")),
-                  (std::vector<QStringList>{QStringList{"Bob"} + nameAndPassword}));
-        const std::vector<QStringList> annLines = LinesOf(AdminRows(*admin.AdminListView), QStringLiteral("Ann"));
+        const std::vector<QStringList> rows = AdminRows(*admin.AdminListView);
+        EXPECT_EQ(LinesOf(rows, QStringLiteral("Bob")), (std::vector<QStringList>{QStringList{"Bob"} + nameAndPassword}));
+        const std::vector<QStringList> annLines = LinesOf(rows, QStringLiteral("Ann"));
         ASSERT_EQ(annLines.size(), 3u);
         EXPECT_EQ(annLines[0].size(), shown ? 6 : 5);
         EXPECT_EQ(annLines[0].contains(QStringLiteral("Secret")), shown);
 
-        dialogs.shown.clear();
-        admin.btnAdminPrint->click();
-        ASSERT_EQ(dialogs.shown.size(), 1u);
-        const QString& preview = dialogs.shown[0].text;
-        const QString bobLine = QStringLiteral("Bob ") + nameAndPassword.join(QChar(' '));
         const auto checkLog = [&](const QString& log) {
             EXPECT_EQ(log.contains(QStringLiteral("Password")), shown) << log.toStdString();
             EXPECT_EQ(log.contains(QStringLiteral("Secret")), shown) << log.toStdString();
-            EXPECT_TRUE(log.contains(bobLine)) << log.toStdString();
+            EXPECT_TRUE(log.contains(QStringLiteral("Bob ") + nameAndPassword.join(QChar(' ')))) << log.toStdString();
             EXPECT_TRUE(log.contains(QStringLiteral("Ann Ann Lee ") + (shown ? "Secret " : "") + annLines[0][shown ? 3 : 2] +
                                      QStringLiteral(" N/A N/A")))
                 << log.toStdString();
         };
-        checkLog(preview);
+        dialogs.shown.clear();
+        admin.btnAdminPrint->click();
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        checkLog(dialogs.shown[0].text);
         form.reset();
 
-        const std::filesystem::path pdf = installation / "log.pdf";
+        const std::filesystem::path pdf = demo / "log.pdf";
         QProcess tool;
         tool.start(QStringLiteral(CORVALA_TEST_BINARY_DIR "/tools/corvala-tool/corvala-tool"),
-                   {QStringLiteral("report"), QStringLiteral("student-log"), QString::fromStdString(installation.path().string()),
+                   {QStringLiteral("report"), QStringLiteral("student-log"), QString::fromStdString(demo.path().string()),
                     QStringLiteral("--pdf"), QString::fromStdString(pdf.string())});
         ASSERT_TRUE(tool.waitForFinished(60000));
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
         checkLog(testing::ReadPdf(pdf).text);
     }
+};
+
+TEST_F(PasswordColumns, ShownByDefault)
+{
+    check(true);
+}
+
+// install.ini's [Administration] ShowPasswords=0, for a centre that prints the log.
+TEST_F(PasswordColumns, HiddenByTheInstallation)
+{
+    IniFile((demo / "install.ini").string()).writeString("Administration", "ShowPasswords", "0");
+    check(false);
 }
 
 }  // namespace
