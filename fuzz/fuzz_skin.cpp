@@ -2,7 +2,8 @@
 // skin_input.h). Every value of the scheme goes through the parsers of skin values (integers,
 // rectangles, colour names); then the scheme and the image are written as a skin folder, the
 // skin is loaded from it, and the image is decoded as a button image. Besides crashes the target
-// stops when a loaded skin lacks a button image, or a button image keeps its transparent colour.
+// stops when a loaded skin lacks a button image that its scheme must name (the keys of the
+// player's own may leave a button its plain face), or a button image keeps its transparent colour.
 
 #include "platform/ini_file.h"
 #include "skin_input.h"
@@ -13,6 +14,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -42,8 +45,15 @@ void loadSkin(const corvala::fuzz::ScratchFolder& folder)
     const corvala::SkinLoadResult result = corvala::LoadSkin(folder.path().string() + "/", "skin/");
     if (!result.ok())
         return;
-    for (const auto& button : result.skin.buttons)
-        Require(button.has_value() && !button->isNull(), "a loaded skin has every button image");
+    // The buttons of the player's own keys, which a skin may leave out.
+    using enum corvala::SkinButton;
+    constexpr corvala::SkinButton MayBePlain[] = {RegAdmin, NoticeClose, AdminAssign, AssignOk, AssignCancel};
+    for (std::size_t index = 0; index < result.skin.buttons.size(); ++index) {
+        const auto& button = result.skin.buttons[index];
+        const bool mayBePlain = std::find(std::begin(MayBePlain), std::end(MayBePlain),
+                                          static_cast<corvala::SkinButton>(index)) != std::end(MayBePlain);
+        Require(button.has_value() && (mayBePlain || !button->isNull()), "a loaded skin has every button image");
+    }
 }
 
 void loadButtonImage(const std::string& file)
