@@ -1,6 +1,7 @@
 #include "ini_file.h"
 
 #include "paths.h"
+#include "write_all.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,19 +45,6 @@ public:
 private:
     int descriptor_;
 };
-
-bool writeAll(int descriptor, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // What reading a whole file gave: nothing for a missing file, its bytes, or why a file that is
 // there could not be read.
@@ -309,7 +297,7 @@ bool IniFile::save() const
     // The file keeps the permissions it had: one shared by several accounts stays shared.
     struct stat existing {};
     const bool keepsMode = ::stat(target.c_str(), &existing) != 0 || ::fchmod(file.get(), existing.st_mode & 07777) == 0;
-    if (!keepsMode || !writeAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close()) {
+    if (!keepsMode || !WriteAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close()) {
         std::filesystem::remove(temporary, error);
         return false;
     }

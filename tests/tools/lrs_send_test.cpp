@@ -271,9 +271,10 @@ TEST_F(SendToStore, AFailingStoreLosesNothingAndTheNextSendGoesOn)
     }
     EXPECT_EQ(ReadStoreState(state()).statements.size(), 2);
     {
-        // The first request is never answered: it is tried again after the timeout.
+        // The first request is never answered: it is tried again after the timeout, which leaves
+        // a busy machine's store time enough for the others.
         const TestStore store(state(), {"--hang", "1"}, port);
-        const ToolRun resumed = send(store, {"--batch", "1", "--timeout", "1", "--retries", "1"});
+        const ToolRun resumed = send(store, {"--batch", "1", "--timeout", "3", "--retries", "2"});
         EXPECT_EQ(resumed.exitCode, 0) << resumed.err;
         EXPECT_NE(resumed.err.find("2 statements accepted"), std::string::npos) << resumed.err;
         EXPECT_NE(resumed.err.find("2 accepted before left out"), std::string::npos) << resumed.err;

@@ -1,6 +1,7 @@
 #include "sent_journal.h"
 
 #include "sha1.h"
+#include "platform/write_all.h"
 #include "xbase/xbase.h"
 
 #include <cerrno>
@@ -34,19 +35,6 @@ std::string JournalName(const std::string& endpoint)
 std::string SystemError(const std::filesystem::path& path, const char* doing)
 {
     return path.string() + ": could not " + doing + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int descriptor, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 }  // namespace
